@@ -1,0 +1,36 @@
+#include "support/ScriptedPrompts.h"
+
+namespace mirvane::test {
+
+PromptAnswer ScriptedPrompts::Message(const QString& text, PromptIcon icon, PromptButtons buttons,
+                                      const QString& title) {
+  shown_.push_back({text, icon, buttons, title, false});
+  if (!answers_.empty()) {
+    PromptAnswer a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+  switch (buttons) {
+    case PromptButtons::Ok: return PromptAnswer::Ok;
+    case PromptButtons::YesNo: return PromptAnswer::No;
+    default: return PromptAnswer::Cancel;
+  }
+}
+
+std::optional<QString> ScriptedPrompts::Input(const QString& prompt, const QString& title, const QString&) {
+  shown_.push_back({prompt, PromptIcon::None, PromptButtons::OkCancel, title, true});
+  if (!inputs_.empty()) {
+    auto v = inputs_.front();
+    inputs_.pop_front();
+    return v;
+  }
+  return std::nullopt;
+}
+
+QStringList ScriptedPrompts::texts() const {
+  QStringList out;
+  for (const auto& s : shown_) out << s.text;
+  return out;
+}
+
+}  // namespace mirvane::test

@@ -1,0 +1,52 @@
+#pragma once
+// Prompts for tests: records every box and returns scripted answers in order.
+// Install with ScopedScriptedPrompts so the previous prompts come back.
+
+#include "platform/Prompts.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace mirvane::test {
+
+struct ShownPrompt {
+  QString text;
+  PromptIcon icon;
+  PromptButtons buttons;
+  QString title;
+  bool input = false;
+};
+
+class ScriptedPrompts : public Prompts {
+ public:
+  PromptAnswer Message(const QString& text, PromptIcon icon, PromptButtons buttons, const QString& title) override;
+  std::optional<QString> Input(const QString& prompt, const QString& title, const QString& defaultText) override;
+
+  // Answers used in order; when none is left a box answers as if closed.
+  void QueueAnswer(PromptAnswer a) { answers_.push_back(a); }
+  void QueueInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }
+
+  const std::vector<ShownPrompt>& shown() const { return shown_; }
+  QStringList texts() const;
+  void clear() { shown_.clear(); answers_.clear(); inputs_.clear(); }
+
+ private:
+  std::vector<ShownPrompt> shown_;
+  std::deque<PromptAnswer> answers_;
+  std::deque<std::optional<QString>> inputs_;
+};
+
+class ScopedScriptedPrompts : public ScriptedPrompts {
+ public:
+  ScopedScriptedPrompts() : previous_(&AppPrompts()) { SetAppPrompts(this); }
+  ~ScopedScriptedPrompts() override { SetAppPrompts(previous_); }
+
+ private:
+  Prompts* previous_;
+};
+
+}  // namespace mirvane::test
