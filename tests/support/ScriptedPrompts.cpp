@@ -20,9 +20,9 @@ PromptAnswer ScriptedPrompts::Message(const QString& text, PromptIcon icon, Prom
 std::optional<QString> ScriptedPrompts::Input(const QString& prompt, const QString& title, const QString&) {
   shown_.push_back({prompt, PromptIcon::None, PromptButtons::OkCancel, title, true});
   if (!inputs_.empty()) {
-    auto v = inputs_.front();
+    const auto [answered, text] = inputs_.front();
     inputs_.pop_front();
-    return v;
+    if (answered) return text;
   }
   return std::nullopt;
 }

@@ -28,7 +28,8 @@ class ScriptedPrompts : public Prompts {
 
   // Answers used in order; when none is left a box answers as if closed.
   void QueueAnswer(PromptAnswer a) { answers_.push_back(a); }
-  void QueueInput(std::optional<QString> text) { inputs_.push_back(std::move(text)); }
+  void QueueInput(const QString& text) { inputs_.push_back({true, text}); }
+  void QueueInputCancel() { inputs_.push_back({false, QString()}); }
 
   const std::vector<ShownPrompt>& shown() const { return shown_; }
   QStringList texts() const;
@@ -37,7 +38,7 @@ class ScriptedPrompts : public Prompts {
  private:
   std::vector<ShownPrompt> shown_;
   std::deque<PromptAnswer> answers_;
-  std::deque<std::optional<QString>> inputs_;
+  std::deque<std::pair<bool, QString>> inputs_;  // (answered, text)
 };
 
 class ScopedScriptedPrompts : public ScriptedPrompts {
