@@ -6,6 +6,7 @@
 
 #include <exception>
 
+
 namespace mirvane {
 
 namespace checkrules {
