@@ -16,7 +16,7 @@ struct RuleCase {
   std::vector<std::pair<int, std::vector<Row>>> expected;  // language offset -> rows
 };
 
-std::vector<Row> Run(const ProgramBuilder& b, int language) {
+std::vector<Row> Checked(const ProgramBuilder& b, int language) {
   ProgramData p = b.build();
   ProgramErrorList list;
   RunProgramCheck(p, language, list);
@@ -29,7 +29,7 @@ void RunCases(const std::vector<RuleCase>& cases) {
     c.build(b);
     for (const auto& [language, rows] : c.expected) {
       SCOPED_TRACE(std::string(c.name) + " / language " + std::to_string(language));
-      EXPECT_EQ(Run(b, language), rows);
+      EXPECT_EQ(Checked(b, language), rows);
     }
   }
 }
@@ -319,8 +319,10 @@ TEST(ProgramCheckRules, TimersCountersHourMeters) {
       {"C1 with every input twice",
        [](ProgramBuilder& b) {
          int line = 0;
-         for (CoilFunction f : {CoilDirection, CoilReset, CoilCount, CoilCount, CoilReset, CoilDirection})
-           b.line(line++).contact(I(line)).coil(C(1), f);
+         for (CoilFunction f : {CoilDirection, CoilReset, CoilCount, CoilCount, CoilReset, CoilDirection}) {
+           b.line(line).contact(I(line + 1)).coil(C(1), f);
+           ++line;
+         }
        },
        {{kEnglish,
          {{0, kNone, 0, "Counter C1 Count Input is used more than then once"},
@@ -339,8 +341,10 @@ TEST(ProgramCheckRules, TimersCountersHourMeters) {
          b.line(0).contact(I(1)).coil(H(3), CoilReset);
          b.line(1).contact(H(3)).coil(Q(1));
          int line = 2;
-         for (CoilFunction f : {CoilResetAll, CoilReset, CoilEnable, CoilEnable, CoilReset, CoilResetAll})
-           b.line(line++).contact(I(line)).coil(H(1), f);
+         for (CoilFunction f : {CoilResetAll, CoilReset, CoilEnable, CoilEnable, CoilReset, CoilResetAll}) {
+           b.line(line).contact(I(line + 1)).coil(H(1), f);
+           ++line;
+         }
        },
        {{kEnglish,
          {{2, kContact, 1, "Hour Meter H3 must have Enable input in Coil column"},
@@ -532,7 +536,7 @@ TEST(ProgramCheckRules, ItemMarkerAtMessageEnd) {
     b.line(0).contact(I(1)).coil(X(2));
     b.data().TimeSwitchTable[0][1] = 1;
     b.line(1).contact(TS(1)).coil(Q(1));
-    EXPECT_EQ(Run(b, kEnglish),
+    EXPECT_EQ(Checked(b, kEnglish),
               (std::vector<Row>{
                   {0, kNone, 0, "Soft text message incompatibility error. Reconfigure Soft text message  X2"},
                   {0, kNone, 0, "CLOCK - 1 must have To and From days defined"}}));
@@ -548,27 +552,27 @@ TEST(ProgramCheckRules, UnreadableDataEndsTheCheckWithARow) {
     b.line(0).contact(I(1)).coil(T(1)).cell(kColCoilNumber, 230);
     b.line(1).contact(Q(4)).coil(M(1));
     b.model(2).line(2).contact(Z(1)).coil(M(2));
-    EXPECT_EQ(Run(b, kEnglish),
+    EXPECT_EQ(Checked(b, kEnglish),
               (std::vector<Row>{{2, kContact, 1, "Coil Q4 should be defined, since it is used as a contact"},
                                 {0, kNone, 0, incomplete}}));
   }
   {
     ProgramBuilder b;  // a link cell that is no byte
     b.line(0).contact(I(1)).coil(Q(1)).link(2, 300 - 128);
-    const std::vector<Row> rows = Run(b, kEnglish);
+    const std::vector<Row> rows = Checked(b, kEnglish);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back(), (Row{0, kNone, 0, incomplete}));
   }
   {
     ProgramBuilder b;  // a compare counter contact numbering P40
     b.line(0).contact(P(1)).coil(Q(1)).cell(ContactNumberColumn(0), 249);
-    EXPECT_EQ(Run(b, kEnglish), (std::vector<Row>{{0, kNone, 0, incomplete}}));
+    EXPECT_EQ(Checked(b, kEnglish), (std::vector<Row>{{0, kNone, 0, incomplete}}));
   }
 }
 
 TEST(ProgramCheckRules, EmptyProgramHasNoRows) {
   ProgramBuilder b;
-  EXPECT_TRUE(Run(b, kEnglish).empty());
+  EXPECT_TRUE(Checked(b, kEnglish).empty());
 }
 
 }  // namespace
