@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <functional>
@@ -15,7 +16,6 @@
 class QAction;
 class QLabel;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -163,6 +163,7 @@ class frmMain : public QMainWindow {
   void mnuViewTextDisplay_Click();
   void mnuViewEditModeMode_Click(int index);
   void mnuConfigModel_Click();
+  void ModelDialogStored();
   void mnuSimulationEnd_Click();
 
   QMdiSubWindow* Host(QWidget* w, QPointer<QMdiSubWindow>& slot);

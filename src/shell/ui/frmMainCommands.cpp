@@ -6,7 +6,9 @@
 #include "platform/Prompts.h"
 #include "shell/ModelSelection.h"
 #include "shell/StartupShutdown.h"
+#include "shell/ui/config_form.h"
 #include "shell/ui/frmMain.h"
+#include "shell/ui/opening_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,7 +132,12 @@ void frmMain::RegisterCommands() {
   });
   on("mnuHelpContents", [this] { mnuHelpContents_Click(); });
   on("mnuHelpAbout", [this] {
-    if (showAbout) showAbout();
+    if (showAbout) {
+      showAbout();
+      return;
+    }
+    about_form about(ctx_.settings.LanguageOffset, this);
+    about.exec();
   });
   on("mnuOptionUSBDrvVideo", [this] { mnuOptionUSBDrvVideo_Click(); });
 }
@@ -251,7 +258,31 @@ void frmMain::mnuViewEditModeMode_Click(int index) {
 // ---------------------------------------------------------- Configuration
 
 void frmMain::mnuConfigModel_Click() {
-  if (showModelDialog) showModelDialog();
+  if (showModelDialog) {
+    showModelDialog();
+    return;
+  }
+  config_form dialog(ctx_, this);
+  dialog.afterStore = [this] { ModelDialogStored(); };
+  dialog.exec();
+}
+
+void frmMain::ModelDialogStored() {
+  const ProgramData& p = ctx_.program;
+  if (services_.SaveSelection) services_.SaveSelection();
+  for (int i = 0; i < 3; ++i)
+    if (services_.ShowToolboxModule) services_.ShowToolboxModule(i + 1, p.ExtModuleSelected[i] != 0);
+  if (services_.RunProgramCheck) services_.RunProgramCheck();
+  if (services_.SelectElementClass)
+    services_.SelectElementClass(services_.ToolboxCategory ? services_.ToolboxCategory() : 0);
+  if (services_.OpenToolBar) services_.OpenToolBar();
+  if (services_.ResetToolboxModules) services_.ResetToolboxModules();
+  ApplyModelSelection();
+  if (services_.DiselectNumberBar) services_.DiselectNumberBar();
+  if (services_.RestoreSelection) services_.RestoreSelection();
+  const bool screen = ModelHasDeviceScreen(p.DeviceModelIndex);
+  commands_.SetVisible(QStringLiteral("mnuViewTextDisplay"), screen);
+  commands_.SetVisible(QStringLiteral("mnuViewBar3"), screen);
 }
 
 void frmMain::ApplyModelSelection() {
