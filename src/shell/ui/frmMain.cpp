@@ -239,7 +239,7 @@ void frmMain::Load() {
   ctx_.DstDialogState.fill(QStringLiteral("0"));
   setWindowTitle(QStringLiteral("Mirvane"));
 
-  QSettings registry;
+  QSettings registry(QStringLiteral("Mirvane"), QStringLiteral("Mirvane"));
   const MainWindowPlacement p = ReadMainWindowPlacement(registry);
   setGeometry(qRound(p.left / kTwips), qRound(p.top / kTwips), qRound(p.width / kTwips), qRound(p.height / kTwips));
 
@@ -250,12 +250,12 @@ void frmMain::Load() {
 }
 
 void frmMain::LoadViewMode() {
-  QSettings registry;
+  QSettings registry(QStringLiteral("Mirvane"), QStringLiteral("Mirvane"));
   TickViewMode(commands_, ReadViewMode(registry));
 }
 
 void frmMain::SaveViewMode() {
-  QSettings registry;
+  QSettings registry(QStringLiteral("Mirvane"), QStringLiteral("Mirvane"));
   WriteViewMode(registry, TickedViewMode(commands_));
 }
 
@@ -345,7 +345,7 @@ void frmMain::Unload() {
   if (services_.ResetUndoRedo) services_.ResetUndoRedo();
   if (!isMinimized()) {
     const QRect g = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
-    QSettings registry;
+    QSettings registry(QStringLiteral("Mirvane"), QStringLiteral("Mirvane"));
     WriteMainWindowPlacement(registry, {double(g.x() * kTwips), double(g.y() * kTwips), double(g.width() * kTwips),
                                         double(g.height() * kTwips)});
   }
