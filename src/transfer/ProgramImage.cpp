@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
 #include <utility>
 
@@ -88,11 +88,12 @@ ImageResult WriteSimulationImageFile(const ProgramData& p, const ProgramImage& i
   if (p.ProgramPath.isEmpty() && !QDir().mkpath(writableFolder)) {
     return ImageResult::Fail(QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(writableFolder)));
   }
-  // The whole file is replaced, so a shorter image never leaves the tail of a
-  // longer one behind.
-  QSaveFile file(path);
+  // Truncated, so a shorter image never leaves the tail of a longer one behind.
+  QFile file(path);
   const QByteArray bytes = SimulationImageBytes(p, image);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+  file.close();
+  if (!written || file.error() != QFileDevice::NoError) {
     return ImageResult::Fail(QStringLiteral("The file %1 could not be written: %2")
                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
   }
