@@ -2,21 +2,15 @@
 
 #include "softtext/SoftTextEncoding.h"
 
+#include "model/Cp1252.h"
+
 namespace mirvane {
 namespace {
 
 // Windows-1252 code of a character; '?' when the code page has none.
 uint8_t AnsiByte(QChar ch) {
-  static constexpr char16_t kHigh[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  const char16_t u = ch.unicode();
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<uint8_t>(u);
-  for (int i = 0; i < 32; ++i) {
-    if (kHigh[i] == u) return static_cast<uint8_t>(0x80 + i);
-  }
-  return '?';
+  const int b = UnicodeToCp1252(ch.unicode());
+  return b < 0 ? static_cast<uint8_t>('?') : static_cast<uint8_t>(b);
 }
 
 // The number a cell's text starts with (leading blanks skipped), 0 when it

@@ -3,6 +3,7 @@
 
 #include "transfer/ProgramImage.h"
 
+#include "platform/Paths.h"
 #include "transfer/ImageConverters.h"
 
 #include <QDir>
@@ -37,6 +38,10 @@ ImageResult PackImageTables(const ProgramData& p, ProgramImage& image, bool endi
 ImageResult PackProgramImage(const ProgramData& p, ProgramImage& image, bool endianBig, const QString& writableFolder) {
   if (ImageResult r = PackImageTables(p, image, endianBig); !r) return r;
   return WriteSimulationImageFile(p, image, writableFolder);
+}
+
+ImageResult PackProgramImage(const ProgramData& p, ProgramImage& image, bool endianBig) {
+  return PackProgramImage(p, image, endianBig, WritableAppFolder());
 }
 
 void UnpackProgramImage(const ProgramImage& image, ProgramData& p, bool endianBig) {

@@ -61,6 +61,8 @@ ImageResult PackImageTables(const ProgramData& p, ProgramImage& image, bool endi
 // packing is refused.
 ImageResult PackProgramImage(const ProgramData& p, ProgramImage& image, bool endianBig,
                              const QString& writableFolder);
+// The same with the per-user writable folder of the application.
+ImageResult PackProgramImage(const ProgramData& p, ProgramImage& image, bool endianBig);
 
 // Fills the program tables from an image in the given byte order. Leaves the
 // expansion modules, model, comments, title block and path alone. The image is

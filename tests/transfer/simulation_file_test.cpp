@@ -1,5 +1,6 @@
 // The simulator's image file and the configuration-record byte swap.
 
+#include "platform/Paths.h"
 #include "support/RandomProgram.h"
 #include "transfer/ProgramImage.h"
 
@@ -77,6 +78,19 @@ TEST(SimulationImageFile, SavedProgramWritesBesideItself) {
   ASSERT_TRUE(PackProgramImage(p, image, true, dir.filePath(QStringLiteral("unused"))).ok);
   EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Pump.station.LAD"))));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("unused/LAD.LAD"))));
+}
+
+TEST(SimulationImageFile, UnsavedProgramGoesToThePerUserWritableFolder) {
+  QTemporaryDir dir;
+  SetAppDataFolderOverride(dir.path());
+  ProgramData p;
+  ProgramImage image;
+  const ImageResult r = PackProgramImage(p, image, true);
+  const QString expected = QDir(WritableAppFolder()).filePath(QStringLiteral("LAD.LAD"));
+  SetAppDataFolderOverride({});
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_TRUE(expected.startsWith(dir.path()));
+  EXPECT_EQ(QFileInfo(expected).size(), 4206);
 }
 
 TEST(SimulationImageFile, PathRule) {
