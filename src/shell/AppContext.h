@@ -5,12 +5,14 @@
 #include "check/ProgramErrorList.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
+#include "model/WindowScaling.h"
 
 namespace mirvane {
 
 struct AppContext {
   ProgramData program;
   Settings settings;
+  ScaleState scale;  // window scale factors, set by the first windows that load
   ProgramErrorList ProgramErrors;  // rows of the last program check
   bool RunMode = false;
   bool StopRequest = false;
