@@ -2,6 +2,7 @@
 // The single live instance of each state struct, for the windows. Logic takes
 // the structs it needs by reference, so tests make their own.
 
+#include "check/ProgramErrorList.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
 
@@ -10,6 +11,7 @@ namespace mirvane {
 struct AppContext {
   ProgramData program;
   Settings settings;
+  ProgramErrorList ProgramErrors;  // rows of the last program check
   bool RunMode = false;
   bool StopRequest = false;
 };
