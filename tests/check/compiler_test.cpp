@@ -2,11 +2,15 @@
 // by hand, and the failures a user sees.
 #include "check/Compiler.h"
 #include "check/CompileDump.h"
+#include "model/Language.h"
+#include "platform/Paths.h"
+#include "shell/AppContext.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <map>
@@ -420,6 +424,43 @@ TEST(WarnIfProgramHasErrors, RefusesWhenCompileFailsOrListHoldsErrors) {
       EXPECT_EQ(prompts.shown().back().icon, PromptIcon::Information) << c.name;
     }
   }
+}
+
+}  // namespace
+}  // namespace mirvane::testing
+
+namespace mirvane::testing {
+namespace {
+
+// The application's entry points: its own network, error list, language and
+// the dump in the per-user writable folder.
+TEST(CompilerApp, CompilesIntoTheAppNetworkAndWritesTheDumpInTheWritableFolder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  SetAppDataFolderOverride(dir.path());
+  AppContext app;
+  ProgramBuilder b;
+  b.line(0).contact(I(1)).contact(I(2)).contact(I(3)).coil(Q(1));
+  app.program = b.build();
+  test::ScopedScriptedPrompts prompts;
+  EXPECT_TRUE(CompileProgram(app));
+  EXPECT_EQ(app.Network.Coils.QD[0], 0);
+  EXPECT_TRUE(QFile::exists(WritableAppFolder() + QStringLiteral("/x.txt")));
+  EXPECT_FALSE(WarnIfProgramHasErrors(app));
+  EXPECT_TRUE(prompts.shown().empty());
+
+  app.ProgramErrors.SetRows({ErrorRow{1, ErrorPlaceCoil, 0, QStringLiteral("some rule")}}, 0);
+  EXPECT_TRUE(WarnIfProgramHasErrors(app));
+  EXPECT_EQ(prompts.shown().size(), 1u);
+
+  prompts.clear();
+  app.program = ProgramData();
+  app.settings.LanguageOffset = kLanguageSpanish;
+  EXPECT_FALSE(CompileProgram(app));
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_TRUE(prompts.shown()[0].text.endsWith(ResText(4263, kLanguageSpanish)));
+  EXPECT_TRUE(prompts.shown()[0].text.startsWith(ResText(4053, kLanguageSpanish) + QStringLiteral(" 50\r\n")));
+  SetAppDataFolderOverride(QString());
 }
 
 }  // namespace
