@@ -116,12 +116,17 @@ TEST(ErrorListWindow, CloseHidesAndGivesTheSpaceToTheEditor) {
   EXPECT_EQ(tick.values, std::vector<bool>{false});
   EXPECT_EQ(d.editor->height(), 600 + 280);
 
-  d.list->close();  // the program's own unload request hides as well
-  EXPECT_EQ(d.area.subWindowList().indexOf(d.listFrame) != -1, true);
-
   d.list->ShowList();
   EXPECT_TRUE(d.listFrame->isVisible());
-  EXPECT_EQ(tick.values.back(), true);
+  EXPECT_EQ(d.editor->geometry(), QRect(0, 0, 1000, 600));
+
+  d.list->close();  // the program's own unload request hides the whole frame as well
+  EXPECT_FALSE(d.listFrame->isVisible());
+  EXPECT_EQ(d.editor->height(), 600 + 280);
+
+  d.listFrame->show();  // the main window's menu toggles the frame directly
+  EXPECT_TRUE(d.list->isVisible());
+  EXPECT_EQ(tick.values, (std::vector<bool>{false, true, false}));
   EXPECT_EQ(d.editor->geometry(), QRect(0, 0, 1000, 600));  // above the list again
 }
 

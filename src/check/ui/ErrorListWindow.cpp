@@ -138,24 +138,18 @@ bool ErrorListWindow::CloseAllowed() const {
 }
 
 void ErrorListWindow::HideList() {
-  QWidget* frame = Frame();
-  const bool wasVisible = frame->isVisible();
-  frame->hide();
+  Frame()->hide();  // the Hide event gives the space to the editor
   Q_EMIT ViewTickChanged(false);
-  if (wasVisible) {
-    if (QWidget* editor = FrameOf(editor_)) editor->resize(editor->width(), editor->height() + frame->height());
-  }
 }
 
 void ErrorListWindow::ShowList() {
   Q_EMIT ViewTickChanged(true);
-  Frame()->show();
-  FrameResized();
+  Frame()->show();  // the Show event takes the space back from the editor
 }
 
 void ErrorListWindow::closeEvent(QCloseEvent* e) {
-  if (Frame() != this || CloseAllowed()) {
-    // Hosted: the frame's own close request was handled in eventFilter.
+  if (CloseAllowed()) {
+    // A hosted list told the tick when its frame was asked to close.
     if (Frame() == this) Q_EMIT ViewTickChanged(false);
     e->accept();
     return;
@@ -166,7 +160,7 @@ void ErrorListWindow::closeEvent(QCloseEvent* e) {
 
 bool ErrorListWindow::event(QEvent* e) {
   if (e->type() == QEvent::ParentChange) WatchFrame();
-  if (e->type() == QEvent::Resize && Frame() == this) FrameResized();
+  if (Frame() == this) FrameEvent(e);
   return QWidget::event(e);
 }
 
@@ -183,23 +177,36 @@ void ErrorListWindow::WatchFrame() {
 
 bool ErrorListWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == watchedFrame_) {
-    switch (e->type()) {
-      case QEvent::Close:
-        if (CloseAllowed()) {
-          Q_EMIT ViewTickChanged(false);
-          return false;
-        }
-        e->ignore();
-        HideList();
-        return true;
-      case QEvent::Resize:
-        FrameResized();
-        break;
-      default:
-        break;
+    if (e->type() == QEvent::Close) {
+      if (CloseAllowed()) {
+        Q_EMIT ViewTickChanged(false);
+        return false;
+      }
+      e->ignore();
+      HideList();
+      return true;
     }
+    FrameEvent(e);
   }
   return QWidget::eventFilter(watched, e);
+}
+
+void ErrorListWindow::FrameEvent(QEvent* e) {
+  QWidget* frame = Frame();
+  switch (e->type()) {
+    case QEvent::Resize:
+    case QEvent::Show:
+      FrameResized();
+      break;
+    case QEvent::Hide:
+      // Only when the list itself was hidden, not when the main window was.
+      if (frame->isHidden()) {
+        if (QWidget* editor = FrameOf(editor_)) editor->resize(editor->width(), editor->height() + frame->height());
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 void ErrorListWindow::FrameResized() {

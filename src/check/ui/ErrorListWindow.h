@@ -62,6 +62,8 @@ class ErrorListWindow : public QWidget {
  private:
   void Refill();
   void WatchFrame();
+  // Resize, Show and Hide of the frame (the sub-window, or this window alone).
+  void FrameEvent(QEvent* e);
   void FrameResized();
   // Whether a close request may really close the window.
   bool CloseAllowed() const;
