@@ -108,9 +108,7 @@ TEST(ApplyLanguage, MenusTabsAndToolBars) {
   QAction* literal = file->addAction("&Literal");
   QAction* zero = file->addAction("0");
   auto* tabs = new QTabWidget(&main);
-  tabs->addTab(new QWidget, "design");
-  tabs->tabBar()->setTabData(0, "4040");
-  tabs->setTabToolTip(0, "4044");
+  AddTaggedTab(tabs, new QWidget, "design", 4040, 4044);
   main.setCentralWidget(tabs);
   auto* bar = main.addToolBar("toolbarMain");
   bar->setObjectName("toolbarMain");

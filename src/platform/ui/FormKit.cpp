@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <vector>
 
@@ -141,8 +143,15 @@ void FormKit::Register(QWidget* w, const QString& name, TwipRect r, ControlKind 
   ApplyOne(w);
 }
 
-static void SetTag(QWidget* w, const QString& tag) {
-  if (!tag.isEmpty()) w->setProperty("tag", tag);
+void SetTag(QObject* object, const QString& tag) {
+  if (!tag.isEmpty()) object->setProperty("tag", tag);
+}
+
+int AddTaggedTab(QTabWidget* tabs, QWidget* page, const QString& caption, int captionId, int toolTipId) {
+  const int i = tabs->addTab(page, caption);
+  if (captionId > 0) tabs->tabBar()->setTabData(i, QString::number(captionId));
+  if (toolTipId > 0) tabs->setTabToolTip(i, QString::number(toolTipId));
+  return i;
 }
 
 QLabel* FormKit::Label(const QString& name, TwipRect r, const QString& caption, const QString& tag, QWidget* parent) {

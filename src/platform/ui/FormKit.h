@@ -19,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 
 namespace mirvane {
 
@@ -81,6 +82,11 @@ class FormKit {
 
 // The tool-tip id of a control (kept as its tool tip until ApplyLanguage).
 void SetToolTipId(QWidget* control, int id);
+// The caption id (or any text) a window or control keeps in its tag.
+void SetTag(QObject* object, const QString& tag);
+
+// Adds a tab whose caption id is kept in the tab's data and tool-tip id in its tool tip.
+int AddTaggedTab(QTabWidget* tabs, QWidget* page, const QString& caption, int captionId, int toolTipId = 0);
 
 // The design geometry of a kit control or window, in twips.
 QRectF TwipGeometry(const QWidget* w);
