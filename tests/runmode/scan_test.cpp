@@ -336,6 +336,25 @@ TEST(Scan, AnalogFunctionsOnlyOnModelsWithAnalogInputs) {
   }
 }
 
+TEST(Scan, AnalogChannelScalingAndItsHysteresisStep) {
+  // V1 scaled -100..400 (0.5 per raw step, so H = 2.5) compared "=" with 150.
+  ProgramBuilder b;
+  b.line(0).contact(A(1)).coil(Q(1));
+  b.model(3);
+  b.data().ScalingTable[0] = {0, 0, 0, 0, 4, 0, 0, 45, 0, 0, 1, 0, 0};
+  b.data().AnalogTable[0] = {0, 0, 150, 0x80, 4, 0};
+  Sim s(b);
+  s.Start();
+  std::string states;
+  for (int raw : {400, 500, 504, 505, 506, 500, 2000}) {
+    s.in.analog[0] = raw;  // 100, 150, 152, 152.5, 153, 150, 400 (held at Max)
+    s.Scan();
+    states += s.On(A(1)) ? '1' : '0';
+  }
+  EXPECT_EQ(states, "0111010");
+  EXPECT_TRUE(s.prompts.shown().empty());
+}
+
 TEST(Scan, HourMeterAndCompareCounterInsideTheScan) {
   ProgramBuilder b;
   b.line(0).contact(I(1)).coil(H(1), CoilEnable);
