@@ -40,7 +40,7 @@ QString ClassUndoRedo::SnapshotPath(const QString& folder, int slot) const {
 bool ClassUndoRedo::Push(const ProgramData& p, const QString& folder, std::array<Slot, 26>& slots, int& top, int cell,
                          int line) {
   const int n = (top + 1) % kUndoRingSize;
-  if (folder.isEmpty() || !WriteProgramFile(p, SnapshotPath(folder, n))) return false;
+  if (folder.isEmpty() || !WriteProgramFile(p, SnapshotPath(folder, n), WriteDurability::Unsynced)) return false;
   slots[static_cast<size_t>(n)] = {static_cast<int16_t>(cell), static_cast<int16_t>(line)};
   top = n;
   return true;
