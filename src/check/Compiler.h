@@ -11,6 +11,9 @@
 
 namespace mirvane {
 
+class ProgramErrorList;
+struct AppContext;
+
 // Failure numbers of the passes.
 constexpr int kCompileErrJunction = 1;       // AND1 feed, and AND2 feed searches
 constexpr int kCompileErrAnd2Junction = 10;  // AND2: straight link without group, or no right arm
@@ -63,5 +66,13 @@ void ShowCompileFailure(const CompileResult& result, int languageOffset);
 // program-error list holds an error row. True means stop (the messages were shown).
 bool WarnIfProgramHasErrors(const ProgramData& program, CompiledNetwork& net, bool errorListHoldsErrors,
                             const CompileOptions& options = {});
+bool WarnIfProgramHasErrors(const ProgramData& program, CompiledNetwork& net, const ProgramErrorList& errors,
+                            const CompileOptions& options = {});
+
+// The application's compile: its program into its network, the dump in the
+// per-user writable folder, a failure shown. True when the compile succeeded.
+bool CompileProgram(AppContext& app);
+// The application's refusal gate: its program, network and error list.
+bool WarnIfProgramHasErrors(AppContext& app);
 
 }  // namespace mirvane

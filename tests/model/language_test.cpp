@@ -1,5 +1,7 @@
 #include "model/Language.h"
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace mirvane {
