@@ -6,12 +6,14 @@
 #include "check/ProgramErrorList.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
+#include "model/WindowScaling.h"
 
 namespace mirvane {
 
 struct AppContext {
   ProgramData program;
   Settings settings;
+  ScaleState scale;  // window scale factors, set by the first windows that load
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs
   bool RunMode = false;
