@@ -4,6 +4,7 @@
 
 #include "check/CompilerTables.h"
 #include "check/ProgramErrorList.h"
+#include "model/FileHandling.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
 #include "model/WindowScaling.h"
@@ -28,6 +29,8 @@ struct AppContext {
   SystemRunClock Clock;            // the run clock; ClockBase is the start-up date
   bool RunMode = false;
   bool StopRequest = false;
+  FileSession Files;               // the open program's file, lock and command-line file
+  ClassUndoRedo Undo;              // undo and redo snapshots of the open program
 
   // Noted once at start-up.
   QDate ClockBase;                  // today's date when the program started
