@@ -38,14 +38,18 @@ class TransactionDriver {
       if (link_.StopRequest) loop_.quit();
     });
     if (ethernet_) {
-      // Data does not stop the time-out on TCP; the reply is whole when its
-      // bytes form a frame, or after one gap of silence.
+      // A TCP stream may split a reply. Data does not stop the time-out; the
+      // reply is whole when its bytes reach the length its header announces,
+      // or, when the header tells no length, carry a valid CRC or fall silent
+      // for one gap.
       QObject::connect(&link.tcp, &LinkTransport::BytesArrived, &ctx_, [this] {
         s_.EthRxBuffer += link_.tcp.ReadAll();
         if (IsWholeReply(s_.EthRxBuffer)) {
           gap_.stop();
           s_.FrameComplete = true;
           loop_.quit();
+        } else if (ExpectedReplyLength(s_.EthRxBuffer)) {
+          gap_.stop();  // the header tells the length: wait for it (bounded by the time-out)
         } else {
           gap_.start();
         }
