@@ -22,10 +22,10 @@ namespace mirvane::test {
 
 inline TimingProfile ShortTiming() {
   TimingProfile t;
-  t.ReplyTimeoutMs = 300;
+  t.ReplyTimeoutMs = 500;
   t.ScanReplyTimeoutMs = 60;
-  t.FrameGapMs = 20;
-  t.CompatFrameGapMs = 12;
+  t.FrameGapMs = 40;  // still short, yet wide enough for a loaded test machine
+  t.CompatFrameGapMs = 25;
   t.RetryPauseMs = 5;
   t.StopPauseMs = 10;
   return t;

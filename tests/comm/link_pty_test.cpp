@@ -42,7 +42,8 @@ TEST_F(LinkPty, StandardAndDeviceFunctionsSucceed) {
 // A device that pauses inside its reply: at 2400 baud the gap (4 x the
 // 9600 gap) spans the pause, at 9600 it does not and the query goes again.
 TEST_F(LinkPty, PauseInsideReplyIsOneFrameOnlyWhenTheGapSpansIt) {
-  const int pause = timing.FrameGapMs * 3;
+  timing.FrameGapMs = 50;  // 200 ms at 2400 baud; wide margins on both sides of the pause
+  const int pause = 120;
   UseBaud("2400");
   emu.InjectFault(EmulatorFault::PauseInside, 1, pause);
   ASSERT_TRUE(Exchange(Query({1, 3, 0x03, 0xE8, 0, 4})));

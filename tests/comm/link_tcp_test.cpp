@@ -33,12 +33,14 @@ TEST_F(LinkTcp, RequestsSucceed) {
 // its header announces however late the rest comes, and, for a reply whose
 // header tells no length, by its CRC or a short silence.
 TEST_F(LinkTcp, ReplySplitOverTwoWritesIsTakenWhole) {
+  timing.FrameGapMs = 100;
+  timing.ReplyTimeoutMs = 2000;
   UseTcp();
   struct Case { QByteArray query; int delayMs; };
-  const int gap = timing.FrameGapMs;
-  const Case cases[] = {{Query({1, 3, 0x03, 0xE8, 0, 4}), gap * 3}, {Query({1, 100, 0, 1, 0, 0}), gap * 3},
-                        {Query({1, 17}), gap * 3}, {Query({1, 101, 0, 9, 0, 1, 3}), gap / 2},
-                        {Query({1, 102}), gap / 2}};
+  const int late = 250;  // well past the gap
+  const int soon = 10;   // well within it
+  const Case cases[] = {{Query({1, 3, 0x03, 0xE8, 0, 4}), late}, {Query({1, 100, 0, 1, 0, 0}), late},
+                        {Query({1, 17}), late}, {Query({1, 101, 0, 9, 0, 1, 3}), soon}, {Query({1, 102}), soon}};
   for (const Case& c : cases) {
     emu.ClearLog();
     emu.InjectFault(EmulatorFault::SplitWrite, 1, c.delayMs);

@@ -159,6 +159,7 @@ TEST_F(ProbeMode, ScanNestedInTheFinalFailureFindsTheDevice) {
 }
 
 TEST_F(ProbeMode, ScanTryWaitsTheShortTimeout) {
+  timing.ReplyTimeoutMs = 3000;
   state.IdScanRunning = true;
   QElapsedTimer clock;
   clock.start();
