@@ -2,12 +2,39 @@
 // The numbered string table. Every user-visible text is an id plus the
 // language offset (0 English, 900 Portuguese, 1800 Polish, 2700 Spanish).
 
+#include <QHash>
 #include <QString>
+
+#include <optional>
 
 namespace mirvane {
 
+constexpr int kLanguageEnglish = 0;
+constexpr int kLanguagePortuguese = 900;
+constexpr int kLanguagePolish = 1800;
+constexpr int kLanguageSpanish = 2700;
+
 // Text of string id `id` in the language at `languageOffset`; falls back to
-// the English text when the language has none.
+// the English text when the language has none, and to an empty text when the
+// table has no English text either (never an error box per lookup).
 QString ResText(int id, int languageOffset);
+
+// The text stored under the full id (English id + offset) itself, without
+// any fallback; nullopt when the table holds no such entry.
+std::optional<QString> StringTableEntry(int fullId);
+
+// Like ResText, but nullopt when neither the language nor English has a text,
+// so a caller can keep what it shows.
+std::optional<QString> LookupText(int id, int languageOffset);
+
+// Number of entries loaded for one language block (0, 900, 1800, 2700).
+int StringTableSize(int languageOffset);
+
+// Parses one table file ("id<TAB>text" lines, '#' comments, \\ \t \r \n escapes)
+// into `out`; returns the number of entries read. Exposed for tests.
+class StringTableParser {
+ public:
+  static int Parse(const QString& content, QHash<int, QString>& out);
+};
 
 }  // namespace mirvane

@@ -1,37 +1,218 @@
 #include "model/ProgramOps.h"
 
 namespace mirvane {
+namespace {
+
+void ResetCounterRow(std::array<uint8_t, kCounterCols>& row) {
+  row.fill(0);
+  row[10] = 1;  // pulses 00001
+  row[15] = 1;  // units 00001
+}
+
+void ResetAnalogRow(std::array<uint8_t, kAnalogCols>& row, uint8_t referenceLow) {
+  row.fill(0);
+  row[2] = referenceLow;
+  row[3] = 128;  // V1 against VREF
+}
+
+void ResetCompareRow(std::array<uint8_t, kCompareCols>& row) {
+  row.fill(0);
+  row[0] = 128;  // operator 8: none chosen yet
+}
+
+// Zero-based number of a number cell when it lies inside 0..count-1.
+bool NumberInRange(int16_t cell, int count, int* number) {
+  const int n = DecodeNumber(cell);
+  if (n < 0 || n >= count) return false;
+  *number = n;
+  return true;
+}
+
+void MarkUsed(uint8_t& flags) { flags |= kFlagUsed; }
+
+}  // namespace
 
 void ClearProgramData(ProgramData& p) {
   p.LadderGrid.fill(kCellEmpty);
-  for (auto& row : p.TimerTable) row.fill(0);
-  for (auto& row : p.CounterTable) {
-    row.fill(0);
-    row[10] = 1;  // pulses 00001
-    row[15] = 1;  // units 00001
-  }
   for (auto& row : p.TimeSwitchTable) row.fill(0);
-  for (auto& row : p.AnalogTable) {
-    row.fill(0);
-    row[3] = 128;  // V1 against VREF
-  }
-  for (auto& row : p.CompareTable) {
-    row.fill(0);
-    row[0] = 128;  // operator 8: none chosen yet
-  }
+  for (auto& row : p.TimerTable) row.fill(0);
+  for (auto& row : p.CounterTable) ResetCounterRow(row);
+  for (auto& row : p.AnalogTable) ResetAnalogRow(row, 0);
+  for (auto& row : p.CompareTable) ResetCompareRow(row);
+  for (auto& row : p.SoftTextTable) row.fill(0);
+  p.SoftTextUsed.fill(0);
   for (auto& row : p.HourMeterTable) {
-    row.fill(9);
+    row.fill(9);  // preset 99999
     row[0] = 0;
   }
   for (auto& row : p.ScalingTable) {
     row.fill(0);
     row[3] = 1;  // Max 01000
   }
-  for (auto& row : p.SoftTextTable) row.fill(0);
-  p.SoftTextUsed.fill(0);
   for (auto& kind : p.ElementComments) kind.fill(QString());
   p.LineComments.fill(QString());
   p.TitleBlock.fill(QString());
+}
+
+void ResetToNewProgram(ProgramData& p) {
+  p.DeviceModelIndex = 0;
+  p.ExtModuleSelected = {0, 0, 0};
+  p.ProgramTitle = QString::fromLatin1(kUntitledTitle);
+  p.ProgramPath.clear();
+  p.LadderGrid.fill(kCellEmpty);
+  for (auto& row : p.TimeSwitchTable) row.fill(0);
+  for (auto& row : p.TimerTable) row.fill(0);
+  for (auto& row : p.CounterTable) row.fill(0);
+  for (auto& row : p.AnalogTable) ResetAnalogRow(row, 128);
+  for (auto& row : p.CompareTable) ResetCompareRow(row);
+  for (auto& row : p.HourMeterTable) row.fill(0);
+  // A failed load must not leave fragments of the unreadable file in any
+  // message: every message starts empty.
+  for (auto& row : p.SoftTextTable) row.fill(0);
+  for (auto& row : p.ScalingTable) row.fill(0);
+  for (auto& kind : p.ElementComments) kind.fill(QString());
+  p.LineComments.fill(QString());
+  p.TitleBlock.fill(QString());
+}
+
+void UpdateBlockUsedFlags(ProgramData& p) {
+  for (auto& row : p.TimerTable) row[0] &= ~kFlagUsed;
+  for (auto& row : p.CounterTable) row[0] &= ~kFlagUsed;
+  for (auto& row : p.AnalogTable) row[0] &= ~kFlagUsed;
+  for (auto& row : p.CompareTable) row[0] &= ~kFlagUsed;
+  for (auto& row : p.HourMeterTable) row[0] &= ~kFlagUsed;
+  for (auto& row : p.TimeSwitchTable) row[0] &= ~kFlagUsed;
+  p.SoftTextUsed.fill(0);
+
+  int n = 0;
+  for (int line = 0; line < kLadderLines; ++line) {
+    for (int k = 0; k < 3; ++k) {
+      const int16_t code = p.Cell(line, ContactElementColumn(k));
+      const int16_t number = p.Cell(line, ContactNumberColumn(k));
+      switch (code) {
+        case 65: case 91:
+          if (NumberInRange(number, kAnalogs, &n)) MarkUsed(p.AnalogTable[n][0]);
+          break;
+        case 67: case 93:
+          if (NumberInRange(number, kCounters, &n)) MarkUsed(p.CounterTable[n][0]);
+          break;
+        case 72: case 98:
+          if (NumberInRange(number, kHourMeters, &n)) MarkUsed(p.HourMeterTable[n][0]);
+          break;
+        case 80: case 106:
+          if (NumberInRange(number, kCompares, &n)) {
+            auto& row = p.CompareTable[n];
+            MarkUsed(row[0]);
+            MarkUsed(p.CounterTable[row[6] & 0x0F][0]);
+            if ((row[0] & 0x08) == 0) MarkUsed(p.CounterTable[row[6] >> 4][0]);
+          }
+          break;
+        case 84: case 110:
+          if (NumberInRange(number, kTimers, &n)) MarkUsed(p.TimerTable[n][0]);
+          break;
+        case 88:
+          if (NumberInRange(number, kSoftTexts, &n)) p.SoftTextUsed[n] = 1;
+          break;
+        case kTimeSwitchNo: case kTimeSwitchNc:
+          if (NumberInRange(number, kTimeSwitches, &n)) MarkUsed(p.TimeSwitchTable[n][0]);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  for (int line = 0; line < kLadderLines; ++line) {
+    const int16_t code = p.Cell(line, kColCoilElement);
+    const int16_t number = p.Cell(line, kColCoilNumber);
+    switch (code) {
+      case 67: case 93:
+        if (NumberInRange(number, kCounters, &n)) MarkUsed(p.CounterTable[n][0]);
+        break;
+      case 72: case 98:
+        if (NumberInRange(number, kHourMeters, &n)) MarkUsed(p.HourMeterTable[n][0]);
+        break;
+      case 84: case 110:
+        if (NumberInRange(number, kTimers, &n)) MarkUsed(p.TimerTable[n][0]);
+        break;
+      case 88:
+        if (NumberInRange(number, kSoftTexts, &n)) p.SoftTextUsed[n] = 1;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool IsElementUsed(const ProgramData& p, int16_t openCode, int16_t closedCode, int zeroBasedNumber) {
+  auto matches = [&](int16_t code, int16_t number) {
+    return (code == openCode || code == closedCode) && DecodeNumber(number) == zeroBasedNumber;
+  };
+  for (int line = 0; line < kLadderLines; ++line) {
+    for (int k = 0; k < 3; ++k) {
+      if (matches(p.Cell(line, ContactElementColumn(k)), p.Cell(line, ContactNumberColumn(k)))) return true;
+    }
+  }
+  for (int line = 0; line < kLadderLines; ++line) {
+    if (matches(p.Cell(line, kColCoilElement), p.Cell(line, kColCoilNumber))) return true;
+  }
+  return false;
+}
+
+void PurgeUnusedBlocks(ProgramData& p) {
+  auto unused = [](uint8_t flags) { return (flags & kFlagUsed) == 0; };
+  for (int i = 0; i < kTimers; ++i) {
+    if (!unused(p.TimerTable[i][0])) continue;
+    p.TimerTable[i].fill(0);
+    p.Comment(ElementKind::T, i).clear();
+  }
+  for (int i = 0; i < kCounters; ++i) {
+    if (!unused(p.CounterTable[i][0])) continue;
+    ResetCounterRow(p.CounterTable[i]);
+    p.Comment(ElementKind::C, i).clear();
+  }
+  for (int i = 0; i < kAnalogs; ++i) {
+    if (!unused(p.AnalogTable[i][0])) continue;
+    ResetAnalogRow(p.AnalogTable[i], 128);
+    p.Comment(ElementKind::A, i).clear();
+  }
+  for (int i = 0; i < kTimeSwitches; ++i) {
+    if (!unused(p.TimeSwitchTable[i][0])) continue;
+    p.TimeSwitchTable[i].fill(0);
+    p.Comment(ElementKind::TimeSwitch, i).clear();
+  }
+  for (int i = 0; i < kCompares; ++i) {
+    if (!unused(p.CompareTable[i][0])) continue;
+    ResetCompareRow(p.CompareTable[i]);
+    p.Comment(ElementKind::P, i).clear();
+  }
+  for (int i = 0; i < kHourMeters; ++i) {
+    if (!unused(p.HourMeterTable[i][0])) continue;
+    // The flags byte stays: a locked meter keeps its lock and unit.
+    for (int d = 1; d <= 5; ++d) p.HourMeterTable[i][d] = 9;
+    p.Comment(ElementKind::H, i).clear();
+  }
+  for (ElementKind k : {ElementKind::I, ElementKind::J, ElementKind::K, ElementKind::L, ElementKind::Q,
+                        ElementKind::U, ElementKind::V, ElementKind::W, ElementKind::M, ElementKind::Z}) {
+    const ElementKindInfo& info = KindInfo(k);
+    for (int i = 0; i < info.count; ++i) {
+      if (!IsElementUsed(p, info.noCode, info.ncCode, i)) p.Comment(k, i).clear();
+    }
+  }
+}
+
+void PurgeUnusedTextMessages(ProgramData& p) {
+  for (int i = 0; i < kSoftTexts; ++i) {
+    if (p.SoftTextUsed[i] & 1) continue;
+    p.SoftTextTable[i].fill(0);
+    p.Comment(ElementKind::X, i).clear();
+  }
+}
+
+void ConvertOldElementCodes(ProgramData& p) {
+  for (int16_t& c : p.LadderGrid) {
+    if (c >= 49 && c <= 64) c = static_cast<int16_t>(c + 161);
+    else if (c >= 10 && c <= 24) c = static_cast<int16_t>(c + 160);
+  }
 }
 
 }  // namespace mirvane

@@ -2,6 +2,8 @@
 // The single live instance of each state struct, for the windows. Logic takes
 // the structs it needs by reference, so tests make their own.
 
+#include "check/CompilerTables.h"
+#include "check/ProgramErrorList.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
 
@@ -10,6 +12,8 @@ namespace mirvane {
 struct AppContext {
   ProgramData program;
   Settings settings;
+  ProgramErrorList ProgramErrors;  // rows of the last program check
+  CompiledNetwork Network;         // as the last compile left it; read by runs
   bool RunMode = false;
   bool StopRequest = false;
 };

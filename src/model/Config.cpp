@@ -1,0 +1,268 @@
+#include "model/Config.h"
+
+#include "model/Cp1252.h"
+#include "platform/Prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+#include <limits>
+
+namespace mirvane {
+namespace {
+
+const QString kFileNotFound = QStringLiteral("File not found");
+const QString kPathNotFound = QStringLiteral("Path not found");
+const QString kOverflow = QStringLiteral("Overflow");
+const QString kInvalidCall = QStringLiteral("Invalid procedure call or argument");
+const QString kPermissionDenied = QStringLiteral("Permission denied");
+
+// One comma-delimited item as the reader sees it: an item ends at a comma or a
+// line end, leading blanks are skipped, and a quoted item runs to its closing
+// quote (what follows it up to the delimiter is dropped).
+bool ReadItem(const QByteArray& data, qsizetype& pos, QString& item) {
+  const qsizetype n = data.size();
+  if (pos >= n) return false;
+  while (pos < n && (data[pos] == ' ' || data[pos] == '\t')) ++pos;
+  QByteArray raw;
+  if (pos < n && data[pos] == '"') {
+    ++pos;
+    while (pos < n && data[pos] != '"') raw += data[pos++];
+    if (pos < n) ++pos;  // closing quote
+    while (pos < n && data[pos] != ',' && data[pos] != '\r' && data[pos] != '\n') ++pos;
+  } else {
+    while (pos < n && data[pos] != ',' && data[pos] != '\r' && data[pos] != '\n') raw += data[pos++];
+  }
+  if (pos < n) {
+    if (data[pos] == '\r' && pos + 1 < n && data[pos + 1] == '\n') pos += 2;
+    else ++pos;
+  }
+  item = FromCp1252(raw);
+  return true;
+}
+
+QString TrimBlanks(const QString& s) {
+  qsizetype a = 0, b = s.size();
+  while (a < b && s[a] == u' ') ++a;
+  while (b > a && s[b - 1] == u' ') --b;
+  return s.mid(a, b - a);
+}
+
+// Rounds half to even and checks the width; throws the overflow error.
+int64_t WholeNumber(const QString& value, int64_t lo, int64_t hi) {
+  const double v = LeadingNumber(value);
+  const double r = std::nearbyint(v);  // default rounding mode: halves to even
+  if (!(r >= static_cast<double>(lo) && r <= static_cast<double>(hi))) throw ConfigError{kOverflow};
+  return static_cast<int64_t>(r);
+}
+
+void WriteLine(QByteArray& out, const QString& text) {
+  out += ToCp1252(text);
+  out += "\r\n";
+}
+
+}  // namespace
+
+double LeadingNumber(const QString& text) {
+  // Blanks anywhere are skipped; then an optional sign, digits, a point and an exponent.
+  QString s;
+  for (QChar c : text)
+    if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') s += c;
+  qsizetype i = 0;
+  const qsizetype n = s.size();
+  QString num;
+  if (i < n && (s[i] == u'-' || s[i] == u'+')) num += s[i++];
+  qsizetype digits = 0;
+  while (i < n && s[i].isDigit() && s[i].unicode() < 128) { num += s[i++]; ++digits; }
+  if (i < n && s[i] == u'.') {
+    num += s[i++];
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128) { num += s[i++]; ++digits; }
+  }
+  if (digits == 0) return 0.0;
+  if (i < n && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
+    QString exp = QStringLiteral("e");
+    qsizetype j = i + 1;
+    if (j < n && (s[j] == u'-' || s[j] == u'+')) exp += s[j++];
+    qsizetype expDigits = 0;
+    while (j < n && s[j].isDigit() && s[j].unicode() < 128) { exp += s[j++]; ++expDigits; }
+    if (expDigits > 0) num += exp;
+  }
+  bool ok = false;
+  const double v = num.toDouble(&ok);
+  if (!ok) return num.startsWith(u'-') ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+  return v;
+}
+
+bool FindConfigKey(QIODevice& file, QString& key, QString& value) {
+  key = key.toLower();
+  file.seek(0);
+  const QByteArray data = file.readAll();
+  qsizetype pos = 0;
+  QString item;
+  while (ReadItem(data, pos, item)) {
+    if (item.isEmpty()) continue;
+    item = TrimBlanks(item);
+    if (item.startsWith(QStringLiteral("//"))) continue;
+    item = item.toLower();
+    if (!item.contains(key)) continue;
+    // The value is what follows ":=" and the one character after it; without
+    // ":=" it is the item less its first two characters.
+    const qsizetype sep = item.indexOf(QStringLiteral(":=")) + 1;  // 1-based, 0 when absent
+    const qsizetype count = item.size() - sep - 2;
+    if (count < 0) throw ConfigError{kInvalidCall};
+    value = item.right(count);
+    return true;
+  }
+  return false;
+}
+
+void LoadConfig(Settings& s, const QString& path, Prompts& prompts) {
+  s.CommPort = 1;
+  s.ModbusId = 254;
+  s.EndianBig = true;
+  s.LanguageDlg = 0;
+  s.LanguageOffset = 0;
+
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    const bool folderThere = QFileInfo(QFileInfo(path).absolutePath()).isDir();
+    prompts.Message(folderThere ? kFileNotFound : kPathNotFound, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+    return;
+  }
+  try {
+    QString key, value;
+    auto find = [&](const char* k) {
+      key = QString::fromLatin1(k);
+      return FindConfigKey(file, key, value);
+    };
+    if (!find("[APPLICATION SETTINGS]")) return;
+    if (find("Port:=")) s.CommPort = static_cast<int16_t>(WholeNumber(value, -32768, 32767));
+    if (find("Ethernet Port:= "))
+      s.EthernetPort = static_cast<int32_t>(WholeNumber(value, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()));
+    if (find("IP Address:= ")) s.IpAddress = value;
+    if (find("Endian:=")) s.EndianBig = LeadingNumber(value) != 0.0;
+    if (find("ModbusID:=")) {
+      s.ModbusId = static_cast<uint8_t>(WholeNumber(value, 0, 255));
+      if (s.ModbusId == 0) s.ModbusId = 1;
+    }
+    if (find("Language:=")) s.LanguageOffset = static_cast<int>(WholeNumber(value, -32768, 32767));
+    if (find("LanguageDlg:=")) s.LanguageDlg = static_cast<uint8_t>(WholeNumber(value, 0, 255));
+    if (find("Value:= ")) s.DriverInstalled = static_cast<int16_t>(WholeNumber(value, -32768, 32767));
+    if (find("BaudRate:= ")) {
+      s.BaudIndex = static_cast<uint8_t>(WholeNumber(value, 0, 255));
+      // The rate list has four entries (9600, 4800, 2400, 1200).
+      if (s.BaudIndex >= 4) s.BaudIndex = 0;
+    }
+    if (find("StrBaudRate:= ")) s.BaudText = value;
+    if (find("Parity:= ")) {
+      s.ParityIndex = static_cast<uint8_t>(WholeNumber(value, 0, 255));
+      if (s.ParityIndex >= 3) s.ParityIndex = 0;
+    }
+    if (find("StrParity:= ")) s.ParityText = value;
+    if (find("StopBit:= ")) {
+      s.StopBitIndex = static_cast<uint8_t>(WholeNumber(value, 0, 255));
+      if (s.StopBitIndex >= 2) s.StopBitIndex = 0;
+    }
+    if (find("StrStopBit:= ")) s.StopBitText = value;
+  } catch (const ConfigError& e) {
+    file.close();
+    prompts.Message(e.description, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+  }
+}
+
+QByteArray ConfigFileText(const Settings& s) {
+  QByteArray out;
+  const auto line = [&out](const QString& t) { WriteLine(out, t); };
+  const auto num = [](auto v) { return QString::number(v); };
+  line(QStringLiteral("// Comments are written like this"));
+  line({});
+  line(QStringLiteral("// This is a header do not delete this line"));
+  line(QStringLiteral("[APPLICATION SETTINGS]"));
+  line({});
+  line(QStringLiteral("// Language Dialog box option"));
+  line(QStringLiteral("// 0 - If language dialog box is not shown at first run"));
+  line(QStringLiteral("// 1 - If language dialog box is shown at first run"));
+  line(QStringLiteral("LanguageDlg:= ") + num(static_cast<int>(s.LanguageDlg)));
+  line({});
+  line(QStringLiteral("// Language Option"));
+  line(QStringLiteral("// 0 - English"));
+  line(QStringLiteral("// 900 - Portuguese"));
+  line(QStringLiteral("// 1800 - Polish"));
+  line(QStringLiteral("// 2700 - Spanish"));
+  line(QStringLiteral("Language:= ") + num(s.LanguageOffset));
+  line({});
+  line(QStringLiteral("// Endian Option"));
+  line(QStringLiteral("// 0 - Little endian"));
+  line(QStringLiteral("// 1 - Big endian"));
+  line(QStringLiteral("Endian:= ") + (s.EndianBig ? QStringLiteral("1") : QStringLiteral("0")));
+  line({});
+  line(QStringLiteral("// Modbus ID option"));
+  line(QStringLiteral("// Modbus ID from 1 to 247"));
+  line(QStringLiteral("ModbusID:= ") + num(static_cast<int>(s.ModbusId)));
+  line({});
+  line(QStringLiteral("// Communication Port number"));
+  line(QStringLiteral("// 128 - USB to serial interface cable is used."));
+  line(QStringLiteral("// 1 - 20 - Serial communication Port."));
+  line(QStringLiteral("// 1000 - Ethernet communication."));
+  line(QStringLiteral("Port:= ") + num(static_cast<int>(s.CommPort)));
+  line({});
+  line(QStringLiteral("// Ethernet Communication Port Number"));
+  line(QStringLiteral("Ethernet Port:= ") + num(s.EthernetPort));
+  line({});
+  line(QStringLiteral("// IP Address"));
+  line(QStringLiteral("IP Address:= ") + s.IpAddress);
+  line({});
+  line(QStringLiteral("// First Time USB Driver Installation Setting "));
+  line(QStringLiteral("// 0 - Driver are not Install First Time "));
+  line(QStringLiteral("// 1 - Drivers are Install On First Run "));
+  line(QStringLiteral("Value:= ") + num(static_cast<int>(s.DriverInstalled)));
+  line({});
+  line(QStringLiteral("// Baud Rate"));
+  line(QStringLiteral("BaudRate:= ") + num(static_cast<int>(s.BaudIndex)));
+  line(QStringLiteral("StrBaudRate:= ") + s.BaudText);
+  line({});
+  line(QStringLiteral("// Parity"));
+  line(QStringLiteral("Parity:= ") + num(static_cast<int>(s.ParityIndex)));
+  line(QStringLiteral("StrParity:= ") + s.ParityText);
+  line({});
+  line(QStringLiteral("// StopBit"));
+  line(QStringLiteral("StopBit:= ") + num(static_cast<int>(s.StopBitIndex)));
+  line(QStringLiteral("StrStopBit:= ") + s.StopBitText);
+  line({});
+  return out;
+}
+
+bool SaveConfig(const Settings& s, const QString& path, Prompts& prompts,
+                const std::function<void()>& applyCommSettings) {
+  // A fresh machine has no settings folder yet; without it nothing could ever be saved.
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    prompts.Message(kPathNotFound, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+    return false;
+  }
+  // A read-only settings file stays as it is.
+  const QFileInfo existing(path);
+  if (existing.exists() && (!existing.isFile() || !existing.isWritable())) {
+    prompts.Message(kPermissionDenied, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+    return false;
+  }
+  // Written beside and renamed over the old file, so a failed write leaves it as it was.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    prompts.Message(kPermissionDenied, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+    return false;
+  }
+  const QByteArray text = ConfigFileText(s);
+  if (file.write(text) != text.size() || !file.commit()) {
+    prompts.Message(kPermissionDenied, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+    return false;
+  }
+  if (applyCommSettings) applyCommSettings();
+  return true;
+}
+
+}  // namespace mirvane

@@ -1,0 +1,47 @@
+#pragma once
+// Config.ini: the user's settings between runs (language, link, serial
+// parameters, slave ID, byte order, USB driver flag). Read once at start-up,
+// rewritten whole after every change of a setting, never at exit.
+
+#include "model/Settings.h"
+
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+namespace mirvane {
+
+class Prompts;
+
+// Reads the settings file at `path` into `s`: the defaults first, then every
+// key that is found. Failures (missing file, overflow ...) are reported
+// through `prompts` and end the read; keys read before it keep their values.
+void LoadConfig(Settings& s, const QString& path, Prompts& prompts);
+
+// Rewrites the whole file (55 lines, CR LF) from `s`, creating its folder when
+// it is missing. On success runs `applyCommSettings` when given (the caller
+// passes the serial re-configuration, or nothing while the TCP link is in use).
+// Returns false, after reporting, when the file could not be written.
+bool SaveConfig(const Settings& s, const QString& path, Prompts& prompts,
+                const std::function<void()>& applyCommSettings = {});
+
+// The exact bytes SaveConfig writes.
+QByteArray ConfigFileText(const Settings& s);
+
+// The reader's key lookup over an open file: rewinds, reads comma-delimited
+// items, and returns true with `value` set for the first item (in lower case)
+// that contains the lower-cased `key`. `key` is lower-cased in place.
+// Throws ConfigError when the item's value cannot be taken apart.
+bool FindConfigKey(QIODevice& file, QString& key, QString& value);
+
+struct ConfigError {
+  QString description;
+};
+
+// The leading numeric part of a text, as the settings reader takes it
+// (no numeric part -> 0; "12abc" -> 12; blanks inside are ignored).
+double LeadingNumber(const QString& text);
+
+}  // namespace mirvane

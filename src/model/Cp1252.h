@@ -1,0 +1,26 @@
+#pragma once
+// Windows-1252 <-> Unicode. Program files, soft texts and comments are
+// Windows-1252 bytes on disk and on the device; this is the one table for it.
+// The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// map to the C1 control of the same value, so every byte survives a round trip.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace mirvane {
+
+// The Unicode character of one Windows-1252 byte.
+char16_t Cp1252ToUnicode(uint8_t byte);
+
+// The Windows-1252 byte of a character; -1 when the code page has none.
+int UnicodeToCp1252(char16_t ch);
+
+// Whole texts. Characters the code page lacks become `replacement`.
+QString FromCp1252(QByteArrayView bytes);
+QByteArray ToCp1252(QStringView text, char replacement = '?');
+
+}  // namespace mirvane

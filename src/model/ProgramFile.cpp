@@ -1,0 +1,371 @@
+#include "model/ProgramFile.h"
+
+#include "model/Cp1252.h"
+#include "model/Language.h"
+#include "platform/Prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <charconv>
+#include <limits>
+#include <vector>
+
+namespace mirvane {
+namespace {
+
+constexpr int kStrUnableToOpen = 4226;
+constexpr uint8_t kLineBreakByte = 255;  // stands for CR LF inside a line comment
+constexpr int kLongFileLines = 694;      // files this long hold the full M, P sections
+constexpr int kMaxLines = 32767;
+
+// ---- writing -------------------------------------------------------------
+
+// " 128 " or "-5 ": the sign position holds a blank for positive values.
+void AppendNumber(QByteArray& out, long value) {
+  char buf[24];
+  char* p = buf;
+  if (value < 0) {
+    *p++ = '-';
+    value = -value;
+  } else {
+    *p++ = ' ';
+  }
+  auto r = std::to_chars(p, buf + sizeof buf - 1, value);
+  *r.ptr++ = ' ';
+  out.append(buf, r.ptr - buf);
+}
+
+template <typename Row>
+void AppendRow(QByteArray& out, const Row& row) {
+  for (auto v : row) AppendNumber(out, v);
+  out.append("\r\n", 2);
+}
+
+// A one-line string: any line break becomes a blank so it cannot split the record.
+void AppendStringLine(QByteArray& out, const QString& s) {
+  QByteArray bytes = ToCp1252(s);
+  for (char& c : bytes) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  out.append(bytes);
+  out.append("\r\n", 2);
+}
+
+// A line comment: each line break (CR LF, or a lone CR or LF) becomes byte 255.
+void AppendLineComment(QByteArray& out, const QString& s) {
+  const QByteArray bytes = ToCp1252(s);
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      out.append(static_cast<char>(kLineBreakByte));
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out.append(c);
+    }
+  }
+  out.append("\r\n", 2);
+}
+
+// ---- reading -------------------------------------------------------------
+
+struct ReadFault {
+  QString what;
+};
+
+class LineReader {
+ public:
+  explicit LineReader(const QByteArray& bytes) : data_(bytes) {
+    lines_.reserve(900);
+    const char* d = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+      if (d[i] == '\r' || d[i] == '\n') {
+        lines_.push_back({start, i - start});
+        if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n') ++i;
+        start = i + 1;
+      }
+    }
+    if (start < n) lines_.push_back({start, n - start});
+  }
+
+  int lineCount() const { return static_cast<int>(lines_.size()); }
+
+  QByteArrayView line(int i) const { return QByteArrayView(data_.constData() + lines_[i].first, lines_[i].second); }
+
+  // One whole line as a string (a pending partial line is dropped first).
+  QByteArrayView nextLine() {
+    finishLine();
+    if (next_ >= lineCount()) throw ReadFault{QStringLiteral("the file ends early")};
+    return line(next_++);
+  }
+
+  // After the last number of a section the rest of its line is skipped.
+  void endSection() { inLine_ = false; }
+
+  // The next number of a numeric section, read as a stream over lines.
+  int number(int lo, int hi) {
+    for (;;) {
+      if (!inLine_) {
+        if (next_ >= lineCount()) throw ReadFault{QStringLiteral("the file ends early")};
+        cur_ = line(next_++);
+        pos_ = 0;
+        inLine_ = true;
+      }
+      while (pos_ < cur_.size() && (cur_[pos_] == ' ' || cur_[pos_] == '\t')) ++pos_;
+      if (pos_ >= cur_.size()) {
+        inLine_ = false;
+        continue;
+      }
+      qsizetype end = pos_;
+      while (end < cur_.size() && cur_[end] != ' ' && cur_[end] != '\t') ++end;
+      const char* first = cur_.data() + pos_;
+      const char* last = cur_.data() + end;
+      if (*first == '+') ++first;
+      long v = 0;
+      auto r = std::from_chars(first, last, v);
+      if (r.ec != std::errc() || r.ptr != last) {
+        throw ReadFault{QStringLiteral("\"%1\" is not a number").arg(QString::fromLatin1(cur_.sliced(pos_, end - pos_)))};
+      }
+      if (v < lo || v > hi) throw ReadFault{QStringLiteral("the value %1 is out of range").arg(v)};
+      pos_ = end;
+      return static_cast<int>(v);
+    }
+  }
+
+ private:
+  void finishLine() { inLine_ = false; }
+
+  const QByteArray& data_;
+  std::vector<std::pair<qsizetype, qsizetype>> lines_;
+  int next_ = 0;
+  bool inLine_ = false;
+  QByteArrayView cur_;
+  qsizetype pos_ = 0;
+};
+
+template <typename Table>
+void ReadTable(LineReader& in, Table& t, int rows, int cols) {
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) t[r][c] = static_cast<uint8_t>(in.number(0, 255));
+  }
+  in.endSection();
+}
+
+void ReadComments(LineReader& in, ProgramData& p, ElementKind k, int count) {
+  for (int i = 0; i < count; ++i) p.Comment(k, i) = FromCp1252(in.nextLine());
+}
+
+QString LineCommentFromBytes(QByteArrayView bytes) {
+  QString out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    if (static_cast<uint8_t>(c) == kLineBreakByte) out.append(QStringLiteral("\r\n"));
+    else out.append(QChar(Cp1252ToUnicode(static_cast<uint8_t>(c))));
+  }
+  return out;
+}
+
+enum class Generation { Current, One, Oldest };
+
+void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, ProgramReadStatus* status) {
+  LineReader in(bytes);
+  const int lines = in.lineCount();
+  if (lines > kMaxLines) throw ReadFault{QStringLiteral("the file has too many lines")};
+  if (lines == 0) throw ReadFault{QStringLiteral("the file is empty")};
+  const bool longFile = lines >= kLongFileLines;
+
+  Generation gen = Generation::Oldest;
+  const QByteArrayView first = in.line(0);
+  if (first.contains(QByteArrayView("VERSION"))) {
+    QByteArray rest = in.nextLine().toByteArray();
+    rest.replace("VERSION-", "");
+    const char g = rest.size() >= 3 ? rest[2] : '\0';
+    if (g == '5') gen = Generation::Current;
+    else if (g == '1') gen = Generation::One;
+    else throw ReadFault{QStringLiteral("the file's version is unknown")};
+  }
+
+  int head[4];
+  for (int& h : head) h = in.number(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
+  in.endSection();
+  p.DeviceModelIndex = head[0];
+  for (int i = 0; i < 3; ++i) p.ExtModuleSelected[i] = head[i + 1];
+  if (head[0] < 0 || head[0] >= kModelCount) {
+    *status = ProgramReadStatus::UnsupportedModel;
+    return;
+  }
+
+  const QByteArrayView title = in.nextLine();
+  const QByteArrayView path = in.nextLine();
+  if (takeTitleAndPath) {
+    p.ProgramTitle = FromCp1252(title);
+    p.ProgramPath = FromCp1252(path);
+  }
+
+  for (int16_t& cell : p.LadderGrid) {
+    cell = static_cast<int16_t>(in.number(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+  }
+  in.endSection();
+
+  ReadTable(in, p.TimeSwitchTable, kTimeSwitches, kTimeSwitchCols);
+  ReadTable(in, p.TimerTable, kTimers, kTimerCols);
+  if (gen == Generation::One) {
+    // Two modes were inserted after mode 3 in between.
+    for (auto& row : p.TimerTable) {
+      if (row[2] > 3) ++row[2];
+    }
+  }
+
+  switch (gen) {
+    case Generation::Current: ReadTable(in, p.CounterTable, kCounters, kCounterCols); break;
+    case Generation::One: ReadTable(in, p.CounterTable, kCounters, 6); break;
+    case Generation::Oldest:
+      for (auto& row : p.CounterTable) {
+        row.fill(0);
+        for (int c = 0; c < 5; ++c) row[c] = static_cast<uint8_t>(in.number(0, 255));
+        for (int c = 15; c >= 2; --c) row[c] = row[c - 1];
+        row[1] = 0;
+        row[10] = 1;
+        row[15] = 1;
+      }
+      in.endSection();
+      break;
+  }
+
+  ReadTable(in, p.AnalogTable, kAnalogs, gen == Generation::Current ? kAnalogCols : 5);
+
+  if (longFile) {
+    if (gen == Generation::Oldest) {
+      for (auto& row : p.CompareTable) {
+        for (int c = 0; c < 7; ++c) row[c] = static_cast<uint8_t>(in.number(0, 255));
+        const int flags = row[0] | (row[6] * 16);
+        if (flags > 255) throw ReadFault{QStringLiteral("the value %1 is out of range").arg(flags)};
+        row[0] = static_cast<uint8_t>(flags);
+        for (int c = 6; c >= 2; --c) row[c] = row[c - 1];
+        row[1] = 0;
+      }
+      in.endSection();
+    } else {
+      ReadTable(in, p.CompareTable, kCompares, kCompareCols);
+    }
+  }
+
+  if (gen == Generation::Current) ReadTable(in, p.HourMeterTable, kHourMeters, kHourMeterCols);
+  ReadTable(in, p.SoftTextTable, kSoftTexts, kSoftTextBytes);
+  if (gen == Generation::Current) ReadTable(in, p.ScalingTable, kScalingChannels, kScalingCols);
+
+  using EK = ElementKind;
+  for (EK k : {EK::I, EK::J, EK::K, EK::L, EK::Q, EK::U, EK::V, EK::W}) ReadComments(in, p, k, KindInfo(k).count);
+  const int mComments = !longFile ? 16 : (gen == Generation::Oldest ? 32 : 64);
+  ReadComments(in, p, EK::M, mComments);
+  ReadComments(in, p, EK::T, 16);
+  ReadComments(in, p, EK::C, 16);
+  ReadComments(in, p, EK::A, 12);
+  if (longFile) ReadComments(in, p, EK::P, 16);
+  if (gen == Generation::Current) ReadComments(in, p, EK::H, 4);
+  ReadComments(in, p, EK::TimeSwitch, 16);
+  ReadComments(in, p, EK::Z, 4);
+  ReadComments(in, p, EK::X, 16);
+  for (QString& c : p.LineComments) c = LineCommentFromBytes(in.nextLine());
+  for (QString& t : p.TitleBlock) t = FromCp1252(in.nextLine());
+  *status = ProgramReadStatus::Ok;
+}
+
+}  // namespace
+
+QString DefaultAppVersion() { return QStringLiteral(MIRVANE_VERSION_TEXT); }
+
+QByteArray ProgramFileBytes(const ProgramData& p, const QString& appVersion) {
+  QByteArray out;
+  out.reserve(48 * 1024);
+  AppendStringLine(out, QStringLiteral("VERSION-1.5.7 : ") + appVersion);
+  AppendNumber(out, p.DeviceModelIndex);
+  for (int m : p.ExtModuleSelected) AppendNumber(out, m);
+  out.append("\r\n", 2);
+  AppendStringLine(out, p.ProgramTitle);
+  AppendStringLine(out, p.ProgramPath);
+  for (int line = 0; line < kLadderLines; ++line) {
+    for (int c = 0; c < kCellsPerLine; ++c) AppendNumber(out, p.Cell(line, c));
+    out.append("\r\n", 2);
+  }
+  for (const auto& row : p.TimeSwitchTable) AppendRow(out, row);
+  for (const auto& row : p.TimerTable) AppendRow(out, row);
+  for (const auto& row : p.CounterTable) AppendRow(out, row);
+  for (const auto& row : p.AnalogTable) AppendRow(out, row);
+  for (const auto& row : p.CompareTable) AppendRow(out, row);
+  for (const auto& row : p.HourMeterTable) AppendRow(out, row);
+  for (const auto& row : p.SoftTextTable) AppendRow(out, row);
+  for (const auto& row : p.ScalingTable) AppendRow(out, row);
+  for (const ElementKindInfo& info : kElementKinds) {
+    for (int i = 0; i < info.count; ++i) AppendStringLine(out, p.Comment(info.kind, i));
+  }
+  for (const QString& c : p.LineComments) AppendLineComment(out, c);
+  for (const QString& t : p.TitleBlock) AppendStringLine(out, t);
+  return out;
+}
+
+bool WriteProgramFile(const ProgramData& p, const QString& path, const QString& appVersion) {
+  const QByteArray bytes = ProgramFileBytes(p, appVersion);
+  QString fault;
+  const QFileInfo target(path);
+  // A file without any write bit is read-only for us too, even for a user whose
+  // rights would let the rename replace it.
+  constexpr auto kAnyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  if (target.exists() && (!target.isWritable() || !(target.permissions() & kAnyWrite))) {
+    fault = QStringLiteral("Permission denied: the file is read-only");
+  } else {
+    QSaveFile file(path);
+    // Never fall back to writing the target in place: a failure must leave it intact.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+      fault = file.errorString();
+      file.cancelWriting();
+    }
+  }
+  if (fault.isEmpty()) return true;
+  AppPrompts().Message(QStringLiteral("Unable to write the file %1.\n%2").arg(QDir::toNativeSeparators(path), fault),
+                       PromptIcon::None, PromptButtons::Ok, kProductTitle);
+  return false;
+}
+
+ProgramReadStatus ParseProgramFile(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, QString* fault) {
+  ProgramReadStatus status = ProgramReadStatus::Unreadable;
+  try {
+    ParseInto(p, bytes, takeTitleAndPath, &status);
+  } catch (const ReadFault& f) {
+    if (fault) *fault = f.what;
+    return ProgramReadStatus::Unreadable;
+  }
+  return status;
+}
+
+bool ReadProgramFile(ProgramData& p, const QString& path, const ProgramReadOptions& options) {
+  QFile file(path);
+  ProgramReadStatus status = ProgramReadStatus::Unreadable;
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const bool takeTitle =
+        !options.defTxtPath.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(options.defTxtPath);
+    status = ParseProgramFile(p, bytes, takeTitle);
+  }
+  switch (status) {
+    case ProgramReadStatus::Ok:
+      return true;
+    case ProgramReadStatus::UnsupportedModel:
+      AppPrompts().Message(QStringLiteral("The model selected in the file is not supported by this software."),
+                           PromptIcon::Warning, PromptButtons::Ok, kProductTitle);
+      return false;
+    case ProgramReadStatus::Unreadable:
+      AppPrompts().Message(ResText(kStrUnableToOpen, options.languageOffset) + path, PromptIcon::Critical,
+                           PromptButtons::Ok, kProductTitle);
+      return false;
+  }
+  return false;
+}
+
+}  // namespace mirvane

@@ -1,0 +1,49 @@
+#pragma once
+// The program file: one text form of a whole program, used for saved programs,
+// undo snapshots, the mail attachment and def.txt. Windows-1252 text, CR LF line
+// ends. The reader takes all three generations; the writer writes the current one.
+
+#include "model/ProgramData.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace mirvane {
+
+// The version written after "VERSION-1.5.7 : " (major.minor.revision).
+QString DefaultAppVersion();
+
+// The whole file as bytes (829 CR LF lines).
+QByteArray ProgramFileBytes(const ProgramData& p, const QString& appVersion = DefaultAppVersion());
+
+// Writes the program to `path`. The text goes to a temporary file beside the
+// target, which replaces the target only when everything was written, so a
+// failure leaves the old file as it was. A failure is shown (title "Mirvane")
+// and gives false.
+bool WriteProgramFile(const ProgramData& p, const QString& path, const QString& appVersion = DefaultAppVersion());
+
+enum class ProgramReadStatus {
+  Ok,
+  UnsupportedModel,  // model outside 0..15: model and module flags are already stored
+  Unreadable,        // missing file, bad token, value out of range, early end, unknown generation
+};
+
+struct ProgramReadOptions {
+  // Only a file read from this path (the exit copy "def.txt") gives its stored
+  // title and path to the program; every other file's are read and dropped.
+  QString defTxtPath;
+  int languageOffset = 0;
+};
+
+// Parses file bytes into `p` without any message. Only what the file's
+// generation holds is overwritten; on a fault the tables keep what was read up
+// to it. `takeTitleAndPath` stores lines 3 and 4 as title and path.
+ProgramReadStatus ParseProgramFile(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath,
+                                   QString* fault = nullptr);
+
+// Reads a file of any generation into `p`; true on success. Failures are shown:
+// the model message (exclamation) or "Unable to open file." followed directly by
+// the path (critical). The caller applies the model to the windows afterwards.
+bool ReadProgramFile(ProgramData& p, const QString& path, const ProgramReadOptions& options = {});
+
+}  // namespace mirvane

@@ -1,0 +1,24 @@
+#pragma once
+// Where the program's files live on this machine.
+
+#include <QString>
+
+namespace mirvane {
+
+// The user's application-data folder (the generic data location); tests redirect it.
+QString AppDataFolder();
+void SetAppDataFolderOverride(const QString& folder);  // empty: back to the system's
+
+// The settings file under the application-data folder.
+QString SettingsFilePath();
+
+// Read-only data installed beside the binary (help pages, print font ...).
+QString ApplicationFolder();
+void SetApplicationFolderOverride(const QString& folder);  // empty: the binary's folder
+
+// Per-user writable folder for the files that belong "in the application
+// folder" but are written by the program (def.txt, x.txt, LAD.LAD, QOVX.bin).
+// Created on first use.
+QString WritableAppFolder();
+
+}  // namespace mirvane

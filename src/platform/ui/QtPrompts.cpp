@@ -1,0 +1,83 @@
+#include "platform/ui/QtPrompts.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace mirvane {
+namespace {
+
+QWidget* Owner() {
+  QWidget* w = QApplication::activeModalWidget();
+  if (!w) w = QApplication::activeWindow();
+  return w;
+}
+
+QMessageBox::Icon ToIcon(PromptIcon icon) {
+  switch (icon) {
+    case PromptIcon::Information: return QMessageBox::Information;
+    case PromptIcon::Warning: return QMessageBox::Warning;
+    case PromptIcon::Critical: return QMessageBox::Critical;
+    case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+PromptAnswer QtPrompts::Message(const QString& text, PromptIcon icon, PromptButtons buttons, const QString& title) {
+  QMessageBox box(ToIcon(icon), title.isEmpty() ? kProductTitle : title, text, QMessageBox::NoButton, Owner());
+  QMessageBox::StandardButton escape = QMessageBox::NoButton;
+  switch (buttons) {
+    case PromptButtons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      escape = QMessageBox::Ok;
+      break;
+    case PromptButtons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      escape = QMessageBox::Cancel;
+      break;
+    case PromptButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      escape = QMessageBox::No;
+      break;
+    case PromptButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      escape = QMessageBox::Cancel;
+      break;
+    case PromptButtons::RetryCancel:
+      box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+      escape = QMessageBox::Cancel;
+      break;
+    case PromptButtons::AbortRetryIgnore:
+      box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+      escape = QMessageBox::Abort;
+      break;
+  }
+  box.setEscapeButton(escape);
+  const int r = box.exec();
+  switch (r) {
+    case QMessageBox::Ok: return PromptAnswer::Ok;
+    case QMessageBox::Yes: return PromptAnswer::Yes;
+    case QMessageBox::No: return PromptAnswer::No;
+    case QMessageBox::Retry: return PromptAnswer::Retry;
+    case QMessageBox::Abort: return PromptAnswer::Abort;
+    case QMessageBox::Ignore: return PromptAnswer::Ignore;
+    default: break;
+  }
+  // Closed with the close box: as the escape button.
+  if (buttons == PromptButtons::Ok) return PromptAnswer::Ok;
+  if (buttons == PromptButtons::YesNo) return PromptAnswer::No;
+  return PromptAnswer::Cancel;
+}
+
+std::optional<QString> QtPrompts::Input(const QString& prompt, const QString& title, const QString& defaultText) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(Owner(), title.isEmpty() ? kProductTitle : title, prompt,
+                                             QLineEdit::Normal, defaultText, &ok);
+  if (!ok) return std::nullopt;
+  return text;
+}
+
+}  // namespace mirvane

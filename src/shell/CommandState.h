@@ -1,0 +1,96 @@
+#pragma once
+// The state of the main window's commands, kept apart from the widgets: each
+// menu item's caption, enabled, visible and checked flags, each toolbar
+// button's enabled flag, tool tip and pressed look. The window mirrors every
+// change through the listeners; the procedures below only touch this state.
+
+#include "shell/MenuTree.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+
+namespace mirvane {
+
+struct MenuItemState {
+  QString caption;
+  bool enabled = true;
+  bool visible = true;
+  bool checked = false;
+};
+
+struct ToolbarButtonState {
+  bool enabled = true;
+  bool pressed = false;
+  QString toolTip;  // may hold access-key ampersands; shown without them
+};
+
+class CommandSet {
+ public:
+  // Every item and button in the state the window definition gives it.
+  CommandSet();
+
+  const MenuItemState& Item(const QString& name) const;
+  const ToolbarButtonState& Button(const QString& key) const;
+  bool HasItem(const QString& name) const { return items_.count(name) != 0; }
+
+  void SetEnabled(const QString& name, bool on);
+  void SetVisible(const QString& name, bool on);
+  void SetChecked(const QString& name, bool on);
+  void SetCaption(const QString& name, const QString& caption);
+
+  void SetButtonEnabled(const QString& key, bool on);
+  void SetButtonPressed(const QString& key, bool on);
+  void SetButtonToolTip(const QString& key, const QString& tip);
+
+  // The ten line-number buttons of the ladder window.
+  bool LineNumberButtonsEnabled() const { return lineButtonsEnabled_; }
+  void SetLineNumberButtonsEnabled(bool on);
+
+  // Called after every change of an item, a button or the line-number buttons.
+  std::function<void(const QString& name)> onItemChanged;
+  std::function<void(const QString& key)> onButtonChanged;
+  std::function<void()> onLineNumberButtonsChanged;
+
+ private:
+  MenuItemState& MutableItem(const QString& name);
+  ToolbarButtonState& MutableButton(const QString& key);
+
+  std::map<QString, MenuItemState> items_;
+  std::map<QString, ToolbarButtonState> buttons_;
+  bool lineButtonsEnabled_ = true;
+};
+
+// Switches the commands that must not run during a run, print-footer mode or a
+// device run/stop request (false before, true after).
+void EnableEditCommands(CommandSet& c, bool enabled, bool runMode);
+
+// Cut, Copy and Paste (always off while a run is active) and their tool tips.
+void EnableClipboardCommands(CommandSet& c, bool enabled, bool runMode);
+
+// Clears the cell items of the Edit menu (a junction cell is selected).
+void HideCellPropertyItems(CommandSet& c);
+
+// Tool tips of the toolbar buttons := the captions of their menu items.
+void SetToolbarTooltips(CommandSet& c);
+
+// Undo and Redo by the history, off while a run is active or when not enabled.
+void UpdateUndoRedoCommands(CommandSet& c, bool enable, bool runMode, bool canUndo, bool canRedo);
+
+// Cut/Copy/Paste act on the line when the item's caption is one of its line captions.
+enum class ClipboardCommand { Cut, Copy, Paste };
+bool IsLineCaption(ClipboardCommand cmd, const QString& caption);
+
+// The coil mode written by the retentive / non-retentive sub-menus: `menu` is
+// 0 level change, 1 set, 2 reset; `index` 0 retentive, 1 non retentive.
+int RetentiveCoilMode(int menu, int index);
+
+// The symbol style (0..2) of the ticked View > Edit Mode item.
+int TickedViewMode(const CommandSet& c);
+void TickViewMode(CommandSet& c, int mode);
+
+// Ticks the language item of `languageOffset` (none for an unknown offset).
+void TickLanguageItem(CommandSet& c, int languageOffset);
+
+}  // namespace mirvane

@@ -1,0 +1,112 @@
+#include "shell/StartupShutdown.h"
+
+#include "model/Language.h"
+#include "platform/Prompts.h"
+
+#include <QSettings>
+#include <QStringList>
+
+namespace mirvane {
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kStartup = QStringLiteral("Startup");
+
+double ReadNumber(QSettings& registry, const QString& key, double fallback) {
+  const QVariant v = registry.value(key);
+  if (!v.isValid()) return fallback;
+  bool ok = false;
+  const double d = v.toString().trimmed().toFloat(&ok);
+  return ok ? d : fallback;
+}
+
+}  // namespace
+
+MainWindowPlacement ReadMainWindowPlacement(QSettings& registry) {
+  MainWindowPlacement p;
+  registry.beginGroup(kSettings);
+  p.left = ReadNumber(registry, QStringLiteral("MainLeft"), p.left);
+  p.top = ReadNumber(registry, QStringLiteral("MainTop"), p.top);
+  p.width = ReadNumber(registry, QStringLiteral("MainWidth"), p.width);
+  p.height = ReadNumber(registry, QStringLiteral("MainHeight"), p.height);
+  registry.endGroup();
+  return p;
+}
+
+void WriteMainWindowPlacement(QSettings& registry, const MainWindowPlacement& p) {
+  registry.beginGroup(kSettings);
+  registry.setValue(QStringLiteral("MainLeft"), QString::number(static_cast<float>(p.left)));
+  registry.setValue(QStringLiteral("MainTop"), QString::number(static_cast<float>(p.top)));
+  registry.setValue(QStringLiteral("MainWidth"), QString::number(static_cast<float>(p.width)));
+  registry.setValue(QStringLiteral("MainHeight"), QString::number(static_cast<float>(p.height)));
+  registry.endGroup();
+  registry.sync();
+}
+
+int ReadViewMode(QSettings& registry) {
+  bool ok = false;
+  const int mode = registry.value(kStartup + QStringLiteral("/ViewMode"), QStringLiteral("0")).toString().trimmed().toShort(&ok);
+  return ok && mode >= 0 && mode <= 2 ? mode : 0;
+}
+
+void WriteViewMode(QSettings& registry, int mode) {
+  registry.setValue(kStartup + QStringLiteral("/ViewMode"), QString::number(mode));
+  registry.sync();
+}
+
+QString AppVersion() {
+  const QStringList parts = QStringLiteral(MIRVANE_VERSION_TEXT).split(u'.');
+  QStringList out;
+  for (int i = 0; i < 3; ++i) out << QString::number(i < parts.size() ? parts[i].toInt() : 0);
+  return out.join(u'.');
+}
+
+QString VersionText(int languageOffset) {
+  return ResText(116, languageOffset) + u' ' + AppVersion() + ResText(117, languageOffset);
+}
+
+int DeviceSeries(int model) { return model >= 8 ? 2 : 1; }
+
+CloseDecision QueryClose(bool runMode, bool programModified, int languageOffset, Prompts& prompts,
+                         const CloseHooks& hooks) {
+  if (runMode) {
+    const auto a = prompts.Message(ResText(4210, languageOffset), PromptIcon::Question, PromptButtons::YesNo);
+    if (a != PromptAnswer::Yes) return CloseDecision::Cancel;
+    // The run's loop is still on the stack: stop it and close once it returned.
+    if (hooks.stopRun) hooks.stopRun();
+    return CloseDecision::CloseAfterRun;
+  }
+  if (programModified) {
+    const auto a =
+        prompts.Message(ResText(4211, languageOffset), PromptIcon::Warning, PromptButtons::YesNoCancel);
+    if (a == PromptAnswer::No) return CloseDecision::CloseWithoutCopy;
+    if (a != PromptAnswer::Yes) return CloseDecision::Cancel;
+    const int result = hooks.saveProgram ? hooks.saveProgram() : kSaveDone;
+    if (result != kSaveDone) return CloseDecision::Cancel;
+  }
+  if (hooks.writeExitCopy) hooks.writeExitCopy();
+  return CloseDecision::Close;
+}
+
+bool ConfirmDiscardForNew(bool programModified, int languageOffset, Prompts& prompts,
+                          const std::function<int()>& saveProgram) {
+  if (!programModified) return true;
+  const auto a = prompts.Message(ResText(4211, languageOffset), PromptIcon::Warning, PromptButtons::YesNoCancel);
+  if (a == PromptAnswer::No) return true;
+  if (a != PromptAnswer::Yes) return false;
+  return (saveProgram ? saveProgram() : kSaveDone) == kSaveDone;
+}
+
+ChildWindowLayout ComputeChildWindowLayout(int mainWidth, int mainHeight, int statusBarHeight, int innerWidth,
+                                           int toolboxBarWidth) {
+  ChildWindowLayout l;
+  const int ladderWidth = mainWidth - 730;
+  const int ladderHeight = mainHeight - statusBarHeight - 3070;
+  l.ladder = QRect(0, 0, ladderWidth, ladderHeight);
+  const int toolboxLeft = ladderWidth >= 15250 ? innerWidth - toolboxBarWidth : ladderWidth;
+  l.toolbox = QRect(toolboxLeft, 0, toolboxBarWidth, ladderHeight + 3070);
+  l.errorList = QPoint(0, ladderHeight);
+  return l;
+}
+
+}  // namespace mirvane

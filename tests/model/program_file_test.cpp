@@ -1,0 +1,327 @@
+#include "model/ProgramFile.h"
+#include "model/ProgramOps.h"
+#include "support/ProgramBuilder.h"
+#include "support/ReadOnlyFolder.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace mirvane {
+namespace {
+
+using namespace mirvane::testing;
+using mirvane::test::ScopedScriptedPrompts;
+
+QString Fixture(const char* name) { return QStringLiteral(MIRVANE_TEST_DATA_DIR "/model/") + name; }
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<QByteArray> FileLines(const QByteArray& bytes) {
+  QList<QByteArray> lines = bytes.split('\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// Everything a file carries, compared table by table so a failure names the table.
+void ExpectSameTables(const ProgramData& a, const ProgramData& b) {
+  EXPECT_EQ(a.LadderGrid, b.LadderGrid);
+  EXPECT_EQ(a.TimerTable, b.TimerTable);
+  EXPECT_EQ(a.CounterTable, b.CounterTable);
+  EXPECT_EQ(a.TimeSwitchTable, b.TimeSwitchTable);
+  EXPECT_EQ(a.AnalogTable, b.AnalogTable);
+  EXPECT_EQ(a.CompareTable, b.CompareTable);
+  EXPECT_EQ(a.HourMeterTable, b.HourMeterTable);
+  EXPECT_EQ(a.ScalingTable, b.ScalingTable);
+  EXPECT_EQ(a.SoftTextTable, b.SoftTextTable);
+  EXPECT_EQ(a.ElementComments, b.ElementComments);
+  EXPECT_EQ(a.LineComments, b.LineComments);
+  EXPECT_EQ(a.TitleBlock, b.TitleBlock);
+  EXPECT_EQ(a.DeviceModelIndex, b.DeviceModelIndex);
+  EXPECT_EQ(a.ExtModuleSelected, b.ExtModuleSelected);
+}
+
+// A program with every table filled with values that differ per block.
+ProgramData FullProgram() {
+  ProgramBuilder b;
+  b.line(0).contact(I(1)).contactNC(M(64)).contact(TS(16)).coil(Q(1));
+  b.line(249).contact(P(3)).coil(T(2), CoilReset);
+  ProgramData p = b.build();
+  for (int i = 0; i < kLadderCells; ++i) {
+    if (p.LadderGrid[i] == kCellEmpty) p.LadderGrid[i] = static_cast<int16_t>(128 + (i % 7));
+  }
+  p.LadderGrid[17] = -3;  // a damaged cell still round-trips
+  auto fill = [](auto& table, int salt) {
+    for (size_t r = 0; r < table.size(); ++r)
+      for (size_t c = 0; c < table[r].size(); ++c) table[r][c] = static_cast<uint8_t>((r * 31 + c * 7 + salt) % 256);
+  };
+  fill(p.TimerTable, 1);
+  fill(p.CounterTable, 2);
+  fill(p.TimeSwitchTable, 3);
+  fill(p.AnalogTable, 4);
+  fill(p.CompareTable, 5);
+  fill(p.HourMeterTable, 6);
+  fill(p.ScalingTable, 7);
+  fill(p.SoftTextTable, 8);
+  for (const auto& info : kElementKinds)
+    for (int i = 0; i < info.count; ++i) p.Comment(info.kind, i) = QStringLiteral("%1%2, açúcar €").arg(info.letter).arg(i + 1);
+  for (int i = 0; i < kLadderLines; ++i) p.LineComments[i] = QStringLiteral("Line %1").arg(i);
+  p.LineComments[7] = QStringLiteral("two\r\nlines");
+  for (int i = 0; i < kTitleBlockEntries; ++i) p.TitleBlock[i] = QStringLiteral("T%1").arg(i);
+  p.DeviceModelIndex = 13;
+  p.ExtModuleSelected = {1, 0, 1};
+  p.ProgramTitle = "Full.kw6";
+  p.ProgramPath = "/plant/Full.kw6";
+  return p;
+}
+
+TEST(ProgramFile, NewProgramMatchesTheHandMadeGoldenFile) {
+  ProgramData p;
+  const QByteArray bytes = ProgramFileBytes(p, "1.0.0");
+  EXPECT_EQ(bytes, ReadAll(Fixture("new_program.kw6")));
+  const auto lines = FileLines(bytes);
+  ASSERT_EQ(lines.size(), 829);
+  EXPECT_EQ(lines[1], " 0  0  0  0 \r");
+  for (int i = 4; i < 254; ++i) ASSERT_EQ(lines[i].size(), 61) << "line " << i + 1;  // 60 + CR
+}
+
+TEST(ProgramFile, FullProgramRoundTripsThroughAFile) {
+  ScopedScriptedPrompts prompts;
+  QTemporaryDir dir;
+  const ProgramData original = FullProgram();
+  const QString path = dir.filePath("Full.kw6");
+  ASSERT_TRUE(WriteProgramFile(original, path));
+  ProgramData back;
+  ASSERT_TRUE(ReadProgramFile(back, path));
+  ExpectSameTables(original, back);
+  EXPECT_EQ(back.ProgramTitle, "Untitled.kw6") << "title and path come only from def.txt";
+  EXPECT_TRUE(prompts.shown().empty());
+  // Writing what was read gives the same bytes.
+  back.ProgramTitle = original.ProgramTitle;
+  back.ProgramPath = original.ProgramPath;
+  EXPECT_EQ(ProgramFileBytes(back), ReadAll(path));
+}
+
+TEST(ProgramFile, LineBreaksStayInsideTheirRecord) {
+  ProgramData p;
+  p.LineComments[0] = QStringLiteral("two\r\nlines");
+  p.LineComments[1] = QStringLiteral("lone\nfeed");
+  p.Comment(ElementKind::I, 0) = QStringLiteral("broken\r\ncomment");
+  p.TitleBlock[0] = QStringLiteral("Plant\nNorth");
+  const QByteArray bytes = ProgramFileBytes(p);
+  const auto lines = FileLines(bytes);
+  ASSERT_EQ(lines.size(), 829);
+  EXPECT_EQ(lines[570], QByteArray("two\xFFlines\r"));
+  EXPECT_EQ(lines[358], QByteArray("broken  comment\r"));
+  EXPECT_EQ(lines[820], QByteArray("Plant North\r"));
+  ProgramData back;
+  ASSERT_EQ(ParseProgramFile(back, bytes, false), ProgramReadStatus::Ok);
+  EXPECT_EQ(back.LineComments[0], QStringLiteral("two\r\nlines"));
+  EXPECT_EQ(back.LineComments[1], QStringLiteral("lone\r\nfeed"));
+}
+
+// Values that a read must leave alone when the file's generation lacks them.
+void Sentinels(ProgramData& p) {
+  for (auto& row : p.HourMeterTable) row = {2, 1, 2, 3, 4, 5};
+  for (auto& row : p.ScalingTable) row.fill(4);
+  for (auto& row : p.CounterTable) row.fill(6);
+  for (auto& row : p.AnalogTable) row[5] = 45;
+  for (auto& row : p.CompareTable) row.fill(7);
+  for (auto& c : p.ElementComments[static_cast<int>(ElementKind::H)]) c = "h";
+  for (auto& c : p.ElementComments[static_cast<int>(ElementKind::M)]) c = "m";
+  for (auto& c : p.ElementComments[static_cast<int>(ElementKind::P)]) c = "p";
+}
+
+TEST(ProgramFile, GenerationOneFileConverts) {
+  ScopedScriptedPrompts prompts;
+  ProgramData p;
+  Sentinels(p);
+  ASSERT_TRUE(ReadProgramFile(p, Fixture("gen1_long.jw6")));
+  EXPECT_EQ(p.DeviceModelIndex, 3);
+  EXPECT_EQ(p.ExtModuleSelected, (std::array<int, 3>{1, 0, 1}));
+  EXPECT_EQ(p.Cell(2, 1), 49) << "the reader keeps old number codes; the load converts them";
+  EXPECT_EQ(p.TimerTable[0][2], 3);
+  EXPECT_EQ(p.TimerTable[1][2], 5);
+  EXPECT_EQ(p.TimerTable[2][2], 13);
+  EXPECT_EQ(p.TimerTable[1][1], 0x12);
+  EXPECT_EQ(p.CounterTable[0], (std::array<uint8_t, 16>{1, 0, 1, 2, 3, 4, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}));
+  EXPECT_EQ(p.AnalogTable[0], (std::array<uint8_t, 6>{1, 1, 44, 130, 2, 45}));
+  EXPECT_EQ(p.CompareTable[0], (std::array<uint8_t, 7>{0x31, 0, 0, 1, 2, 3, 0x62}));
+  EXPECT_EQ(p.HourMeterTable[0], (std::array<uint8_t, 6>{2, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(p.ScalingTable[7][12], 4);
+  EXPECT_EQ(p.Comment(ElementKind::H, 0), "h");
+  EXPECT_EQ(p.Comment(ElementKind::I, 0), "Start, button");
+  EXPECT_EQ(p.Comment(ElementKind::M, 63), "M64 last");
+  EXPECT_EQ(p.Comment(ElementKind::P, 0), "Compare");
+  EXPECT_EQ(p.Comment(ElementKind::TimeSwitch, 2), "Night");
+  EXPECT_EQ(p.Comment(ElementKind::X, 0), "Alarm text");
+  EXPECT_EQ(p.SoftTextTable[0][4], 'O');
+  EXPECT_EQ(p.LineComments[0], QStringLiteral("first\r\nsecond"));
+  EXPECT_EQ(p.LineComments[249], QStringLiteral("café"));
+  EXPECT_EQ(p.TitleBlock[4], "01/02/2003");
+  EXPECT_EQ(p.TitleBlock[8], "x");
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST(ProgramFile, FileWithoutVersionLineConverts) {
+  ProgramData p;
+  Sentinels(p);
+  ASSERT_TRUE(ReadProgramFile(p, Fixture("oldest_long.tw6")));
+  EXPECT_EQ(p.DeviceModelIndex, 2);
+  EXPECT_EQ(p.TimerTable[1][2], 4) << "no mode shift in the oldest generation";
+  EXPECT_EQ(p.CounterTable[0], (std::array<uint8_t, 16>{17, 0, 1, 2, 3, 4, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(p.CounterTable[5], (std::array<uint8_t, 16>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(p.AnalogTable[1], (std::array<uint8_t, 6>{1, 0, 200, 16, 1, 45}));
+  EXPECT_EQ(p.CompareTable[0], (std::array<uint8_t, 7>{1 | 0x30, 0, 1, 2, 3, 4, 0x62}));
+  EXPECT_EQ(p.CompareTable[1], (std::array<uint8_t, 7>{128, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(p.Comment(ElementKind::M, 31), "M32 last");
+  EXPECT_EQ(p.Comment(ElementKind::M, 32), "m") << "a long oldest file holds 32 M comments";
+  EXPECT_EQ(p.Comment(ElementKind::T, 0), "Delay");
+  EXPECT_EQ(p.Comment(ElementKind::P, 0), "Compare");
+  EXPECT_EQ(p.Comment(ElementKind::H, 3), "h");
+  EXPECT_EQ(p.HourMeterTable[3][5], 5);
+  EXPECT_EQ(p.TitleBlock[0], "Plant");
+}
+
+TEST(ProgramFile, ShortCurrentFileHasNoCompareCountersAnd16MComments) {
+  ProgramData p;
+  Sentinels(p);
+  ASSERT_TRUE(ReadProgramFile(p, Fixture("gen5_short.kw6")));
+  EXPECT_EQ(p.DeviceModelIndex, 9);
+  EXPECT_EQ(p.Cell(0, 10), 81);
+  EXPECT_EQ(p.Cell(2, 11), 273);
+  EXPECT_EQ(p.CompareTable[15][6], 7);
+  EXPECT_EQ(p.Comment(ElementKind::M, 15), "M16 last");
+  EXPECT_EQ(p.Comment(ElementKind::M, 16), "m");
+  EXPECT_EQ(p.Comment(ElementKind::P, 0), "p");
+  EXPECT_EQ(p.Comment(ElementKind::H, 0), "Motor hours");
+  EXPECT_EQ(p.HourMeterTable[3], (std::array<uint8_t, 6>{1, 0, 0, 0, 1, 2}));
+  EXPECT_EQ(p.ScalingTable[0][3], 2);
+  EXPECT_EQ(p.TitleBlock[8], "x");
+}
+
+TEST(ProgramFile, UnsupportedModelIsRefusedAndKeptForTheCaller) {
+  ScopedScriptedPrompts prompts;
+  ProgramData p;
+  EXPECT_FALSE(ReadProgramFile(p, Fixture("model16.kw6")));
+  EXPECT_EQ(p.DeviceModelIndex, 16);
+  EXPECT_EQ(p.ExtModuleSelected, (std::array<int, 3>{1, 1, 1}));
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, "The model selected in the file is not supported by this software.");
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(prompts.shown()[0].title, "Mirvane");
+}
+
+TEST(ProgramFile, DamagedFilesAreRefusedWithTheReadMessage) {
+  const QByteArray good = ProgramFileBytes(FullProgram());
+  auto replaceLine = [&](int lineIndex, const QByteArray& with) {
+    QList<QByteArray> lines = good.split('\n');
+    lines[lineIndex] = with + "\r";
+    return lines.join('\n');
+  };
+  struct Case { const char* what; QByteArray bytes; };
+  const Case cases[] = {
+      {"unknown generation", replaceLine(0, "VERSION-1.7.0 : 1.7.0")},
+      {"version line too short", replaceLine(0, "VERSION-1.")},
+      {"not a number", replaceLine(10, " 128  12x ")},
+      {"byte out of range", replaceLine(260, " 256  0  0  0  0  0  0 ")},
+      {"negative byte", replaceLine(260, "-1  0  0  0  0  0  0 ")},
+      {"cell out of 16-bit range", replaceLine(5, " 40000 ")},
+      {"ends early", good.left(good.indexOf("\r\n", good.size() / 2))},
+      {"empty", QByteArray()},
+      {"too many lines", good + QByteArray(40000, '\n')},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    ScopedScriptedPrompts prompts;
+    const QString path = dir.filePath("bad.kw6");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.bytes);
+    f.close();
+    ProgramData p;
+    EXPECT_FALSE(ReadProgramFile(p, path)) << c.what;
+    ASSERT_EQ(prompts.shown().size(), 1u) << c.what;
+    EXPECT_TRUE(prompts.shown()[0].text.endsWith(path)) << c.what;
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical) << c.what;
+  }
+  ScopedScriptedPrompts prompts;
+  ProgramData p;
+  EXPECT_FALSE(ReadProgramFile(p, dir.filePath("missing.kw6")));
+  EXPECT_EQ(prompts.shown().size(), 1u);
+}
+
+TEST(ProgramFile, OnlyDefTxtRestoresTitleAndPath) {
+  QTemporaryDir dir;
+  ProgramData p = FullProgram();
+  const QString def = dir.filePath("def.txt");
+  const QString copy = dir.filePath("copy/def.txt");
+  ASSERT_TRUE(QDir(dir.path()).mkdir("copy"));
+  ASSERT_TRUE(WriteProgramFile(p, def));
+  ASSERT_TRUE(WriteProgramFile(p, copy));
+  ProgramReadOptions options;
+  options.defTxtPath = def;
+  ProgramData a, b;
+  ASSERT_TRUE(ReadProgramFile(a, def, options));
+  ASSERT_TRUE(ReadProgramFile(b, copy, options));
+  EXPECT_EQ(a.ProgramTitle, "Full.kw6");
+  EXPECT_EQ(a.ProgramPath, "/plant/Full.kw6");
+  EXPECT_EQ(b.ProgramTitle, "Untitled.kw6");
+  EXPECT_TRUE(b.ProgramPath.isEmpty());
+}
+
+TEST(ProgramFile, FailedWriteLeavesTheOldFileIntact) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Keep.kw6");
+  ProgramData old;
+  old.LineComments[0] = "old";
+  ASSERT_TRUE(WriteProgramFile(old, path));
+  const QByteArray before = ReadAll(path);
+  {
+    // Read-only folder: no temporary file can be made beside the target.
+    ScopedScriptedPrompts prompts;
+    test::ReadOnlyFolder readOnly(dir.path());
+    if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
+    EXPECT_FALSE(WriteProgramFile(FullProgram(), path));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].title, "Mirvane");
+    EXPECT_TRUE(prompts.shown()[0].text.contains("Keep.kw6"));
+  }
+  EXPECT_EQ(ReadAll(path), before);
+  {
+    // The disk fills up half way through the write.
+    ScopedScriptedPrompts prompts;
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = WriteProgramFile(FullProgram(), path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(prompts.shown().size(), 1u);
+  }
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left behind";
+  {
+    // A read-only file is not replaced either.
+    ScopedScriptedPrompts prompts;
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+    EXPECT_FALSE(WriteProgramFile(FullProgram(), path));
+    EXPECT_EQ(ReadAll(path), before);
+  }
+}
+
+}  // namespace
+}  // namespace mirvane

@@ -1,0 +1,153 @@
+#include "shell/StartupShutdown.h"
+
+#include "support/ScriptedPrompts.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QSettings registry{dir.filePath("registry.ini"), QSettings::IniFormat};
+};
+
+TEST_F(RegistryTest, PlacementDefaultsAndRoundTrip) {
+  MainWindowPlacement p = ReadMainWindowPlacement(registry);
+  EXPECT_EQ(p.left, 1000);
+  EXPECT_EQ(p.top, 1000);
+  EXPECT_EQ(p.width, 6500);
+  EXPECT_EQ(p.height, 6500);
+  WriteMainWindowPlacement(registry, {120.5, -45, 15360, 11520});
+  EXPECT_EQ(registry.value("Settings/MainLeft").toString(), "120.5");
+  p = ReadMainWindowPlacement(registry);
+  EXPECT_EQ(p.left, 120.5);
+  EXPECT_EQ(p.top, -45);
+  EXPECT_EQ(p.height, 11520);
+}
+
+TEST_F(RegistryTest, DamagedValuesFallBackOneByOne) {
+  registry.setValue("Settings/MainLeft", "abc");
+  registry.setValue("Settings/MainTop", "250");
+  registry.setValue("Settings/MainWidth", "");
+  const MainWindowPlacement p = ReadMainWindowPlacement(registry);
+  EXPECT_EQ(p.left, 1000);
+  EXPECT_EQ(p.top, 250);
+  EXPECT_EQ(p.width, 6500);
+}
+
+TEST_F(RegistryTest, ViewMode) {
+  EXPECT_EQ(ReadViewMode(registry), 0);
+  const std::pair<const char*, int> cases[] = {{"2", 2}, {"1", 1}, {"5", 0}, {"-1", 0}, {"x", 0}, {"99999", 0}};
+  for (const auto& [text, mode] : cases) {
+    registry.setValue("Startup/ViewMode", text);
+    EXPECT_EQ(ReadViewMode(registry), mode) << text;
+  }
+  WriteViewMode(registry, 2);
+  EXPECT_EQ(registry.value("Startup/ViewMode").toString(), "2");
+}
+
+TEST(Version, TextAndSeries) {
+  EXPECT_FALSE(AppVersion().isEmpty());
+  EXPECT_EQ(AppVersion().count(u'.'), 2);
+  EXPECT_TRUE(VersionText(0).contains(AppVersion()));
+  EXPECT_EQ(DeviceSeries(0), 1);
+  EXPECT_EQ(DeviceSeries(7), 1);
+  EXPECT_EQ(DeviceSeries(8), 2);
+  EXPECT_EQ(DeviceSeries(15), 2);
+}
+
+struct CloseRecorder {
+  int stops = 0, saves = 0, copies = 0;
+  int saveResult = kSaveDone;
+  CloseHooks hooks() {
+    return {[this] { ++stops; }, [this] { ++saves; return saveResult; }, [this] { ++copies; }};
+  }
+};
+
+TEST(QueryClose, RunQuestion) {
+  test::ScriptedPrompts prompts;
+  CloseRecorder r;
+  prompts.QueueAnswer(PromptAnswer::No);
+  EXPECT_EQ(QueryClose(true, true, 0, prompts, r.hooks()), CloseDecision::Cancel);
+  EXPECT_EQ(r.stops + r.saves + r.copies, 0);
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].buttons, PromptButtons::YesNo);
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Question);
+
+  prompts.QueueAnswer(PromptAnswer::Yes);
+  EXPECT_EQ(QueryClose(true, true, 0, prompts, r.hooks()), CloseDecision::CloseAfterRun);
+  EXPECT_EQ(r.stops, 1);
+  EXPECT_EQ(r.saves + r.copies, 0);  // the save question comes once the run has ended
+}
+
+TEST(QueryClose, SaveQuestion) {
+  struct Case {
+    PromptAnswer answer;
+    int saveResult;
+    CloseDecision decision;
+    int saves, copies;
+  };
+  const Case cases[] = {
+      {PromptAnswer::Cancel, kSaveDone, CloseDecision::Cancel, 0, 0},
+      {PromptAnswer::No, kSaveDone, CloseDecision::CloseWithoutCopy, 0, 0},
+      {PromptAnswer::Yes, kSaveDone, CloseDecision::Close, 1, 1},
+      {PromptAnswer::Yes, kSaveCancelled, CloseDecision::Cancel, 1, 0},
+      {PromptAnswer::Yes, 75, CloseDecision::Cancel, 1, 0},  // a failed save keeps the work
+  };
+  for (const auto& c : cases) {
+    test::ScriptedPrompts prompts;
+    CloseRecorder r;
+    r.saveResult = c.saveResult;
+    prompts.QueueAnswer(c.answer);
+    EXPECT_EQ(QueryClose(false, true, 0, prompts, r.hooks()), c.decision);
+    EXPECT_EQ(r.saves, c.saves);
+    EXPECT_EQ(r.copies, c.copies);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].buttons, PromptButtons::YesNoCancel);
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
+  }
+}
+
+TEST(QueryClose, UnmodifiedProgramClosesWithCopyAndNoQuestion) {
+  test::ScriptedPrompts prompts;
+  CloseRecorder r;
+  EXPECT_EQ(QueryClose(false, false, 0, prompts, r.hooks()), CloseDecision::Close);
+  EXPECT_TRUE(prompts.shown().empty());
+  EXPECT_EQ(r.copies, 1);
+}
+
+TEST(FileNew, SaveQuestion) {
+  const std::tuple<PromptAnswer, int, bool> cases[] = {
+      {PromptAnswer::Cancel, kSaveDone, false}, {PromptAnswer::No, kSaveDone, true},
+      {PromptAnswer::Yes, kSaveDone, true},     {PromptAnswer::Yes, kSaveCancelled, false},
+      {PromptAnswer::Yes, 53, false}};
+  for (const auto& [answer, result, goesOn] : cases) {
+    test::ScriptedPrompts prompts;
+    prompts.QueueAnswer(answer);
+    int saves = 0;
+    EXPECT_EQ(ConfirmDiscardForNew(true, 0, prompts, [&] { ++saves; return result; }), goesOn);
+    EXPECT_EQ(saves, answer == PromptAnswer::Yes ? 1 : 0);
+  }
+  test::ScriptedPrompts prompts;
+  EXPECT_TRUE(ConfirmDiscardForNew(false, 0, prompts, {}));
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST(ChildWindows, ToolboxGoesRightOfTheLadderOrToTheEdge) {
+  // Ladder width = main width - 730: 15980 gives exactly 15250.
+  ChildWindowLayout l = ComputeChildWindowLayout(15980, 12000, 300, 15800, 1800);
+  EXPECT_EQ(l.ladder, QRect(0, 0, 15250, 12000 - 300 - 3070));
+  EXPECT_EQ(l.toolbox.left(), 15800 - 1800);
+  EXPECT_EQ(l.toolbox.height(), l.ladder.height() + 3070);
+  EXPECT_EQ(l.errorList, QPoint(0, l.ladder.height()));
+  l = ComputeChildWindowLayout(15979, 12000, 300, 15800, 1800);
+  EXPECT_EQ(l.toolbox.left(), 15249);
+}
+
+}  // namespace
+}  // namespace mirvane
