@@ -4,6 +4,7 @@
 
 #include "check/CompilerTables.h"
 #include "check/ProgramErrorList.h"
+#include "comm/LinkState.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
 
@@ -14,6 +15,7 @@ struct AppContext {
   Settings settings;
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs
+  LinkState Link;                  // flags and buffers of the device link
   bool RunMode = false;
   bool StopRequest = false;
 };
