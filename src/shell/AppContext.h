@@ -7,12 +7,14 @@
 #include "comm/LinkState.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
+#include "model/WindowScaling.h"
 
 namespace mirvane {
 
 struct AppContext {
   ProgramData program;
   Settings settings;
+  ScaleState scale;  // window scale factors, set by the first windows that load
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs
   LinkState Link;                  // flags and buffers of the device link
