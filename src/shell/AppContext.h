@@ -8,6 +8,8 @@
 #include "model/ProgramData.h"
 #include "model/Settings.h"
 #include "model/WindowScaling.h"
+#include "runmode/RunClock.h"
+#include "runmode/RunState.h"
 
 namespace mirvane {
 
@@ -18,6 +20,8 @@ struct AppContext {
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs
   LinkState Link;                  // flags and buffers of the device link
+  RunState Run;                    // signal image and block run values of the current or last run
+  SystemRunClock Clock;            // the run clock; ClockBase is the start-up date
   bool RunMode = false;
   bool StopRequest = false;
 };
