@@ -43,7 +43,6 @@ struct AppContext {
 
   // Flags the main window's timers set.
   bool PrintWait = false;           // print pacing: cleared by the print timer's tick
-  bool ReplyTimeout = false;        // set when the device reply timer expires
 
   // Remembered choices of the daylight-saving dialog, "0" each at start and on File > New.
   std::array<QString, 15> DstDialogState;

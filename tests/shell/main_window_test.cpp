@@ -243,7 +243,7 @@ TEST_F(MainWindowTest, TimersSetTheirFlags) {
   EXPECT_FALSE(w->timer("tmrPrint")->isActive());
   w->timer("tmrTimeOut")->start();
   QMetaObject::invokeMethod(w->timer("tmrTimeOut"), "timeout", Qt::DirectConnection);
-  EXPECT_TRUE(ctx.ReplyTimeout);
+  EXPECT_TRUE(ctx.Link.ReplyTimeout);
   EXPECT_FALSE(w->timer("tmrTimeOut")->isActive());
 }
 

@@ -169,7 +169,7 @@ void frmMain::BuildTimers() {
   tmrTimeOut_ = make("tmrTimeOut", 5000);
   connect(tmrTimeOut_, &QTimer::timeout, this, [this] {
     tmrTimeOut_->stop();
-    ctx_.ReplyTimeout = true;
+    ctx_.Link.ReplyTimeout = true;
   });
 }
 
@@ -234,6 +234,11 @@ int frmMain::HelpContextId(const QString& menuItem) const {
 }
 
 void frmMain::Load() {
+  ctx_.Link.CommFailCount = 0;
+  ctx_.Link.CommRetryChosen = false;
+  ctx_.Link.CommCancelChosen = false;
+  ctx_.Link.IdScanRunning = false;
+  ctx_.Link.CommErrorDialogMode = false;
   // Never offered: What's New, the video, Spanish and the language menu.
   for (const char* n : {"mnuWhatNew", "mnuOptionUSBDrvVideo", "mnuSpanish", "mnuLanguage"})
     commands_.SetVisible(QLatin1String(n), false);
