@@ -2,8 +2,11 @@
 // The device's form of a whole program: 4,190 bytes, the ladder in device
 // codes (device block 2) followed by the function-block records and soft texts
 // (device block 3). Packing refuses a program whose values the device cannot
-// hold before it writes a single byte; unpacking accepts any image and never
-// lets a damaged one put a value out of its range into the tables.
+// hold before it writes a single byte. Unpacking accepts any image: where a
+// damaged one holds a value that readers would use as an index (an element or
+// item number, a timer mode or time base, a decimal point position) and that
+// value is out of its range, the cell keeps what it had (ladder numbers come
+// back as empty cells).
 
 #include "model/ProgramData.h"
 
