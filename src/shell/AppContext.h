@@ -7,6 +7,8 @@
 #include "model/ProgramData.h"
 #include "model/Settings.h"
 #include "model/WindowScaling.h"
+#include "runmode/RunClock.h"
+#include "runmode/RunState.h"
 
 namespace mirvane {
 
@@ -16,6 +18,8 @@ struct AppContext {
   ScaleState scale;  // window scale factors, set by the first windows that load
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs
+  RunState Run;                    // signal image and block run values of the current or last run
+  SystemRunClock Clock;            // the run clock; ClockBase is the start-up date
   bool RunMode = false;
   bool StopRequest = false;
 };
