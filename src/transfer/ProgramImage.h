@@ -77,15 +77,11 @@ void UnpackProgramImage(const ProgramImage& image, ProgramData& p, bool endianBi
 // touched; nothing happens for little-endian or a model code above 15.
 void SwapImageHeaderBytes(ConfigRecord8& record8, ConfigRecord11& record11, bool endianBig, int deviceModel);
 
-// The simulator's image file of a program: its path with everything from the
-// last "." of the file name replaced by ".LAD", or LAD.LAD in `writableFolder`
-// for an unsaved program.
-QString SimulationImagePath(const QString& programPath, const QString& writableFolder);
-
 // Header (expansion-module mask at byte 4), as many zero bytes, then the image.
 QByteArray SimulationImageBytes(const ProgramData& p, const ProgramImage& image);
 
-// Writes SimulationImageBytes to SimulationImagePath, replacing the whole file.
+// Writes SimulationImageBytes to the program's LadFileName (LAD.LAD in
+// `writableFolder` for an unsaved program), replacing the whole file.
 ImageResult WriteSimulationImageFile(const ProgramData& p, const ProgramImage& image,
                                      const QString& writableFolder);
 
