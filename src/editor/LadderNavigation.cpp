@@ -152,3 +152,35 @@ QString LineNumberCaption(int topLine, int row) {
 }
 
 }  // namespace mirvane
+
+namespace mirvane {
+
+int CellHelpContext(int code) {
+  switch (code) {
+    case 65: case 91: return 110;
+    case 67: case 93: return 80;
+    case 72: case 98: return 21;
+    case 73: case 74: case 75: case 76: case 99: case 100: case 101: case 102: return 40;
+    case 77: case 103: return 60;
+    case 80: case 106: return 100;
+    case 81: case 85: case 86: case 87: case 107: case 111: case 112: case 113: return 50;
+    case 84: case 110: return 70;
+    case 88: case 114: return 119;
+    case 90: case 116: return 130;
+    case 146: case 156: return 90;
+    default: return 10;
+  }
+}
+
+LineBarCaptions LineBarCaptionsFor(int languageOffset) {
+  if (languageOffset == 900)
+    return {QStringLiteral("Excluir Linha"), QStringLiteral("Inserir Linha"), QStringLiteral("Recortar Linha"),
+            QStringLiteral("Copiar Linha"), QStringLiteral("Colar Linha")};
+  if (languageOffset == 2700)
+    return {QString::fromUtf8("Eliminar línea"), QString::fromUtf8("&Insertar línea"),
+            QString::fromUtf8("Cor&tar línea"), QString::fromUtf8("&Copiar línea"), QString::fromUtf8("&Pegar Línea")};
+  return {QStringLiteral("Line &Delete"), QStringLiteral("Line &Insert"), QStringLiteral("Cu&t Line"),
+          QStringLiteral("&Copy Line"), QStringLiteral("&Paste Line")};
+}
+
+}  // namespace mirvane

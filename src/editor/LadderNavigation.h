@@ -75,3 +75,16 @@ std::optional<int> TopLineToShow(int line, int topLine);
 QString LineNumberCaption(int topLine, int row);
 
 }  // namespace mirvane
+
+namespace mirvane {
+
+// Help context id of the element code in the selected cell.
+int CellHelpContext(int code);
+
+// Captions of the line popup: cell items 6 and 7, then Cut, Copy and Paste.
+struct LineBarCaptions {
+  QString lineDelete, lineInsert, cut, copy, paste;
+};
+LineBarCaptions LineBarCaptionsFor(int languageOffset);
+
+}  // namespace mirvane

@@ -178,3 +178,24 @@ TEST(LadderView, LineNumberCaptions) {
 
 }  // namespace
 }  // namespace mirvane
+
+namespace mirvane {
+namespace {
+
+TEST(LadderView, HelpContextOfTheSelectedElement) {
+  const std::pair<int, int> cases[] = {{65, 110}, {93, 80}, {98, 21}, {76, 40}, {102, 40}, {103, 60}, {106, 100},
+                                       {113, 50}, {81, 50}, {110, 70}, {114, 119}, {116, 130}, {156, 90}, {128, 10},
+                                       {133, 10}, {141, 10}, {148, 10}};
+  for (auto [code, id] : cases) EXPECT_EQ(CellHelpContext(code), id) << code;
+}
+
+TEST(LadderView, LinePopupCaptionsByLanguage) {
+  EXPECT_EQ(LineBarCaptionsFor(900).lineDelete, "Excluir Linha");
+  EXPECT_EQ(LineBarCaptionsFor(900).lineInsert, "Inserir Linha");
+  EXPECT_EQ(LineBarCaptionsFor(2700).paste, QString::fromUtf8("&Pegar Línea"));
+  EXPECT_EQ(LineBarCaptionsFor(1800).lineDelete, "Line &Delete");  // Polish reads English
+  EXPECT_EQ(LineBarCaptionsFor(0).cut, "Cu&t Line");
+}
+
+}  // namespace
+}  // namespace mirvane
