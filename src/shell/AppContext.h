@@ -7,6 +7,7 @@
 #include "editor/EditorState.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
+#include "model/WindowScaling.h"
 
 namespace mirvane {
 
@@ -14,6 +15,7 @@ struct AppContext {
   ProgramData program;
   Settings settings;
   EditorState editor;              // ladder selection, TopLine, toolbox pick
+  ScaleState scale;  // window scale factors, set by the first windows that load
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs
   bool RunMode = false;

@@ -1,0 +1,168 @@
+// The program-error list: how rows are shown, the list window's hide-instead-
+// of-close rule, its geometry ties to the editor and the toolbox, and the
+// refresh after a check.
+#include "check_support.h"
+
+#include "check/ui/ErrorListWindow.h"
+#include "shell/AppContext.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+
+namespace mirvane::testing {
+namespace {
+
+// The values a window's ViewTickChanged signal sent, in order.
+struct TickLog {
+  std::vector<bool> values;
+  explicit TickLog(ErrorListWindow* w) {
+    QObject::connect(w, &ErrorListWindow::ViewTickChanged, w, [this](bool v) { values.push_back(v); });
+  }
+};
+
+TEST(ErrorList, RowCellsAsShown) {
+  struct Case {
+    ErrorRow row;
+    int language;
+    ErrorRowCells cells;
+  };
+  const Case cases[] = {
+      {{0, ErrorPlaceNone, 0, QStringLiteral("t")}, kEnglish, {"", "Error", "--", "--", "t"}},
+      {{5, ErrorPlaceContact, 3, QStringLiteral("t")}, kEnglish, {"", "Error", "005", "Contact-3", "t"}},
+      {{42, ErrorPlaceConnection, 2, QStringLiteral("t")}, kEnglish, {"", "Error", "042", "Connection-2", "t"}},
+      {{250, ErrorPlaceCoil, 3, QStringLiteral("t")}, kEnglish, {"", "Error", "250", "Coil", "t"}},
+      {{7, 9, 1, QStringLiteral("t")}, kEnglish, {"", "Error", "007", "", "t"}},
+      {{1, ErrorPlaceContact, 1, QStringLiteral("t")}, kPortuguese, {"", "Error", "001", "Contato-1", "t"}},
+      {{1, ErrorPlaceCoil, 0, QStringLiteral("t")}, kPortuguese, {"", "Error", "001", "Bobina", "t"}},
+      {{1, ErrorPlaceConnection, 1, QStringLiteral("t")}, kSpanish, {"", "Error", "001", "Conexión-1", "t"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row.ErrorRowLine);
+    EXPECT_EQ(FormatErrorRow(c.row, c.language), c.cells);
+  }
+}
+
+TEST(ErrorList, RunProgramCheckRefillsListAndWindow) {
+  AppContext app;
+  ErrorListWindow window(app.ProgramErrors);
+  int refilled = 0;
+  QObject::connect(&app.ProgramErrors, &ProgramErrorList::Refilled, &window, [&refilled] { ++refilled; });
+
+  RunProgramCheck(app);
+  EXPECT_FALSE(app.ProgramErrors.HasErrorRows());
+  EXPECT_EQ(window.grid()->rowCount(), 0);  // the header row only
+  EXPECT_EQ(window.grid()->horizontalHeaderItem(2)->text(), "Line no.");
+  EXPECT_EQ(window.grid()->horizontalHeaderItem(4)->text(), "Description");
+
+  ProgramBuilder b;
+  b.line(3).contact(Q(3)).coil(M(1));
+  b.line(0).contact(I(1)).coil(H(2));
+  b.hourMeterPreset(2, {0, 0, 0, 0, 0});
+  app.program = b.build();
+  RunProgramCheck(app);
+  EXPECT_TRUE(app.ProgramErrors.HasErrorRows());
+  ASSERT_EQ(window.grid()->rowCount(), 2);
+  EXPECT_EQ(window.grid()->item(0, 1)->text(), "Error");
+  EXPECT_EQ(window.grid()->item(0, 2)->text(), "004");
+  EXPECT_EQ(window.grid()->item(0, 3)->text(), "Contact-1");
+  EXPECT_EQ(window.grid()->item(1, 2)->text(), "--");
+  // The hour meter rule reads the used bit the check itself recomputed.
+  EXPECT_EQ(window.grid()->item(1, 4)->text(), "Preset Value of  Hour Meter H2 must be non-zero.");
+  EXPECT_EQ(refilled, 2);  // once per check
+
+  app.program = ProgramBuilder().build();
+  RunProgramCheck(app);
+  EXPECT_EQ(window.grid()->rowCount(), 0);
+  EXPECT_EQ(app.program.HourMeterTable[1][0] & kFlagUsed, 0);
+}
+
+// An MDI area with the editor on top, the list below it and the toolbox on the right.
+struct Desk {
+  AppContext app;
+  QMdiArea area;
+  QWidget* editorWidget = new QWidget;
+  QWidget* toolboxWidget = new QWidget;
+  ErrorListWindow* list = new ErrorListWindow(app.ProgramErrors);
+  QMdiSubWindow* editor;
+  QMdiSubWindow* toolbox;
+  QMdiSubWindow* listFrame;
+
+  Desk() {
+    area.resize(1200, 900);
+    editor = area.addSubWindow(editorWidget, Qt::FramelessWindowHint | Qt::SubWindow);
+    toolbox = area.addSubWindow(toolboxWidget, Qt::FramelessWindowHint | Qt::SubWindow);
+    listFrame = area.addSubWindow(list, Qt::FramelessWindowHint | Qt::SubWindow);
+    list->SetEditorWindow(editorWidget);
+    list->SetToolboxWindow(toolbox);
+    area.show();
+    toolbox->setGeometry(1000, 0, 200, 880);
+    editor->setGeometry(0, 0, 1000, 600);
+    listFrame->setGeometry(0, 600, 1000, 280);
+  }
+};
+
+TEST(ErrorListWindow, CloseHidesAndGivesTheSpaceToTheEditor) {
+  Desk d;
+  TickLog tick(d.list);
+  ASSERT_TRUE(d.listFrame->isVisible());
+
+  d.listFrame->close();  // the user's close command of the sub-window
+  EXPECT_FALSE(d.listFrame->isVisible());
+  EXPECT_NE(d.area.subWindowList().indexOf(d.listFrame), -1);  // still there, only hidden
+  EXPECT_EQ(tick.values, std::vector<bool>{false});
+  EXPECT_EQ(d.editor->height(), 600 + 280);
+
+  d.list->ShowList();
+  EXPECT_TRUE(d.listFrame->isVisible());
+  EXPECT_EQ(d.editor->geometry(), QRect(0, 0, 1000, 600));
+
+  d.list->close();  // the program's own unload request hides the whole frame as well
+  EXPECT_FALSE(d.listFrame->isVisible());
+  EXPECT_EQ(d.editor->height(), 600 + 280);
+
+  d.listFrame->show();  // the main window's menu toggles the frame directly
+  EXPECT_TRUE(d.list->isVisible());
+  EXPECT_EQ(tick.values, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(d.editor->geometry(), QRect(0, 0, 1000, 600));  // above the list again
+}
+
+TEST(ErrorListWindow, ClosesForRealWhenAllowed) {
+  Desk d;
+  TickLog tick(d.list);
+  d.list->SetCloseAllowed(true);
+  QPointer<QMdiSubWindow> frame = d.listFrame;
+  frame->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+  EXPECT_EQ(tick.values, std::vector<bool>{false});
+}
+
+TEST(ErrorListWindow, GeometryTiesToEditorAndToolbox) {
+  Desk d;
+  // Wider than the space left of the toolbox: list and editor stop at its left edge.
+  d.listFrame->setGeometry(0, 500, 1150, 300);
+  EXPECT_EQ(d.listFrame->geometry(), QRect(0, 500, 1000, 300));
+  EXPECT_EQ(d.editor->geometry(), QRect(0, 0, 1000, 500));
+
+  // Without the toolbox the list may take the whole width, and the editor follows.
+  d.toolbox->hide();
+  d.listFrame->setGeometry(0, 450, 1150, 300);
+  EXPECT_EQ(d.editor->geometry(), QRect(0, 0, 1150, 450));
+
+  // Never smaller than 480 twips a side.
+  d.listFrame->resize(20, 20);
+  EXPECT_EQ(d.listFrame->size(), QSize(32, 32));
+
+  // A hidden list leaves the editor alone.
+  d.list->HideList();
+  const QRect editorBefore = d.editor->geometry();
+  d.listFrame->setGeometry(0, 100, 400, 300);
+  EXPECT_EQ(d.editor->geometry(), editorBefore);
+}
+
+}  // namespace
+}  // namespace mirvane::testing
