@@ -587,8 +587,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (Form_KeyDown(k->key(), k->modifiers())) return true;
-  } else if (event->type() == QEvent::Wheel && watched == VScroll1) {
-    // The scroll bar would move three lines of its own: the window moves one.
+  } else if (event->type() == QEvent::Wheel) {
+    // Wheel turns over any part of the grid move the view one line; the scroll
+    // bar would otherwise move three lines of its own.
     HandleWheelDelta(static_cast<QWheelEvent*>(event));
     return true;
   }
