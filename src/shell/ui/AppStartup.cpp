@@ -2,6 +2,7 @@
 
 #include "check/ProgramCheck.h"
 #include "check/ui/ErrorListWindow.h"
+#include "editor/ui/LadderWindowHost.h"
 #include "model/Config.h"
 #include "model/ProgramFile.h"
 #include "model/ProgramOps.h"
@@ -76,6 +77,7 @@ int RunMirvane(int argc, char** argv) {
       FileContext fc = w.fileContext();
       LoadStartupProgram(fc);
     }
+    InstallLadderWindow(w, ctx);
     auto* errors = new ErrorListWindow(ctx.ProgramErrors);
     w.SetErrorListWindow(errors);
     RunProgramCheck(ctx);
@@ -83,6 +85,7 @@ int RunMirvane(int argc, char** argv) {
     w.ApplyModelSelection();
     w.ArrangeChildWindows();
     w.ArrangeChildWindows();
+    if (s.SelectFirstContact) s.SelectFirstContact();
     return app.exec();
   } catch (const std::exception& e) {
     AppPrompts().Message(QString::fromLocal8Bit(e.what()), PromptIcon::Critical);
