@@ -4,6 +4,7 @@
 
 #include "check/CompilerTables.h"
 #include "check/ProgramErrorList.h"
+#include "editor/EditorState.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
 
@@ -12,6 +13,7 @@ namespace mirvane {
 struct AppContext {
   ProgramData program;
   Settings settings;
+  EditorState editor;              // ladder selection, TopLine, toolbox pick
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs
   bool RunMode = false;
