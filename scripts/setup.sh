@@ -22,6 +22,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+export CCACHE_BASEDIR="$PWD"  # share cache hits between clones of the tree
 build_type="${MIRVANE_BUILD_TYPE:-RelWithDebInfo}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DMIRVANE_WERROR=ON >/dev/null
 cmake --build build --parallel "$(nproc)"

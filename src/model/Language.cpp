@@ -1,8 +1,12 @@
 #include "model/Language.h"
 
+#include "model/Config.h"
+
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+
+#include <cmath>
 
 namespace mirvane {
 namespace {
@@ -85,6 +89,12 @@ std::optional<QString> LookupText(int id, int languageOffset) {
 
 QString ResText(int id, int languageOffset) {
   return LookupText(id, languageOffset).value_or(QString());
+}
+
+int TextIdOf(const QString& property) {
+  const double r = std::nearbyint(LeadingNumber(property));  // halves to even
+  if (!(r >= -32768.0 && r <= 32767.0)) return 0;
+  return r > 0 ? static_cast<int>(r) : 0;
 }
 
 int StringTableSize(int languageOffset) { return Table().countPerBlock.value(languageOffset, 0); }

@@ -27,6 +27,10 @@ std::optional<QString> StringTableEntry(int fullId);
 // so a caller can keep what it shows.
 std::optional<QString> LookupText(int id, int languageOffset);
 
+// The text id a property holds: its leading numeric part rounded to a whole
+// number; 0 when it holds none (empty, a word, "-", 0) or a number beyond 16 bits.
+int TextIdOf(const QString& property);
+
 // Number of entries loaded for one language block (0, 900, 1800, 2700).
 int StringTableSize(int languageOffset);
 

@@ -33,17 +33,19 @@ TEST(SimulationImageFile, HeaderFollowsModelAndModules) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   for (const FileCase& c : cases) {
-    SCOPED_TRACE(c.model);
-    ProgramData p;
-    testing::RandomProgramMaker(c.model + 100).Fill(p, 5);
-    p.DeviceModelIndex = c.model;
-    p.ExtModuleSelected = c.ext;
-    ProgramImage image;
-    ASSERT_TRUE(PackProgramImage(p, image, false, dir.path()).ok);
-    const QByteArray bytes = ReadAll(dir.filePath(QStringLiteral("LAD.LAD")));
-    ASSERT_EQ(bytes.size(), 2 * c.header + kProgramImageSize);
-    for (int i = 0; i < 2 * c.header; ++i) EXPECT_EQ(static_cast<uint8_t>(bytes[i]), i == 4 ? c.mask : 0) << i;
-    EXPECT_EQ(bytes.mid(2 * c.header), QByteArray(reinterpret_cast<const char*>(image.data()), kProgramImageSize));
+    for (bool big : {true, false}) {
+      SCOPED_TRACE(c.model);
+      ProgramData p;
+      testing::RandomProgramMaker(c.model + 100).Fill(p, 5);
+      p.DeviceModelIndex = c.model;
+      p.ExtModuleSelected = c.ext;
+      ProgramImage image;
+      ASSERT_TRUE(PackProgramImage(p, image, big, dir.path()).ok);
+      const QByteArray bytes = ReadAll(dir.filePath(QStringLiteral("LAD.LAD")));
+      ASSERT_EQ(bytes.size(), 2 * c.header + kProgramImageSize);
+      for (int i = 0; i < 2 * c.header; ++i) EXPECT_EQ(static_cast<uint8_t>(bytes[i]), i == 4 ? c.mask : 0) << i;
+      EXPECT_EQ(bytes.mid(2 * c.header), QByteArray(reinterpret_cast<const char*>(image.data()), kProgramImageSize));
+    }
   }
 }
 

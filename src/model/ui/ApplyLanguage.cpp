@@ -1,0 +1,125 @@
+#include "model/ui/ApplyLanguage.h"
+
+#include "model/Language.h"
+#include "model/Settings.h"
+#include "model/ui/frmSelectLanguage.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace mirvane {
+namespace {
+
+// The text for a property holding an id, or nothing when it holds none or the table lacks it.
+std::optional<QString> TextFor(const QString& property, int offset) {
+  const int id = TextIdOf(property);
+  if (id <= 0) return std::nullopt;
+  return LookupText(id, offset);
+}
+
+QString TagOf(const QObject* o) { return o->property("tag").toString(); }
+
+bool InMenu(const QAction* a) {
+  for (QObject* o : a->associatedObjects())
+    if (qobject_cast<QMenu*>(o) || qobject_cast<QMenuBar*>(o)) return true;
+  return false;
+}
+
+void TranslateCaption(QWidget* w, int offset) {
+  const auto text = TextFor(TagOf(w), offset);
+  if (!text) return;
+  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(*text);
+  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(*text);
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(*text);
+  // Other controls have no caption.
+}
+
+void TranslateToolTip(QWidget* w, int offset) {
+  if (const auto text = TextFor(w->toolTip(), offset)) w->setToolTip(*text);
+}
+
+void TranslateTabs(QTabBar* bar, int offset) {
+  for (int i = 0; i < bar->count(); ++i) {
+    if (const auto text = TextFor(bar->tabData(i).toString(), offset)) bar->setTabText(i, *text);
+    if (const auto tip = TextFor(bar->tabToolTip(i), offset)) bar->setTabToolTip(i, *tip);
+  }
+}
+
+void TranslateToolBar(QToolBar* bar, int offset, bool mainToolbar) {
+  for (QAction* a : bar->actions()) {
+    if (a->isSeparator()) continue;
+    if (QMenu* m = a->menu()) {
+      for (QAction* item : m->actions())
+        if (const auto text = TextFor(TagOf(item), offset)) item->setText(*text);
+    }
+    if (const auto tip = TextFor(a->toolTip(), offset)) a->setToolTip(*tip);
+    // The main tool bar keeps its tool-tip ids in the buttons' tags.
+    if (mainToolbar)
+      if (const auto tip = TextFor(TagOf(a), offset)) a->setToolTip(*tip);
+  }
+}
+
+}  // namespace
+
+void ApplyLanguage(QWidget* window, int offset) {
+  if (const auto caption = TextFor(TagOf(window), offset)) window->setWindowTitle(*caption);
+
+  // Menu items: the caption itself is the id.
+  QSet<QAction*> menuActions;
+  for (QMenu* m : window->findChildren<QMenu*>()) {
+    menuActions.insert(m->menuAction());
+    for (QAction* a : m->actions()) menuActions.insert(a);
+  }
+  for (QMenuBar* mb : window->findChildren<QMenuBar*>())
+    for (QAction* a : mb->actions()) menuActions.insert(a);
+  for (QAction* a : window->findChildren<QAction*>())
+    if (InMenu(a)) menuActions.insert(a);
+  for (QAction* a : menuActions) {
+    if (a->isSeparator()) continue;
+    if (const auto text = TextFor(a->text(), offset)) a->setText(*text);
+  }
+
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w)) continue;
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      TranslateTabs(tabs->tabBar(), offset);
+      continue;
+    }
+    if (auto* bar = qobject_cast<QTabBar*>(w)) {
+      if (!qobject_cast<QTabWidget*>(bar->parentWidget())) TranslateTabs(bar, offset);
+      continue;
+    }
+    if (auto* tb = qobject_cast<QToolBar*>(w)) {
+      TranslateToolBar(tb, offset, tb->objectName() == QLatin1String("toolbarMain"));
+      continue;
+    }
+    // Buttons inside a tool bar belong to its actions.
+    if (qobject_cast<QToolButton*>(w) && qobject_cast<QToolBar*>(w->parentWidget())) continue;
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w)) {
+      TranslateCaption(w, offset);  // labels and command buttons: the caption only
+      continue;
+    }
+    TranslateCaption(w, offset);
+    TranslateToolTip(w, offset);
+  }
+}
+
+void SelectAndApplyLanguage(QWidget* mainWindow, Settings& settings, const QString& settingsPath, Prompts& prompts) {
+  if (settings.LanguageDlg == 0) {
+    frmSelectLanguage dialog(settings, settingsPath, prompts);
+    dialog.exec();
+  }
+  ApplyLanguage(mainWindow, settings.LanguageOffset);
+}
+
+}  // namespace mirvane

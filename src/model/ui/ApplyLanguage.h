@@ -1,0 +1,28 @@
+#pragma once
+// Puts the texts of the current language into a window whose controls keep
+// string ids: the window's and controls' "tag" property, menu captions, tool
+// tips, tab tags (tab data) and tool-bar drop-down items ("tag" of the action).
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace mirvane {
+
+class Prompts;
+struct Settings;
+
+// Replaces every id held by `window` and its controls with the text of
+// id + languageOffset (English when the language has none). A property that
+// holds no id (empty, a word, "-", 0) or an id without any text is left as it
+// is. Menus keep their text afterwards, so a second call changes nothing there.
+void ApplyLanguage(QWidget* window, int languageOffset);
+
+// The main window's translation: asks the first-run language question
+// (frmSelectLanguage, modal) while `settings.LanguageDlg` is 0, then applies
+// the language. `settingsPath` is where the answer is saved.
+void SelectAndApplyLanguage(QWidget* mainWindow, Settings& settings, const QString& settingsPath, Prompts& prompts);
+
+}  // namespace mirvane

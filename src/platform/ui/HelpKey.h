@@ -1,0 +1,24 @@
+#pragma once
+// F1 opens the help topic of the window (or control) that has the focus.
+
+#include <QObject>
+
+class QWidget;
+
+namespace mirvane {
+
+// The help context id of a window or control; 0 clears it.
+void SetHelpContextId(QWidget* w, int contextId);
+// The id of `w` or of the nearest parent that has one; 0 when none has.
+int HelpContextIdOf(const QWidget* w);
+
+// Application-wide F1 handling through AppHelp(); install once on the application.
+class HelpKeyFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace mirvane

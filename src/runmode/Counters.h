@@ -1,0 +1,61 @@
+#pragma once
+// Counters C1..C16 and compare counters P1..P16 of a run. Values are kept as
+// whole numbers of the counter's last decimal (floor(10^dp x pulses x U / P)),
+// so a count that lands exactly on a set point reaches it; floating point
+// would leave 11 pulses at 3 units per 11 pulses at 2.9.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace mirvane {
+
+// Columns of CounterTable.
+constexpr int kCounterColFlags = 0;     // bit 4 retentive, bits 5..7 decimals
+constexpr int kCounterColSetPoint = 1;  // five digits
+constexpr int kCounterColPulses = 6;    // five digits
+constexpr int kCounterColUnits = 11;    // five digits
+constexpr uint8_t kCounterFlagRetentive = 0x10;
+
+// Columns of CompareTable.
+constexpr int kCompareColFlags = 0;      // bit 3 absolute, bits 4..7 operator
+constexpr int kCompareColReference = 1;  // five digits
+constexpr int kCompareColOperands = 6;   // low nibble counter of F1, high nibble counter of F2
+constexpr uint8_t kCompareFlagAbsolute = 0x08;
+
+using CounterRow = std::array<uint8_t, 16>;
+using CompareRow = std::array<uint8_t, 7>;
+
+struct CounterRunState {
+  std::array<int64_t, 16> CounterPulses{};       // +1 per pulse up, -1 per pulse down
+  std::array<int64_t, 16> CounterCount{};        // CounterValue x 10^dp, exact
+  std::array<double, 16> CounterValue{};         // the count in display units, for the readers
+  std::array<int32_t, 16> CounterSetPoint{};     // set point digits as a whole number
+  std::array<int, 16> CounterSetPointDecimals{}; // decimals the set point was decoded with
+  std::array<double, 16> CounterPresetScaled{};  // set point in display units, for the readers
+};
+
+struct CounterInputs {
+  bool countEdge = false;  // rising edge of the count rung
+  bool down = false;       // direction rung on
+  bool reset = false;      // reset rung on
+};
+
+int FiveDigits(const uint8_t* digits);
+inline int CounterDecimals(const CounterRow& row) { return (row[kCounterColFlags] >> 5) & 0x07; }
+
+// The set point of every counter, from CounterTable.
+void DecodeCounterPreset(const CounterRow& row, CounterRunState& c, int a);
+
+// One evaluation of counter `a`. False when its number of pulses is 0 (the
+// ratio is then undefined and the run has to stop); `error` gets the reason.
+bool EvaluateCounter(const CounterRow& row, CounterRunState& c, int a, const CounterInputs& in, bool& output,
+                     QString* error);
+
+// The decision of compare counter `n` over the counters' present pulse
+// counts, compared exactly. False when a compared counter has 0 pulses per unit.
+bool EvaluateCompareCounter(const CompareRow& row, const std::array<CounterRow, 16>& counters,
+                            const CounterRunState& c, bool& output, QString* error);
+
+}  // namespace mirvane

@@ -1,0 +1,320 @@
+#include "runmode/Scan.h"
+
+#include "platform/Prompts.h"
+#include "runmode/AnalogComparators.h"
+#include "runmode/TimeSwitches.h"
+
+#include <optional>
+
+namespace mirvane {
+
+namespace {
+
+// A block that cannot be evaluated ends the scan with its reason.
+struct ScanFault {
+  QString text;
+};
+
+bool Used(uint8_t flags) { return (flags & kFlagUsed) != 0; }
+
+class ScanRun {
+ public:
+  ScanRun(const ProgramData& p, const CompiledNetwork& n, RunState& r, const RunClockReading& c, const ScanIo& i)
+      : program(p), net(n), run(r), image(r.Image), coils(n.Coils), clock(c), io(i) {}
+
+  void Counters();
+  void NetworkHistory();
+  void Inputs();
+  void TimeSwitches();
+  void AnalogFunctions();
+  void Network();
+  void HourMeters();
+  void CompareCounters();
+  void Timers();
+  void Coils();
+
+ private:
+  bool RungOn(int16_t rung) const { return rung >= 0 && rung < kNetworkStates && run.Or3State[rung] != 0; }
+  bool RungWasOn(int16_t rung) const {
+    return rung >= 0 && rung < kNetworkStates && run.PrevOr3State[rung] != 0;
+  }
+  bool OutputIsOn(int onIndex, int ncIndex) const { return image[onIndex] == 1 && image[ncIndex] == 0; }
+  void DriveCoil(int onBase, int ncBase, int n, int16_t r, int16_t s, int16_t d, int16_t p, bool keepWhenUndriven);
+  AnalogChannelReading Channel(int channel, std::optional<QString>* scalingFault) const;
+
+  const ProgramData& program;
+  const CompiledNetwork& net;
+  RunState& run;
+  SignalImage& image;
+  const CoilTables& coils;
+  const RunClockReading& clock;
+  const ScanIo& io;
+};
+
+void ScanRun::Counters() {
+  for (int a = 0; a < kCounters; ++a) {
+    const auto& row = program.CounterTable[a];
+    if (!Used(row[kCounterColFlags])) continue;
+    CounterInputs in;
+    in.reset = coils.RC[a] != kNoRung && RungOn(coils.RC[a]);
+    in.countEdge = coils.CC[a] != kNoRung && !RungWasOn(coils.CC[a]) && RungOn(coils.CC[a]);
+    in.down = coils.DC[a] != kNoRung && RungOn(coils.DC[a]);
+    bool out = OutputIsOn(kSigC + a, kSigCNc + a);
+    QString error;
+    if (!EvaluateCounter(row, run.Counters, a, in, out, &error)) throw ScanFault{error};
+    image.SetPair(kSigC, kSigCNc, a, out);
+  }
+}
+
+void ScanRun::NetworkHistory() {
+  run.PrevOr3State = run.Or3State;
+  run.Or1State.fill(0);
+  run.Or2State.fill(0);
+  run.Or3State.fill(0);
+  image[kSigAlwaysOn] = 1;
+}
+
+void ScanRun::Inputs() {
+  if (!io.inputs) return;
+  constexpr int kOn[4] = {kSigI, kSigJ, kSigK, kSigL};
+  constexpr int kNc[4] = {kSigINc, kSigJNc, kSigKNc, kSigLNc};
+  for (int row = 0; row < 4; ++row) {
+    for (int n = 0; n < 8; ++n) image.SetPair(kOn[row], kNc[row], n, io.inputs->InputOn(8 * row + n));
+  }
+}
+
+void ScanRun::TimeSwitches() {
+  for (int n = 0; n < kTimeSwitches; ++n) image.SetPair(kSigTimeSwitch, kSigTimeSwitchNc, n, false);
+  for (int n = 0; n < kTimeSwitches; ++n) {
+    const auto& row = program.TimeSwitchTable[n];
+    if (!Used(row[0])) continue;
+    const bool on = IsTimeSwitchRowOn(row, program.DeviceModelIndex, clock.weekday, clock.hour, clock.minute);
+    image.SetPair(kSigTimeSwitch, kSigTimeSwitchNc, n, on);
+  }
+}
+
+// The scaled count of a channel: Min + raw x (Max - Min) / 1000 in single
+// precision, held between the bounds. A bound that does not fit 16 bits is
+// reported once per scan and the channel reads 0.
+AnalogChannelReading ScanRun::Channel(int channel, std::optional<QString>* scalingFault) const {
+  AnalogChannelReading r;
+  const auto& row = program.ScalingTable[channel];
+  r.decimals = row[0];
+  const auto bound = [&](int signColumn, bool* ok) {
+    const uint8_t sign = row[signColumn];
+    const int magnitude = FiveDigits(&row[signColumn + 1]);
+    *ok = (sign == 0 || sign == 45) && magnitude <= (sign == 45 ? 32768 : 32767);
+    return sign == 45 ? -magnitude : magnitude;
+  };
+  bool okMax = false;
+  bool okMin = false;
+  const float max = static_cast<float>(bound(1, &okMax));
+  const float min = static_cast<float>(bound(7, &okMin));
+  if (!okMax || !okMin) {
+    if (scalingFault && !scalingFault->has_value()) *scalingFault = QStringLiteral("Overflow");
+    return r;
+  }
+  const float step = (max - min) / 1000.0f;
+  const int raw = io.inputs ? io.inputs->AnalogRaw(channel) : 0;
+  float v = min + static_cast<float>(raw) * step;
+  if (max > min) {
+    if (v > max) v = max;
+    else if (v < min) v = min;
+  } else if (max < min) {
+    if (v < max) v = max;
+    else if (v > min) v = min;
+  } else {
+    v = max;
+  }
+  r.scaled = v;
+  r.step = step;
+  return r;
+}
+
+void ScanRun::AnalogFunctions() {
+  if (io.inputs) {
+    for (int ch = 0; ch < 8; ++ch) run.AnalogInputs[ch] = static_cast<int16_t>(io.inputs->AnalogRaw(ch));
+  }
+  if (!ModelHasAnalogInputs(program.DeviceModelIndex)) return;
+  // Only the channels that used functions compare are scaled.
+  std::array<bool, 8> needed{};
+  for (const auto& row : program.AnalogTable) {
+    if (!Used(row[kAnalogColFlags])) continue;
+    needed[static_cast<size_t>(AnalogF1Channel(row))] = true;
+    if (AnalogF2Operand(row) < 8) needed[static_cast<size_t>(AnalogF2Operand(row))] = true;
+  }
+  std::optional<QString> scalingFault;
+  std::array<AnalogChannelReading, 8> channels;
+  for (int ch = 0; ch < 8; ++ch) {
+    if (needed[static_cast<size_t>(ch)]) channels[static_cast<size_t>(ch)] = Channel(ch, &scalingFault);
+  }
+  if (scalingFault) {
+    // The scaling reports its own failure and reads 0; the run goes on.
+    Prompts& prompts = io.prompts ? *io.prompts : AppPrompts();
+    prompts.Message(*scalingFault, PromptIcon::None);
+  }
+  for (int n = 0; n < kAnalogs; ++n) {
+    const auto& row = program.AnalogTable[n];
+    if (!Used(row[kAnalogColFlags])) continue;
+    switch (EvaluateAnalogFunction(row, channels)) {
+      case AnalogDecision::On: image.SetPair(kSigA, kSigANc, n, true); break;
+      case AnalogDecision::Off: image.SetPair(kSigA, kSigANc, n, false); break;
+      case AnalogDecision::Unchanged: break;
+    }
+  }
+}
+
+void ScanRun::Network() {
+  // Each level's groups take their inputs in turn from one flat list.
+  int k = 0;
+  for (int g = 0; g < net.Or1Count && g < kNetworkStates; ++g) {
+    int16_t v = 0;
+    for (int i = 0; i < net.Or1InputCount[g] && k < kNetworkTableSize; ++i, ++k) {
+      const int dev = net.Or1Inputs[k];
+      if (dev >= 0 && dev < kSignalImageSize) v |= image[dev];
+    }
+    run.Or1State[g] = v;
+  }
+  for (int t = 0; t < net.And1Count && t < kNetworkStates; ++t) {
+    const int g = net.And1Terms[2 * t];
+    const int dev = net.And1Terms[2 * t + 1];
+    const int16_t a = (g >= 0 && g < kNetworkStates) ? run.Or1State[g] : 0;
+    const int16_t b = (dev >= 0 && dev < kSignalImageSize) ? image[dev] : 0;
+    run.And1State[t] = a & b;
+  }
+  k = 0;
+  for (int g = 0; g < net.Or2Count && g < kNetworkStates; ++g) {
+    int16_t v = 0;
+    for (int i = 0; i < net.Or2InputCount[g] && k < kNetworkTableSize; ++i, ++k) {
+      const int t = net.Or2Inputs[k];
+      if (t >= 0 && t < kNetworkStates) v |= run.And1State[t];
+    }
+    run.Or2State[g] = v;
+  }
+  for (int t = 0; t < net.And2Count && t < kNetworkStates; ++t) {
+    const int g = net.And2Terms[2 * t];
+    const int dev = net.And2Terms[2 * t + 1];
+    const int16_t a = (g >= 0 && g < kNetworkStates) ? run.Or2State[g] : 0;
+    const int16_t b = (dev >= 0 && dev < kSignalImageSize) ? image[dev] : 0;
+    run.And2State[t] = a & b;
+  }
+  k = 0;
+  for (int g = 0; g < net.Or3Count && g < kNetworkStates; ++g) {
+    int16_t v = 0;
+    for (int i = 0; i < net.Or3InputCount[g] && k < kNetworkTableSize; ++i, ++k) {
+      const int t = net.Or3Inputs[k];
+      if (t >= 0 && t < kNetworkStates) v |= run.And2State[t];
+    }
+    run.Or3State[g] = v;
+  }
+}
+
+void ScanRun::HourMeters() {
+  for (int n = 0; n < kHourMeters; ++n) {
+    const auto& row = program.HourMeterTable[n];
+    if (!Used(row[kHourMeterColFlags])) continue;
+    HourMeterInputs in;
+    in.enable = coils.EH[n] != kNoRung && RungOn(coils.EH[n]);
+    in.hasReset = coils.RH[n] != kNoRung;
+    in.reset = in.hasReset && RungOn(coils.RH[n]);
+    in.hasResetAll = coils.AH[n] != kNoRung;
+    in.resetAll = in.hasResetAll && RungOn(coils.AH[n]);
+    bool out = OutputIsOn(kSigH + n, kSigHNc + n);
+    if (!EvaluateHourMeterBlock(row, run.HourMeters, n, in, clock.WholeSeconds(), out)) {
+      throw ScanFault{QStringLiteral("Subscript out of range")};
+    }
+    image.SetPair(kSigH, kSigHNc, n, out);
+  }
+}
+
+void ScanRun::CompareCounters() {
+  for (int n = 0; n < kCompares; ++n) {
+    const auto& row = program.CompareTable[n];
+    if (!Used(row[kCompareColFlags])) continue;
+    bool out = false;
+    QString error;
+    if (!EvaluateCompareCounter(row, program.CounterTable, run.Counters, out, &error)) throw ScanFault{error};
+    image.SetPair(kSigP, kSigPNc, n, out);
+  }
+}
+
+void ScanRun::Timers() {
+  const double now = clock.Seconds();
+  for (int n = 0; n < kTimers; ++n) {
+    const auto& row = program.TimerTable[n];
+    const int mode = row[kTimerColMode];
+    if (!Used(row[kTimerColFlags]) || mode >= kTimerModeCount) continue;
+    TimerInputs in;
+    in.hasTrigger = coils.TT[n] != kNoRung;
+    in.trigger = in.hasTrigger && RungOn(coils.TT[n]);
+    in.triggerWas = in.hasTrigger && RungWasOn(coils.TT[n]);
+    in.reset = coils.RT[n] != kNoRung && RungOn(coils.RT[n]);
+    bool out = OutputIsOn(kSigT + n, kSigTNc + n);
+    EvaluateTimerMode(mode, run.Timers, n, in, now, out);
+    image.SetPair(kSigT, kSigTNc, n, out);
+  }
+}
+
+// Reset over set over contactor over impulse; an element no coil drives is
+// kept (M relays) or switched off (outputs).
+void ScanRun::DriveCoil(int onBase, int ncBase, int n, int16_t r, int16_t s, int16_t d, int16_t p,
+                        bool keepWhenUndriven) {
+  if (r == kNoRung && s == kNoRung && d == kNoRung && p == kNoRung) {
+    if (!keepWhenUndriven) image.SetPair(onBase, ncBase, n, false);
+    return;
+  }
+  if (r != kNoRung && RungOn(r)) {
+    image.SetPair(onBase, ncBase, n, false);
+  } else if (s != kNoRung && RungOn(s)) {
+    image.SetPair(onBase, ncBase, n, true);
+  } else if (d != kNoRung) {
+    image.SetPair(onBase, ncBase, n, RungOn(d));
+  } else if (p != kNoRung) {
+    if (RungOn(p) && !RungWasOn(p)) {
+      const int16_t on = image[onBase + n];
+      image[onBase + n] = image[ncBase + n];
+      image[ncBase + n] = on;
+    }
+  }
+}
+
+void ScanRun::Coils() {
+  for (int n = 0; n < 64; ++n) DriveCoil(kSigM, kSigMNc, n, coils.MR[n], coils.MS[n], coils.MD[n], coils.MP[n], true);
+  for (int n = 0; n < 4; ++n) DriveCoil(kSigQ, kSigQNc, n, coils.QR[n], coils.QS[n], coils.QD[n], coils.QP[n], false);
+  for (int n = 0; n < 4; ++n) DriveCoil(kSigU, kSigUNc, n, coils.UR[n], coils.US[n], coils.UD[n], coils.UP[n], false);
+  for (int n = 0; n < 4; ++n) DriveCoil(kSigV, kSigVNc, n, coils.VR[n], coils.VS[n], coils.VD[n], coils.VP[n], false);
+  for (int n = 0; n < 4; ++n) DriveCoil(kSigW, kSigWNc, n, coils.WR[n], coils.WS[n], coils.WD[n], coils.WP[n], false);
+}
+
+}  // namespace
+
+bool ModelHasAnalogInputs(int m) {
+  return m == 1 || m == 3 || m == 6 || m == 7 || m == 9 || m == 11 || m == 13 || m == 15;
+}
+
+int SimulateScan(const ProgramData& program, const CompiledNetwork& net, RunState& run, RunClock& clock, int mode,
+                 const ScanIo& io) {
+  const RunClockReading now = clock.Read();
+  ScanRun scan(program, net, run, now, io);
+  try {
+    scan.Counters();
+    scan.NetworkHistory();
+    if (mode == ScanModePc) scan.Inputs();
+    scan.TimeSwitches();
+    scan.AnalogFunctions();
+    scan.Network();
+    scan.HourMeters();
+    scan.CompareCounters();
+    scan.Timers();
+    scan.Coils();
+  } catch (const ScanFault& fault) {
+    Prompts& prompts = io.prompts ? *io.prompts : AppPrompts();
+    prompts.Message(fault.text, PromptIcon::Critical);
+    return kScanStop;
+  }
+  ShowOutputLamps(run, io.lamps);
+  if (io.softText && !io.softText->UpdateSoftTextDisplay(run)) return kScanStop;
+  return kScanContinue;
+}
+
+}  // namespace mirvane
