@@ -345,10 +345,12 @@ TEST(SetConnection, MakesAWireAndKeepsTheBlock) {
 }
 
 TEST(Zones, BoundariesAreOutside) {
-  EXPECT_FALSE(InMiddleBand(40.0f, 100.0f));
-  EXPECT_FALSE(InMiddleBand(60.0f, 100.0f));
+  // "Exactly 0.6 h" is the single-precision product, which lies a hair above 60.
+  EXPECT_FALSE(InMiddleBand(0.4f * 100.0f, 100.0f));
+  EXPECT_FALSE(InMiddleBand(0.6f * 100.0f, 100.0f));
+  EXPECT_TRUE(InMiddleBand(60.0f, 100.0f));
   EXPECT_TRUE(InMiddleBand(40.5f, 100.0f));
-  EXPECT_FALSE(InMiddleColumn(40.0f, 100.0f));
+  EXPECT_FALSE(InMiddleColumn(0.4f * 100.0f, 100.0f));
   EXPECT_TRUE(InLeftHalf(49.9f, 100.0f));
   EXPECT_FALSE(InLeftHalf(50.0f, 100.0f));
   EXPECT_TRUE(InUpperHalf(49.0f, 100.0f));
@@ -366,8 +368,8 @@ TEST(ToggleContactWire, PressZonesOfContactCells) {
   };
   const Case cases[] = {
       {"empty column 2 in band", 1, 128, 25, true},  {"wire column 3 in band", 2, 133, 25, true},
-      {"column 1 never", 0, 128, 25, false},         {"band edge 0.4h", 1, 128, 20, false},
-      {"band edge 0.6h", 1, 128, 30, false},         {"element cell", 1, 73, 25, false},
+      {"column 1 never", 0, 128, 25, false},         {"band edge 0.4h", 1, 128, 0.4f * 50, false},
+      {"band edge 0.6h", 1, 128, 0.6f * 50, false},         {"element cell", 1, 73, 25, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -411,7 +413,8 @@ TEST(ToggleLinkArm, ReleaseZonesOfLinkCells) {
       {"up arm", 5, 0, 50, 10, LinkRelease::Toggled, 128 | kArmUp, 4, 128 | kArmDown},
       {"down arm", 5, 4, 50, 90, LinkRelease::Toggled, 128 | kArmDown, 7, 128 | kArmUp},
       {"left arm", 5, 0, 10, 50, LinkRelease::Toggled, 128 | kArmLeft, -1, 0},
-      {"right arm at 0.5w", 5, 0, 50.0f, 50, LinkRelease::NoZone, 128, -1, 0},
+      {"middle column wins over the band", 5, 0, 50.0f, 50, LinkRelease::Toggled, 128 | kArmDown, 6, 128 | kArmUp},
+      {"x exactly 0.6w in band: right arm", 5, 0, 0.6f * 100, 50, LinkRelease::Toggled, 128 | kArmRight, -1, 0},
       {"right arm", 5, 0, 70, 50, LinkRelease::Toggled, 128 | kArmRight, -1, 0},
       {"x exactly 0.4w in band: left arm", 5, 0, 40, 50, LinkRelease::Toggled, 128 | kArmLeft, -1, 0},
       {"corner: nothing", 5, 0, 10, 10, LinkRelease::NoZone, 128, -1, 0},

@@ -118,7 +118,7 @@ TEST(RunPopupItem, EmptyCoilItemZeroDeletesTheLineAndClearsTheLineSelection) {
   RecordingPopup ui;
   test::ScriptedPrompts prompts;
   RunPopupItem(f.ctx, ui, prompts, 0, 0);
-  EXPECT_EQ(f.cell(0, 0), 74);
+  EXPECT_EQ(f.cell(0, 1), 211) << "line 1 moved up";
   EXPECT_EQ(ui.calls, (QStringList{"save", "rung -1", "restore"}));
 }
 

@@ -46,6 +46,7 @@ TEST(PrintFooter, EnterPutsEverythingAwayAndLeaveBringsItBack) {
   }
   c.SetVisible(Popup(2), false);  // a hidden item with a caption comes back shown
   c.SetChecked(QStringLiteral("mnuViewFuncSelector"), false);
+  c.SetChecked(QStringLiteral("mnuViewErrors"), false);
   ProgramData p;
   p.ProgramPath = "/home/u/pump.kw6";
   p.TitleBlock[0] = "Pump station";

@@ -181,6 +181,8 @@ void FunctionToolbox::BuildDetails() {
     r.text->setGeometry(Px(540), 0, Px(1400), Px(255));
     r.text->setMaxLength(kElementCommentMax);
     r.text->setFrame(false);
+    // Rows beyond the class stay plain white, as the row behind them.
+    r.text->setStyleSheet(QStringLiteral("QLineEdit:disabled { background: white; }"));
     r.text->setContextMenuPolicy(Qt::NoContextMenu);  // no built-in edit menu on the comments
     QFont tf = r.text->font();
     tf.setPixelSize(11);
