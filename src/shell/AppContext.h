@@ -8,6 +8,14 @@
 #include "model/ProgramData.h"
 #include "model/Settings.h"
 #include "model/WindowScaling.h"
+#include "runmode/RunClock.h"
+#include "runmode/RunState.h"
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+
+#include <array>
 
 namespace mirvane {
 
@@ -18,8 +26,24 @@ struct AppContext {
   EditorState editor;              // ladder selection, TopLine, toolbox pick
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs
+  RunState Run;                    // signal image and block run values of the current or last run
+  SystemRunClock Clock;            // the run clock; ClockBase is the start-up date
   bool RunMode = false;
   bool StopRequest = false;
+
+  // Noted once at start-up.
+  QDate ClockBase;                  // today's date when the program started
+  QChar DecimalSeparator = u'.';    // the locale's separator between units and tenths
+
+  // Layout: hiding the toolbox widens the ladder window.
+  bool WidenEditor = true;
+
+  // Flags the main window's timers set.
+  bool PrintWait = false;           // print pacing: cleared by the print timer's tick
+  bool ReplyTimeout = false;        // set when the device reply timer expires
+
+  // Remembered choices of the daylight-saving dialog, "0" each at start and on File > New.
+  std::array<QString, 15> DstDialogState;
 };
 
 }  // namespace mirvane

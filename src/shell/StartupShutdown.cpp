@@ -110,3 +110,12 @@ ChildWindowLayout ComputeChildWindowLayout(int mainWidth, int mainHeight, int st
 }
 
 }  // namespace mirvane
+
+namespace mirvane {
+
+QString MainWindowCaption(const QString& programTitle, const QString& programPath) {
+  return QStringLiteral("Mirvane      ( ") + programTitle + QStringLiteral(" )  ( ") + programPath +
+         QStringLiteral(" )");
+}
+
+}  // namespace mirvane

@@ -85,3 +85,10 @@ ChildWindowLayout ComputeChildWindowLayout(int mainWidth, int mainHeight, int st
                                            int toolboxBarWidth);
 
 }  // namespace mirvane
+
+namespace mirvane {
+
+// "Mirvane      ( Untitled.kw6 )  (  )": six blanks before the first group, two between.
+QString MainWindowCaption(const QString& programTitle, const QString& programPath);
+
+}  // namespace mirvane

@@ -131,6 +131,32 @@ TEST(ScanCoils, SetOverContactorAndImpulseTogglesOncePerEdge) {
   EXPECT_EQ(m2, "01111110");  // I2 held for three scans toggles once
 }
 
+TEST(ScanCoils, PriorityResetSetContactorImpulse) {
+  // M1 has all four coils: reset I1, set I2, contactor I3, impulse I4; M2 only
+  // impulse I4 and reset I1. One column per scan; rows are I1..I4.
+  ProgramBuilder b;
+  b.line(0).contact(I(1)).coil(M(1), CoilReset);
+  b.line(1).contact(I(2)).coil(M(1), CoilSet);
+  b.line(2).contact(I(3)).coil(M(1), CoilContactor);
+  b.line(3).contact(I(4)).coil(M(1), CoilImpulse);
+  b.line(4).contact(I(4)).coil(M(2), CoilImpulse);
+  b.line(5).contact(I(1)).coil(M(2), CoilReset);
+  Sim s(b);
+  s.Start();
+  const char* rows[4] = {"000011000100", "000111100000", "001110100000", "010000001101"};
+  const std::string m1Expected = "001100100000";  // the contactor hides the impulse coil
+  const std::string m2Expected = "011100001001";  // the reset wins over the impulse rung
+  std::string m1, m2;
+  for (size_t k = 0; k < m1Expected.size(); ++k) {
+    for (int i = 0; i < 4; ++i) s.Input(i + 1, rows[i][k] == '1');
+    s.Scan();
+    m1 += s.On(M(1)) ? '1' : '0';
+    m2 += s.On(M(2)) ? '1' : '0';
+  }
+  EXPECT_EQ(m1, m1Expected);
+  EXPECT_EQ(m2, m2Expected);
+}
+
 TEST(ScanCoils, UndrivenOutputIsOffAndSetOnlyOutputHolds) {
   ProgramBuilder b;
   b.line(0).contact(I(1)).coil(Q(1), CoilSet);
@@ -308,6 +334,25 @@ TEST(Scan, AnalogFunctionsOnlyOnModelsWithAnalogInputs) {
     EXPECT_EQ(s.On(A(1)), model == 1) << model;
     EXPECT_EQ(s.run.AnalogInputs[0], 600);
   }
+}
+
+TEST(Scan, AnalogChannelScalingAndItsHysteresisStep) {
+  // V1 scaled -100..400 (0.5 per raw step, so H = 2.5) compared "=" with 150.
+  ProgramBuilder b;
+  b.line(0).contact(A(1)).coil(Q(1));
+  b.model(3);
+  b.data().ScalingTable[0] = {0, 0, 0, 0, 4, 0, 0, 45, 0, 0, 1, 0, 0};
+  b.data().AnalogTable[0] = {0, 0, 150, 0x80, 4, 0};
+  Sim s(b);
+  s.Start();
+  std::string states;
+  for (int raw : {400, 500, 504, 505, 506, 500, 2000}) {
+    s.in.analog[0] = raw;  // 100, 150, 152, 152.5, 153, 150, 400 (held at Max)
+    s.Scan();
+    states += s.On(A(1)) ? '1' : '0';
+  }
+  EXPECT_EQ(states, "0111010");
+  EXPECT_TRUE(s.prompts.shown().empty());
 }
 
 TEST(Scan, HourMeterAndCompareCounterInsideTheScan) {

@@ -151,3 +151,14 @@ TEST(ChildWindows, ToolboxGoesRightOfTheLadderOrToTheEdge) {
 
 }  // namespace
 }  // namespace mirvane
+
+namespace mirvane {
+namespace {
+
+TEST(Caption, NewAndOpenedProgram) {
+  EXPECT_EQ(MainWindowCaption("Untitled.kw6", ""), "Mirvane      ( Untitled.kw6 )  (  )");
+  EXPECT_EQ(MainWindowCaption("Pump.kw6", "/plant/Pump.kw6"), "Mirvane      ( Pump.kw6 )  ( /plant/Pump.kw6 )");
+}
+
+}  // namespace
+}  // namespace mirvane
