@@ -3,6 +3,8 @@
 // the stored window position and symbol style, the version text, the close
 // request, File > New's save question, and the placement of the child windows.
 
+#include "model/FileHandling.h"
+
 #include <QRect>
 #include <QString>
 
@@ -14,9 +16,8 @@ namespace mirvane {
 
 class Prompts;
 
-// Error numbers of the program file operations.
-constexpr int kSaveDone = 0;
-constexpr int kSaveCancelled = 32755;
+// Error numbers of the program file operations (kSaveDone, kSaveCancelled ...)
+// live with SaveProgramFile.
 
 // ---- Registry values (QSettings sections "Settings" and "Startup") ----
 
