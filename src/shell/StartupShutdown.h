@@ -10,8 +10,6 @@
 
 #include <functional>
 
-class QSettings;
-
 namespace mirvane {
 
 class Prompts;
@@ -19,7 +17,7 @@ class Prompts;
 // Error numbers of the program file operations (kSaveDone, kSaveCancelled ...)
 // live with SaveProgramFile.
 
-// ---- Registry values (QSettings sections "Settings" and "Startup") ----
+// ---- Registry values (sections "Settings" and "Startup") ----
 
 struct MainWindowPlacement {  // twips
   double left = 1000;
@@ -30,12 +28,12 @@ struct MainWindowPlacement {  // twips
 
 // Missing or unreadable values fall back to their defaults one by one, so a
 // damaged entry never keeps the program from starting.
-MainWindowPlacement ReadMainWindowPlacement(QSettings& registry);
-void WriteMainWindowPlacement(QSettings& registry, const MainWindowPlacement& p);
+MainWindowPlacement ReadMainWindowPlacement();
+void WriteMainWindowPlacement(const MainWindowPlacement& p);
 
 // The stored symbol style 0..2; anything else (missing, not a number, out of range) is 0.
-int ReadViewMode(QSettings& registry);
-void WriteViewMode(QSettings& registry, int mode);
+int ReadViewMode();
+void WriteViewMode(int mode);
 
 // ---- Version ----
 

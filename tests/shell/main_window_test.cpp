@@ -1,6 +1,7 @@
 #include "shell/StartupShutdown.h"
 #include "shell/ui/frmMain.h"
 
+#include "platform/Registry.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
@@ -22,7 +23,7 @@ namespace {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, registryDir.path());
+    SetRegistryFileOverride(registryDir.filePath("registry.ini"));
     w = std::make_unique<frmMain>(ctx);
     w->services().WriteExitCopy = [this](const QString&) {
       ++exitCopies;
@@ -35,7 +36,8 @@ class MainWindowTest : public ::testing::Test {
     w->services().ReleaseFile = [this](const QString& path) { released << path; };
     w->Load();
   }
-  QSettings Registry() { return QSettings(QStringLiteral("Mirvane"), QStringLiteral("Mirvane")); }
+  void TearDown() override { SetRegistryFileOverride(QString()); }
+  QString Stored(const QString& key) { return QSettings(registryDir.filePath("registry.ini"), QSettings::IniFormat).value(key).toString(); }
 
   QTemporaryDir registryDir;
   test::ScopedScriptedPrompts prompts;
@@ -121,7 +123,7 @@ TEST_F(MainWindowTest, CheckableItemsFollowTheCommandNotTheClick) {
   w->action("mnuViewEditModeMode(2)")->trigger();
   EXPECT_TRUE(w->action("mnuViewEditModeMode(2)")->isChecked());
   EXPECT_FALSE(w->action("mnuViewEditModeMode(0)")->isChecked());
-  EXPECT_EQ(Registry().value("Startup/ViewMode").toString(), "2");
+  EXPECT_EQ(Stored("Startup/ViewMode"), "2");
   w->action("mnuViewToolbar")->trigger();
   EXPECT_FALSE(w->action("mnuViewToolbar")->isChecked());
   EXPECT_TRUE(w->toolbar()->isHidden());
@@ -181,7 +183,7 @@ TEST_F(MainWindowTest, CloseWritesExitCopyPositionAndReleasesTheLock) {
   EXPECT_TRUE(w->close());
   EXPECT_EQ(exitCopies, 1);
   EXPECT_EQ(released, QStringList{"/tmp/y/Tank.kw6"});
-  EXPECT_EQ(Registry().value("Settings/MainWidth").toString(), QString::number(700 * 15));
+  EXPECT_EQ(Stored("Settings/MainWidth"), QString::number(700 * 15));
   EXPECT_TRUE(prompts.shown().empty());
 }
 

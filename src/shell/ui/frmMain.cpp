@@ -1,5 +1,6 @@
 #include "shell/ui/frmMain.h"
 
+#include "check/ui/ErrorListWindow.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
 #include "shell/StartupShutdown.h"
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -239,8 +239,7 @@ void frmMain::Load() {
   ctx_.DstDialogState.fill(QStringLiteral("0"));
   setWindowTitle(QStringLiteral("Mirvane"));
 
-  QSettings registry(QStringLiteral("Mirvane"), QStringLiteral("Mirvane"));
-  const MainWindowPlacement p = ReadMainWindowPlacement(registry);
+  const MainWindowPlacement p = ReadMainWindowPlacement();
   setGeometry(qRound(p.left / kTwips), qRound(p.top / kTwips), qRound(p.width / kTwips), qRound(p.height / kTwips));
 
   SetToolbarTooltips(commands_);
@@ -250,13 +249,11 @@ void frmMain::Load() {
 }
 
 void frmMain::LoadViewMode() {
-  QSettings registry(QStringLiteral("Mirvane"), QStringLiteral("Mirvane"));
-  TickViewMode(commands_, ReadViewMode(registry));
+  TickViewMode(commands_, ReadViewMode());
 }
 
 void frmMain::SaveViewMode() {
-  QSettings registry(QStringLiteral("Mirvane"), QStringLiteral("Mirvane"));
-  WriteViewMode(registry, TickedViewMode(commands_));
+  WriteViewMode(TickedViewMode(commands_));
 }
 
 void frmMain::UpdateCaption() {
@@ -280,25 +277,42 @@ QMdiSubWindow* frmMain::Host(QWidget* w, QPointer<QMdiSubWindow>& slot) {
 
 void frmMain::SetLadderWindow(QWidget* w) { Host(w, ladderSub_); }
 void frmMain::SetToolboxWindow(QWidget* w) { Host(w, toolboxSub_); }
-void frmMain::SetErrorListWindow(QWidget* w) { Host(w, errorSub_); }
+void frmMain::SetErrorListWindow(ErrorListWindow* w) {
+  errorList_ = w;
+  Host(w, errorSub_);
+  if (!w) return;
+  w->ApplyLanguage(ctx_.settings.LanguageOffset);
+  connect(w, &ErrorListWindow::ViewTickChanged, this,
+          [this](bool checked) { commands_.SetChecked(QStringLiteral("mnuViewErrors"), checked); });
+}
 
 void frmMain::ArrangeChildWindows() {
-  if (!isMaximized() && !isMinimized()) showMaximized();
-  const int statusTw = statusBar()->isVisible() ? statusBar()->height() * kTwips : 0;
-  const int toolbarTw = toolboxSub_ ? toolboxSub_->width() * kTwips : 0;
-  const ChildWindowLayout l =
-      ComputeChildWindowLayout(width() * kTwips, height() * kTwips, statusTw, mdi_->viewport()->width() * kTwips,
-                               toolbarTw);
-  auto px = [](const QRect& r) { return QRect(r.x() / kTwips, r.y() / kTwips, r.width() / kTwips, r.height() / kTwips); };
-  if (ladderSub_) ladderSub_->setGeometry(px(l.ladder));
-  if (toolboxSub_) {
-    const QRect r = px(l.toolbox);
-    toolboxSub_->setGeometry(r.x(), r.y(), toolboxSub_->width(), r.height());
+  // The window is maximised; the window manager may apply that later, so the
+  // sizes are taken from the screen while it has not.
+  QSize outer = size();
+  QSize client = mdi_->size();
+  if (isVisible() && !isMaximized()) showMaximized();
+  if (isMaximized()) {
+    if (QScreen* s = screen()) {
+      const QSize avail = s->availableGeometry().size();
+      const int frameH = std::max(0, frameGeometry().height() - height());
+      const int frameW = std::max(0, frameGeometry().width() - width());
+      const QSize target(avail.width() - frameW, avail.height() - frameH);
+      client += target - outer;
+      outer = target;
+    }
   }
+  const int statusTw = statusBar()->isVisible() ? statusBar()->sizeHint().height() * kTwips : 0;
+  const int toolboxPx = toolboxSub_ ? toolboxSub_->width() : 0;
+  const ChildWindowLayout l = ComputeChildWindowLayout(outer.width() * kTwips, outer.height() * kTwips, statusTw,
+                                                       client.width() * kTwips, toolboxPx * kTwips);
+  auto px = [](int tw) { return qRound(tw / double(kTwips)); };
+  if (ladderSub_) ladderSub_->setGeometry(0, 0, px(l.ladder.width()), px(l.ladder.height()));
+  if (toolboxSub_) toolboxSub_->setGeometry(px(l.toolbox.left()), 0, toolboxPx, px(l.toolbox.height()));
   if (errorSub_) {
-    const int top = l.errorList.y() / kTwips;
-    const int w = ladderSub_ ? ladderSub_->width() : mdi_->viewport()->width() - (toolboxSub_ ? toolboxSub_->width() : 0);
-    errorSub_->setGeometry(0, top, w, std::max(errorSub_->minimumHeight(), mdi_->viewport()->height() - top));
+    const int top = px(l.errorList.y());
+    const int w = ladderSub_ ? ladderSub_->width() : client.width() - toolboxPx;
+    errorSub_->setGeometry(0, top, w, std::max(errorSub_->minimumHeight(), client.height() - top));
   }
 }
 
@@ -340,13 +354,13 @@ void frmMain::closeEvent(QCloseEvent* e) {
 }
 
 void frmMain::Unload() {
+  if (errorList_) errorList_->SetCloseAllowed(true);
   for (QMdiSubWindow* s : {ladderSub_.data(), toolboxSub_.data(), errorSub_.data()})
     if (s) s->close();
   if (services_.ResetUndoRedo) services_.ResetUndoRedo();
   if (!isMinimized()) {
     const QRect g = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
-    QSettings registry(QStringLiteral("Mirvane"), QStringLiteral("Mirvane"));
-    WriteMainWindowPlacement(registry, {double(g.x() * kTwips), double(g.y() * kTwips), double(g.width() * kTwips),
+    WriteMainWindowPlacement({double(g.x() * kTwips), double(g.y() * kTwips), double(g.width() * kTwips),
                                         double(g.height() * kTwips)});
   }
   if (services_.ReleaseFile) services_.ReleaseFile(ctx_.program.ProgramPath);

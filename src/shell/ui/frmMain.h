@@ -14,6 +14,9 @@
 #include <functional>
 
 class QAction;
+namespace mirvane {
+class ErrorListWindow;
+}
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -82,7 +85,7 @@ class frmMain : public QMainWindow {
   // Child windows, hosted as frameless sub-windows of the MDI area.
   void SetLadderWindow(QWidget* w);
   void SetToolboxWindow(QWidget* w);
-  void SetErrorListWindow(QWidget* w);
+  void SetErrorListWindow(ErrorListWindow* w);
   QMdiSubWindow* ladderSubWindow() const { return ladderSub_; }
   QMdiSubWindow* toolboxSubWindow() const { return toolboxSub_; }
   QMdiSubWindow* errorListSubWindow() const { return errorSub_; }
@@ -185,6 +188,7 @@ class frmMain : public QMainWindow {
   QTimer* tmrAttemptQuery_ = nullptr;
   QTimer* tmrTimeOut_ = nullptr;
   QPointer<QMdiSubWindow> ladderSub_, toolboxSub_, errorSub_;
+  QPointer<ErrorListWindow> errorList_;
   bool ToolbarSpaceGiven = false;
   bool closeAfterRun_ = false;
   int runDepth_ = 0;

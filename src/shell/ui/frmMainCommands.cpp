@@ -1,6 +1,7 @@
 // The commands of the main window: the menu items' handlers, the toolbar
 // dispatch, and the window side of a model change.
 
+#include "check/ui/ErrorListWindow.h"
 #include "model/Language.h"
 #include "model/ProgramOps.h"
 #include "platform/Prompts.h"
@@ -212,7 +213,15 @@ void frmMain::mnuRetentive_Click(int menu, int index) {
 
 void frmMain::mnuViewErrors_Click() {
   const bool shown = commands_.Item(QStringLiteral("mnuViewErrors")).checked;
-  if (errorSub_) errorSub_->setVisible(!shown);
+  if (errorList_) {
+    if (shown) {
+      errorList_->HideList();
+    } else {
+      errorList_->ShowList();
+    }
+  } else if (errorSub_) {
+    errorSub_->setVisible(!shown);
+  }
   commands_.SetChecked(QStringLiteral("mnuViewErrors"), !shown);
 }
 
