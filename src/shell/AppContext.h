@@ -4,6 +4,7 @@
 
 #include "check/CompilerTables.h"
 #include "check/ProgramErrorList.h"
+#include "comm/LinkState.h"
 #include "editor/EditorState.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
@@ -26,6 +27,7 @@ struct AppContext {
   EditorState editor;              // ladder selection, TopLine, toolbox pick
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs
+  LinkState Link;                  // flags and buffers of the device link
   RunState Run;                    // signal image and block run values of the current or last run
   SystemRunClock Clock;            // the run clock; ClockBase is the start-up date
   bool RunMode = false;
