@@ -23,6 +23,7 @@ namespace mirvane {
 struct AppContext {
   ProgramData program;
   Settings settings;
+  EditorState editor;              // ladder selection, TopLine, toolbox pick
   ScaleState scale;  // window scale factors, set by the first windows that load
   EditorState editor;              // ladder selection, TopLine, toolbox pick
   ProgramErrorList ProgramErrors;  // rows of the last program check
