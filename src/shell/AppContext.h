@@ -25,7 +25,6 @@ struct AppContext {
   Settings settings;
   EditorState editor;              // ladder selection, TopLine, toolbox pick
   ScaleState scale;  // window scale factors, set by the first windows that load
-  EditorState editor;              // ladder selection, TopLine, toolbox pick
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs
   LinkState Link;                  // flags and buffers of the device link
