@@ -97,6 +97,8 @@ Form1* InstallLadderWindow(frmMain& main, AppContext& ctx) {
     if (!active && *wasActive) form->Form_Deactivate();
     *wasActive = active;
   });
+  // Drawn again now that the window knows the main window's symbol style.
+  form->RefreshLadderScreen(false);
   return form;
 }
 
