@@ -2,6 +2,7 @@
 
 #include "check/ProgramCheck.h"
 #include "check/ui/ErrorListWindow.h"
+#include "editor/ui/LadderEditingHost.h"
 #include "editor/ui/LadderWindowHost.h"
 #include "model/Config.h"
 #include "model/ProgramFile.h"
@@ -77,7 +78,8 @@ int RunMirvane(int argc, char** argv) {
       FileContext fc = w.fileContext();
       LoadStartupProgram(fc);
     }
-    InstallLadderWindow(w, ctx);
+    Form1* ladder = InstallLadderWindow(w, ctx);
+    InstallLadderEditing(w, ctx, *ladder);
     auto* errors = new ErrorListWindow(ctx.ProgramErrors);
     w.SetErrorListWindow(errors);
     RunProgramCheck(ctx);
