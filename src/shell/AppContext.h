@@ -4,6 +4,7 @@
 
 #include "check/CompilerTables.h"
 #include "check/ProgramErrorList.h"
+#include "comm/LinkState.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
 #include "model/WindowScaling.h"
@@ -20,6 +21,7 @@ struct AppContext {
   CompiledNetwork Network;         // as the last compile left it; read by runs
   RunState Run;                    // signal image and block run values of the current or last run
   SystemRunClock Clock;            // the run clock; ClockBase is the start-up date
+  LinkState Link;                  // flags and buffers of the device link
   bool RunMode = false;
   bool StopRequest = false;
 };

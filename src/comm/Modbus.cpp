@@ -1,0 +1,266 @@
+#include "comm/Modbus.h"
+
+#include "comm/ModbusFrame.h"
+#include "comm/TransactionEngine.h"
+#include "platform/Prompts.h"
+#include "platform/TcpTransport.h"
+#include "platform/TimingProfile.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+namespace mirvane {
+namespace {
+
+constexpr int kMaxFrameBytes = 256;
+constexpr int kStopPollMs = 10;
+
+void Warn(const QString& text) { AppPrompts().Message(text, PromptIcon::Warning, PromptButtons::Ok, kProductTitle); }
+
+// The receive paths, the two timers and the wait of one transaction.
+class TransactionDriver {
+ public:
+  TransactionDriver(DeviceLink& link, int gapMs)
+      : link_(link), s_(link.state), ethernet_(link.state.EthernetLink) {
+    gap_.setSingleShot(true);
+    gap_.setTimerType(Qt::PreciseTimer);
+    gap_.setInterval(FrameGapInterval(gapMs, link.settings.BaudText));
+    timeout_.setSingleShot(true);
+    timeout_.setTimerType(Qt::PreciseTimer);
+    stopPoll_.setInterval(kStopPollMs);
+    QObject::connect(&timeout_, &QTimer::timeout, &ctx_, [this] {
+      s_.ReplyTimeout = true;
+      loop_.quit();
+    });
+    QObject::connect(&stopPoll_, &QTimer::timeout, &ctx_, [this] {
+      if (link_.StopRequest) loop_.quit();
+    });
+    if (ethernet_) {
+      // A TCP stream may split a reply. Data does not stop the time-out; the
+      // reply is whole when its bytes reach the length its header announces,
+      // or, when the header tells no length, carry a valid CRC or fall silent
+      // for one gap.
+      QObject::connect(&link.tcp, &LinkTransport::BytesArrived, &ctx_, [this] {
+        s_.EthRxBuffer += link_.tcp.ReadAll();
+        if (IsWholeReply(s_.EthRxBuffer)) {
+          gap_.stop();
+          s_.FrameComplete = true;
+          loop_.quit();
+        } else if (ExpectedReplyLength(s_.EthRxBuffer)) {
+          gap_.stop();  // the header tells the length: wait for it (bounded by the time-out)
+        } else {
+          gap_.start();
+        }
+      });
+      QObject::connect(&gap_, &QTimer::timeout, &ctx_, [this] {
+        if (!s_.EthRxBuffer.isEmpty()) {
+          s_.FrameComplete = true;
+          loop_.quit();
+        }
+      });
+    } else {
+      // Once the first byte is in, only the silence gap ends the wait.
+      QObject::connect(&link.serial, &LinkTransport::BytesArrived, &ctx_, [this] {
+        timeout_.stop();
+        gap_.start();
+      });
+      QObject::connect(&gap_, &QTimer::timeout, &ctx_, [this] {
+        if (!link_.serial.IsOpen()) return;
+        const QByteArray bytes = link_.serial.ReadAll();
+        if (!bytes.isEmpty()) s_.SerialRxBuffer = bytes;
+        if (!s_.SerialRxBuffer.isEmpty()) {
+          s_.FrameComplete = true;
+          loop_.quit();
+        }
+      });
+    }
+  }
+
+  ~TransactionDriver() {
+    timeout_.stop();
+    gap_.stop();
+  }
+
+  int Send(const QByteArray& query, int timeoutMs) {
+    const QByteArray tx = query;
+    if (ethernet_) {
+      if (!link_.tcp.IsOpen()) return kLinkRefused;
+      if (!link_.tcp.Write(tx)) {
+        Warn(link_.tcp.ErrorText());
+        return kLinkRefused;
+      }
+    } else {
+      // Every try re-opens the port, which also drops stale input.
+      CloseCommPort(link_);
+      if (!OpenCommPort(link_)) return kLinkRefused;
+      link_.serial.Discard();
+      if (!link_.serial.Write(tx)) {
+        Warn(link_.serial.ErrorText());
+        return kLinkRefused;
+      }
+    }
+    timeout_.stop();
+    s_.ReplyTimeout = false;
+    timeout_.start(timeoutMs);
+    return kLinkOk;
+  }
+
+  int Wait(QByteArray& reply) {
+    // Only our own framer's buffer is cleared here: the port's input was
+    // dropped before the send, and a fast device may already have answered.
+    if (ethernet_) s_.EthRxBuffer.clear(); else s_.SerialRxBuffer.clear();
+    s_.FrameComplete = false;
+    gap_.stop();
+    s_.WaitActive = true;
+    stopPoll_.start();
+    while (!s_.FrameComplete && !link_.StopRequest && !s_.ReplyTimeout) loop_.exec();
+    stopPoll_.stop();
+    s_.WaitActive = false;
+    if (!s_.FrameComplete) return link_.StopRequest ? kLinkStopped : kLinkTimeout;
+    s_.FrameComplete = false;
+    const QByteArray& rx = ethernet_ ? s_.EthRxBuffer : s_.SerialRxBuffer;
+    if (rx.size() > kMaxFrameBytes) {
+      Warn(QStringLiteral("Overflow"));
+      return kLinkRefused;
+    }
+    if (rx.size() == 1) return kLinkOneByte;
+    reply = rx;
+    return kLinkOk;
+  }
+
+  void StopTimeout() { timeout_.stop(); }
+
+ private:
+  DeviceLink& link_;
+  LinkState& s_;
+  bool ethernet_;
+  QObject ctx_;
+  QEventLoop loop_;
+  QTimer gap_;
+  QTimer timeout_;
+  QTimer stopPoll_;
+};
+
+}  // namespace
+
+bool OpenCommPort(DeviceLink& link) {
+  link.serial.Close();
+  link.serial.SetPortNumber(link.settings.CommPort & 0x7FFF);
+  return link.serial.Open();
+}
+
+void CloseCommPort(DeviceLink& link) {
+  link.serial.Close();
+  if ((link.settings.CommPort & 0x7FFF) != 0) link.serial.SetPortNumber(link.settings.CommPort & 0x7FFF);
+}
+
+bool ExecuteTransaction(DeviceLink& link, QByteArray& query, QByteArray& reply, int gap, bool segmented) {
+  // A command started from inside a wait is refused, never nested.
+  if (link.state.WaitActive) return false;
+  if (query.size() < 4) return false;  // no room for address, function and CRC
+  const TimingProfile& timing = Timing();
+  TransactionEngine engine(link.state, link.StopRequest, timing, query, segmented);
+  TransactionDriver driver(link, gap);
+  LinkStep step = engine.Begin(link.serial.IsOpen());
+  for (;;) {
+    switch (step.action) {
+      case LinkAction::Send:
+        step = engine.Sent(driver.Send(query, step.ms));
+        break;
+      case LinkAction::Wait: {
+        QByteArray rx;
+        const int w = driver.Wait(rx);
+        if (w == kLinkOk) reply = rx;
+        step = engine.Waited(w, reply);
+        break;
+      }
+      case LinkAction::Pause:
+        QThread::msleep(static_cast<unsigned long>(step.ms));
+        step = engine.Resume();
+        break;
+      case LinkAction::Message:
+        driver.StopTimeout();
+        AppPrompts().Message(step.text, step.icon, PromptButtons::Ok, kProductTitle);
+        step = engine.Resume();
+        break;
+      case LinkAction::ShowCommErrorDialog:
+        driver.StopTimeout();
+        if (link.ShowCommErrorDialog) link.ShowCommErrorDialog();
+        step = engine.Resume();
+        break;
+      case LinkAction::CloseCommErrorDialog:
+        if (link.CloseCommErrorDialog) link.CloseCommErrorDialog();
+        step = engine.Resume();
+        break;
+      case LinkAction::Finish:
+        driver.StopTimeout();
+        return step.result;
+    }
+  }
+}
+
+namespace {
+
+QString SocketErrorText(QAbstractSocket::SocketError error) {
+  switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+      return QStringLiteral("Invalid Port Number. Please enter a valid Port Number.");
+    case QAbstractSocket::AddressInUseError:
+    case QAbstractSocket::RemoteHostClosedError:
+      return QStringLiteral("Port Number is busy.\r\nPlease enter a valid available Port Number.");
+    default:
+      return QStringLiteral(
+          "Connection with Ethernet Port could not be established because \r\n"
+          "1. IP Address may be incorrect or \r\n"
+          "2. Communication cable may be faulty or not connected properly or \r\n"
+          "3. Ethernet cable may be faulty or not connected properly.");
+  }
+}
+
+}  // namespace
+
+bool ConnectEthernet(DeviceLink& link, TcpTransport& socket) {
+  if (link.state.WaitActive) return false;
+  if (socket.IsOpen()) {
+    link.state.EthernetConnected = true;
+    return true;
+  }
+  if (link.settings.EthernetPort <= 0 || link.settings.EthernetPort > 65535) {
+    AppPrompts().Message(SocketErrorText(QAbstractSocket::ConnectionRefusedError), PromptIcon::Critical,
+                         PromptButtons::Ok, kProductTitle);
+    link.state.EthernetConnected = false;
+    return false;
+  }
+  QEventLoop loop;
+  bool failed = false;
+  QAbstractSocket::SocketError error = QAbstractSocket::UnknownSocketError;
+  QObject ctx;
+  QObject::connect(&socket, &TcpTransport::Connected, &ctx, [&] { loop.quit(); });
+  QObject::connect(&socket, &TcpTransport::SocketError, &ctx, [&](QAbstractSocket::SocketError e) {
+    failed = true;
+    error = e;
+    loop.quit();
+  });
+  socket.ConnectToHost(link.settings.IpAddress, static_cast<quint16>(link.settings.EthernetPort));
+  link.state.WaitActive = true;
+  while (!failed && !socket.IsOpen()) loop.exec();
+  link.state.WaitActive = false;
+  if (failed) {
+    AppPrompts().Message(SocketErrorText(error), PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+    socket.Close();
+    link.state.EthernetConnected = false;
+    return false;
+  }
+  link.state.EthernetConnected = true;
+  return true;
+}
+
+bool SendEthernet(DeviceLink& link, TcpTransport& socket, const QByteArray& bytes) {
+  if (socket.IsOpen()) return socket.Write(bytes);
+  ConnectEthernet(link, socket);
+  return false;
+}
+
+}  // namespace mirvane

@@ -1,0 +1,54 @@
+#pragma once
+// The device link: serial port open/close, the transaction driver and the TCP
+// client. Exactly one transaction runs at a time (the ID scan nests inside a
+// probe's final-failure step); while it waits, events run on a local event loop.
+
+#include "comm/LinkState.h"
+#include "model/Settings.h"
+#include "platform/LinkTransport.h"
+#include "platform/UsbBridgeEnumerator.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+namespace mirvane {
+
+class TcpTransport;
+
+// What the link works with: its state, the settings, the shared stop flag,
+// the two transports and the hooks into windows that are not built here.
+struct DeviceLink {
+  LinkState& state;
+  Settings& settings;
+  bool& StopRequest;
+  SerialLinkPort& serial;
+  LinkTransport& tcp;
+  UsbBridgeEnumerator& usb;
+  // Modal communication error dialog of the probe (Try Again / Cancel / Scan).
+  std::function<void()> ShowCommErrorDialog;
+  // Closes that dialog when it is open.
+  std::function<void()> CloseCommErrorDialog;
+  // Modal port settings dialog, shown when no link has been chosen.
+  std::function<void()> ShowPortSettingsDialog;
+};
+
+// Opens the serial port COM (CommPort AND 0x7FFF) with the current settings;
+// false (no message) when it cannot be opened.
+bool OpenCommPort(DeviceLink& link);
+void CloseCommPort(DeviceLink& link);
+
+// One request and its reply with CRC, time-out and up to three tries.
+// `query` carries two bytes for the CRC at its end; `gap` is the frame gap in
+// ms at 9600 baud (Timing().FrameGapMs, or CompatFrameGapMs for the
+// firmware-compatibility query); `segmented` lets a retried next segment of a
+// block write go out as a repeat segment. True: `reply` holds a valid reply.
+bool ExecuteTransaction(DeviceLink& link, QByteArray& query, QByteArray& reply, int gap, bool segmented = false);
+
+// TCP client: connects to IpAddress:EthernetPort and waits until connected or
+// failed; a failure shows its text and leaves the link not connected.
+bool ConnectEthernet(DeviceLink& link, TcpTransport& socket);
+// Sends raw bytes when connected; otherwise connects and sends nothing.
+bool SendEthernet(DeviceLink& link, TcpTransport& socket, const QByteArray& bytes);
+
+}  // namespace mirvane

@@ -1,0 +1,83 @@
+#include "comm/PortReady.h"
+
+#include "comm/TransactionEngine.h"
+#include "model/Language.h"
+#include "platform/ComPortDirectory.h"
+#include "platform/Prompts.h"
+
+namespace mirvane {
+namespace {
+
+void Show(const QString& text, PromptIcon icon) { AppPrompts().Message(text, icon, PromptButtons::Ok, kProductTitle); }
+
+// The serial device that belongs to the bridge with these ids: its COM number, or -1.
+int UsbPortFromSystem(const std::vector<UsbBridgeInfo>& bridges, uint16_t vid, uint16_t pid, const QString& serial) {
+  for (const UsbBridgeInfo& b : bridges) {
+    if (b.vendorId != vid || b.productId != pid || b.serialNumber != serial) continue;
+    const int n = ComPortDirectory::NumberForPath(b.portPath);
+    if (n >= 1 && n <= 0x7FFF) return n;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool CheckPortReady(DeviceLink& link) {
+  Settings& s = link.settings;
+  if (s.CommPort == 0) {
+    if (link.ShowPortSettingsDialog) link.ShowPortSettingsDialog();
+    if (s.CommPort == 0) return false;
+  }
+  if (link.state.EthernetLink) return true;
+  if ((s.CommPort & kCommPortUsbFlag) == 0) {
+    // Test-open the COM port and leave it closed.
+    const bool opened = OpenCommPort(link);
+    CloseCommPort(link);
+    if (!opened) {
+      Show(SerialFailureText(), PromptIcon::Critical);
+      return false;
+    }
+    return true;
+  }
+  CountUsbBridges(link);
+  if (link.state.UsbBridgeCount == 0) {
+    Show(QStringLiteral("The USB cable is not connected. Please connect it and try again."), PromptIcon::Information);
+    return false;
+  }
+  if (link.state.UsbBridgeCount > 1) {
+    Show(ResText(333, s.LanguageOffset) + QStringLiteral("\r\n") + ResText(332, s.LanguageOffset),
+         PromptIcon::Warning);
+    return false;
+  }
+  FindUsbComPort(link);
+  if (s.CommPort == kCommPortUsbNotFound) {
+    Show(QStringLiteral("USB Port is unavailable, it may be busy or cable driver are not properly installed.\r\n\r\n"
+                        "Please check details and try again."),
+         PromptIcon::Critical);
+    return false;
+  }
+  return true;
+}
+
+QString CommSettingsText(const Settings& settings) {
+  return settings.BaudText + QLatin1Char(',') + settings.ParityText.left(1) + QStringLiteral(",8,") +
+         settings.StopBitText;
+}
+
+bool ApplyCommSettings(DeviceLink& link) { return link.serial.SetSettingsText(CommSettingsText(link.settings)); }
+
+void CountUsbBridges(DeviceLink& link) {
+  link.state.UsbBridgeCount = static_cast<int32_t>(link.usb.Bridges().size());
+}
+
+void FindUsbComPort(DeviceLink& link) {
+  const std::vector<UsbBridgeInfo> bridges = link.usb.Bridges();
+  const int count = std::min<int>(link.state.UsbBridgeCount, static_cast<int>(bridges.size()));
+  for (int i = 0; i < count; ++i) {
+    const UsbBridgeInfo& b = bridges[static_cast<size_t>(i)];
+    const int n = UsbPortFromSystem(bridges, b.vendorId, b.productId, b.serialNumber);
+    link.settings.CommPort = n < 0 ? kCommPortUsbNotFound : static_cast<int16_t>(0x8000 | n);
+  }
+}
+
+}  // namespace mirvane

@@ -1,0 +1,29 @@
+#pragma once
+// Makes sure a link is chosen and usable before a device operation, finds the
+// COM port of the USB bridge, and builds the serial settings text.
+
+#include "comm/Modbus.h"
+
+#include <QString>
+
+namespace mirvane {
+
+inline constexpr int16_t kCommPortTcp = 1000;
+inline constexpr int16_t kCommPortUsbFlag = static_cast<int16_t>(0x8000);
+inline constexpr int16_t kCommPortUsbNotFound = -1;
+
+// True when the link may be used; false when the reason has been shown or the
+// user closed the settings dialog without choosing a link.
+bool CheckPortReady(DeviceLink& link);
+
+// "9600,N,8,1" from BaudText, ParityText and StopBitText.
+QString CommSettingsText(const Settings& settings);
+// Gives the serial port that settings text; false when the text is malformed.
+bool ApplyCommSettings(DeviceLink& link);
+
+// Number of bridges plugged in, into UsbBridgeCount.
+void CountUsbBridges(DeviceLink& link);
+// CommPort := 0x8000 + the bridge's COM number, or -1 when it has none.
+void FindUsbComPort(DeviceLink& link);
+
+}  // namespace mirvane

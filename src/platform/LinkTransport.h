@@ -1,0 +1,51 @@
+#pragma once
+// Byte movers of the device link. The transaction engine decides everything;
+// a transport only opens, writes, reads and says when bytes arrived.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace mirvane {
+
+class LinkTransport : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+  ~LinkTransport() override = default;
+
+  virtual bool Open() = 0;           // false when the port cannot be opened
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;   // a serial port open / a socket connected
+  virtual bool Write(const QByteArray& bytes) = 0;
+  virtual QByteArray ReadAll() = 0;  // every byte pending
+  virtual void Discard() = 0;        // drops pending input and unsent output
+  // Text of the last failure, for the boxes that show it.
+  virtual QString ErrorText() const { return QString(); }
+
+ Q_SIGNALS:
+  void BytesArrived();
+};
+
+// The serial side adds the COM number and the settings text ("9600,N,8,1").
+class SerialLinkPort : public LinkTransport {
+  Q_OBJECT
+ public:
+  using LinkTransport::LinkTransport;
+  virtual void SetPortNumber(int comNumber) = 0;
+  virtual int PortNumber() const = 0;
+  // False (settings unchanged) for a text that is not baud,parity,8,stop.
+  virtual bool SetSettingsText(const QString& text) = 0;
+};
+
+// Parsed form of a settings text; nullopt-like `valid` false when malformed.
+struct SerialSettings {
+  bool valid = false;
+  int baud = 9600;
+  char parity = 'N';  // N, E or O
+  int dataBits = 8;
+  int stopBits = 1;
+};
+SerialSettings ParseSerialSettingsText(const QString& text);
+
+}  // namespace mirvane

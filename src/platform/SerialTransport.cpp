@@ -1,0 +1,96 @@
+#include "platform/SerialTransport.h"
+
+#include "platform/ComPortDirectory.h"
+
+#include <QStringList>
+
+namespace mirvane {
+
+SerialSettings ParseSerialSettingsText(const QString& text) {
+  SerialSettings s;
+  const QStringList parts = text.split(QLatin1Char(','));
+  if (parts.size() != 4) return s;
+  bool okBaud = false, okData = false, okStop = false;
+  const int baud = parts[0].trimmed().toInt(&okBaud);
+  const QString parity = parts[1].trimmed().toUpper();
+  const int data = parts[2].trimmed().toInt(&okData);
+  const int stop = parts[3].trimmed().toInt(&okStop);
+  if (!okBaud || baud <= 0 || !okData || (data != 7 && data != 8) || !okStop || (stop != 1 && stop != 2)) return s;
+  if (parity != QLatin1String("N") && parity != QLatin1String("E") && parity != QLatin1String("O")) return s;
+  s.valid = true;
+  s.baud = baud;
+  s.parity = parity.at(0).toLatin1();
+  s.dataBits = data;
+  s.stopBits = stop;
+  return s;
+}
+
+SerialTransport::SerialTransport(QObject* parent) : SerialLinkPort(parent) {
+  settings_ = ParseSerialSettingsText(QStringLiteral("9600,N,8,1"));
+  connect(&port_, &QSerialPort::readyRead, this, &LinkTransport::BytesArrived);
+}
+
+SerialTransport::~SerialTransport() { Close(); }
+
+bool SerialTransport::SetSettingsText(const QString& text) {
+  const SerialSettings s = ParseSerialSettingsText(text);
+  if (!s.valid) return false;
+  settings_ = s;
+  return true;
+}
+
+bool SerialTransport::Open() {
+  Close();
+  error_.clear();
+  const QString path = ComPortDirectory::PathForNumber(comNumber_);
+  if (path.isEmpty()) {
+    error_ = QStringLiteral("COM%1 does not exist.").arg(comNumber_);
+    return false;
+  }
+  port_.setPortName(path);
+  if (!port_.open(QIODevice::ReadWrite)) {
+    error_ = port_.errorString();
+    return false;
+  }
+  const bool set =
+      port_.setBaudRate(settings_.baud) &&
+      port_.setDataBits(settings_.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8) &&
+      port_.setParity(settings_.parity == 'E'   ? QSerialPort::EvenParity
+                      : settings_.parity == 'O' ? QSerialPort::OddParity
+                                                : QSerialPort::NoParity) &&
+      port_.setStopBits(settings_.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+      port_.setFlowControl(QSerialPort::NoFlowControl);
+  if (!set) {
+    error_ = port_.errorString();
+    port_.close();
+    return false;
+  }
+  port_.clear();
+  return true;
+}
+
+void SerialTransport::Close() {
+  if (port_.isOpen()) {
+    port_.clear();
+    port_.close();
+  }
+}
+
+bool SerialTransport::Write(const QByteArray& bytes) {
+  if (!port_.isOpen()) return false;
+  if (port_.write(bytes) != bytes.size()) {
+    error_ = port_.errorString();
+    return false;
+  }
+  return true;
+}
+
+QByteArray SerialTransport::ReadAll() { return port_.isOpen() ? port_.readAll() : QByteArray(); }
+
+void SerialTransport::Discard() {
+  if (!port_.isOpen()) return;
+  port_.readAll();
+  port_.clear();
+}
+
+}  // namespace mirvane

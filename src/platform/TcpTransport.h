@@ -1,0 +1,36 @@
+#pragma once
+// The TCP link over QTcpSocket: the same RTU frames as the payload, no other header.
+
+#include "platform/LinkTransport.h"
+
+#include <QTcpSocket>
+
+namespace mirvane {
+
+class TcpTransport final : public LinkTransport {
+  Q_OBJECT
+ public:
+  explicit TcpTransport(QObject* parent = nullptr);
+
+  // Starts connecting (local port chosen by the system); the outcome comes as
+  // Connected() or SocketError().
+  void ConnectToHost(const QString& host, quint16 port);
+  bool IsConnecting() const;
+
+  bool Open() override { return IsOpen(); }  // the socket is connected elsewhere
+  void Close() override;
+  bool IsOpen() const override { return socket_.state() == QAbstractSocket::ConnectedState; }
+  bool Write(const QByteArray& bytes) override;
+  QByteArray ReadAll() override { return socket_.readAll(); }
+  void Discard() override { socket_.readAll(); }
+  QString ErrorText() const override { return socket_.errorString(); }
+
+ Q_SIGNALS:
+  void Connected();
+  void SocketError(QAbstractSocket::SocketError error);
+
+ private:
+  QTcpSocket socket_;
+};
+
+}  // namespace mirvane

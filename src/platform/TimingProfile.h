@@ -1,0 +1,24 @@
+#pragma once
+// Every duration that the program waits for, in one injectable place. The
+// defaults are the program's real values; tests install a short profile so
+// they never sit through the real waits. Other subsystems add their
+// durations here as they need them.
+
+namespace mirvane {
+
+struct TimingProfile {
+  // Device link
+  int ReplyTimeoutMs = 3000;       // first reply byte of a normal or probe try
+  int ScanReplyTimeoutMs = 250;    // one try of the slave-ID scan on the serial link
+  int FrameGapMs = 80;             // reply silence gap at 9600 baud and above
+  int CompatFrameGapMs = 50;       // the same for the firmware-compatibility query
+  int RetryPauseMs = 50;           // blocking pause between two tries
+  int StopPauseMs = 400;           // blocking pause before the device Stop command
+};
+
+// The profile in use; the program keeps the defaults.
+const TimingProfile& Timing();
+// Installs `profile` (nullptr: back to the defaults). The caller keeps it alive.
+void SetTiming(const TimingProfile* profile);
+
+}  // namespace mirvane

@@ -1,0 +1,107 @@
+// The transaction engine over TCP to the emulated device on 127.0.0.1.
+#include "LinkFixture.h"
+
+#include "comm/ModbusFrame.h"
+#include "comm/TransactionEngine.h"
+
+#include <QTcpServer>
+
+namespace mirvane::test {
+namespace {
+
+using LinkTcp = LinkFixture;
+
+TEST_F(LinkTcp, RequestsSucceed) {
+  UseTcp();
+  EXPECT_TRUE(state.EthernetConnected);
+  QByteArray reply;
+  ASSERT_TRUE(Exchange(Query({1, 3, 0x03, 0xE8, 0, 4}), &reply));
+  EXPECT_EQ(reply.left(3).toHex(' '), "01 03 08");
+  ASSERT_TRUE(Exchange(Query({1, 17}), &reply));
+  EXPECT_EQ(reply.mid(46, 2), "09");
+  ASSERT_TRUE(Exchange(Query({1, 100, 0, 5, 0, 0}), &reply));
+  EXPECT_EQ(reply.mid(6, 3).toHex(' '), "05 03 18");
+  ASSERT_TRUE(Exchange(Query({1, 101, 0, 9, 0, 1, 1})));
+  ASSERT_TRUE(Exchange(Query({1, 15, 0, 0, 0, 16, 2, 0xFF, 0x00})));
+  EXPECT_EQ(emu.device().coils[0], 0xFF);
+  EXPECT_EQ(emu.Requests().size(), 5u);
+  for (const auto& f : emu.Requests()) EXPECT_EQ(f.channel, EmulatorChannel::Tcp);
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+// A reply that arrives in two TCP segments is one frame: taken by the length
+// its header announces however late the rest comes, and, for a reply whose
+// header tells no length, by its CRC or a short silence.
+TEST_F(LinkTcp, ReplySplitOverTwoWritesIsTakenWhole) {
+  timing.FrameGapMs = 100;
+  timing.ReplyTimeoutMs = 2000;
+  UseTcp();
+  struct Case { QByteArray query; int delayMs; };
+  const int late = 250;  // well past the gap
+  const int soon = 10;   // well within it
+  const Case cases[] = {{Query({1, 3, 0x03, 0xE8, 0, 4}), late}, {Query({1, 100, 0, 1, 0, 0}), late},
+                        {Query({1, 17}), late}, {Query({1, 101, 0, 9, 0, 1, 3}), soon}, {Query({1, 102}), soon}};
+  for (const Case& c : cases) {
+    emu.ClearLog();
+    emu.InjectFault(EmulatorFault::SplitWrite, 1, c.delayMs);
+    QByteArray reply;
+    EXPECT_TRUE(Exchange(c.query, &reply)) << c.query.toHex(' ').constData();
+    EXPECT_EQ(emu.Requests().size(), 1u) << c.query.toHex(' ').constData();
+    EXPECT_EQ(reply, emu.Replies().back().bytes);
+  }
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(LinkTcp, SilentDeviceGivesTheEthernetFailureText) {
+  UseTcp();
+  emu.InjectFault(EmulatorFault::Silence, -1);
+  EXPECT_FALSE(Exchange(Query({1, 100, 0, 6, 0, 0})));
+  EXPECT_EQ(emu.Requests().size(), 3u);
+  EXPECT_EQ(prompts.texts(), QStringList{EthernetFailureText()});
+  EXPECT_TRUE(stop);
+}
+
+TEST_F(LinkTcp, WrongAddressAndRefusal) {
+  UseTcp();
+  emu.InjectFault(EmulatorFault::WrongAddress, -1);
+  EXPECT_FALSE(Exchange(Query({1, 100, 0, 6, 0, 0})));
+  EXPECT_EQ(state.LastTryCode, kLinkWrongAddress);
+  EXPECT_EQ(prompts.texts(), QStringList{InvalidResponseText()});
+  emu.ClearFaults();
+  emu.InjectFault(EmulatorFault::Refusal, -1);
+  EXPECT_FALSE(Exchange(Query({1, 100, 0, 6, 0, 0})));
+  EXPECT_EQ(state.LastTryCode, kLinkRefused);
+}
+
+TEST_F(LinkTcp, UnconnectedSocketFailsAfterThreeImmediateTries) {
+  state.EthernetLink = true;
+  settings.CommPort = kCommPortTcp;
+  EXPECT_FALSE(Exchange(Query({1, 100, 0, 6, 0, 0})));
+  EXPECT_TRUE(emu.Requests().empty());
+  EXPECT_EQ(prompts.texts(), QStringList{EthernetFailureText()});
+  EXPECT_EQ(state.LastTryCode, kLinkRefused);
+  EXPECT_TRUE(stop);
+}
+
+TEST_F(LinkTcp, RefusedConnectionShowsThePortText) {
+  // A port that was just free on 127.0.0.1 and is now closed again.
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const quint16 closedPort = probe.serverPort();
+  probe.close();
+  state.EthernetLink = true;
+  settings.IpAddress = QStringLiteral("127.0.0.1");
+  settings.EthernetPort = closedPort;
+  EXPECT_FALSE(ConnectEthernet(link, tcp));
+  EXPECT_FALSE(state.EthernetConnected);
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Invalid Port Number. Please enter a valid Port Number."));
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+  // Send on a socket that is not connected tries to connect and sends nothing.
+  prompts.clear();
+  EXPECT_FALSE(SendEthernet(link, tcp, QByteArray("\x01\x11", 2)));
+  EXPECT_EQ(prompts.shown().size(), 1u);
+}
+
+}  // namespace
+}  // namespace mirvane::test

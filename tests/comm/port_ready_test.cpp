@@ -1,0 +1,150 @@
+// Port readiness, USB bridge discovery and COM numbering.
+#include "LinkFixture.h"
+
+#include "comm/TransactionEngine.h"
+#include "model/Language.h"
+#include "platform/ComPortDirectory.h"
+
+namespace mirvane::test {
+namespace {
+
+using PortReady = LinkFixture;
+
+UsbBridgeInfo Bridge(const QString& path, const QString& serial = QStringLiteral("0001")) {
+  UsbBridgeInfo b;
+  b.vendorId = UsbBridgeEnumerator::kBridgeVendorId;
+  b.productId = 0xEA60;
+  b.serialNumber = serial;
+  b.portPath = path;
+  return b;
+}
+
+TEST_F(PortReady, NoLinkChosenAsksForOneAndTestsTheChoice) {
+  settings.CommPort = 0;
+  int dialogs = 0;
+  link.ShowPortSettingsDialog = [&dialogs] { ++dialogs; };
+  EXPECT_FALSE(CheckPortReady(link));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(prompts.shown().empty());
+
+  link.ShowPortSettingsDialog = [this] { settings.CommPort = kCom; };
+  EXPECT_TRUE(CheckPortReady(link));
+  EXPECT_FALSE(serial.IsOpen());
+  link.ShowPortSettingsDialog = [this] { settings.CommPort = 9; };  // no such port
+  settings.CommPort = 0;
+  EXPECT_FALSE(CheckPortReady(link));
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, SerialFailureText());
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+}
+
+TEST_F(PortReady, TcpIsAcceptedWithoutTouchingTheSocket) {
+  state.EthernetLink = true;
+  settings.CommPort = kCommPortTcp;
+  EXPECT_TRUE(CheckPortReady(link));
+  EXPECT_FALSE(tcp.IsOpen());
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(PortReady, ComPortIsTestOpenedAndLeftClosed) {
+  EXPECT_TRUE(CheckPortReady(link));
+  EXPECT_FALSE(serial.IsOpen());
+  qputenv("MIRVANE_COM7", "/nonexistent/tty");
+  EXPECT_FALSE(CheckPortReady(link));
+  EXPECT_FALSE(serial.IsOpen());
+  EXPECT_EQ(prompts.texts(), QStringList{SerialFailureText()});
+}
+
+TEST_F(PortReady, UsbBridgeCountDecides) {
+  struct Case {
+    std::vector<UsbBridgeInfo> bridges;
+    bool ready;
+    int16_t commPort;
+    QString text;
+    PromptIcon icon;
+  };
+  qunsetenv("MIRVANE_COM7");  // the pty is COM 12 here
+  qputenv("MIRVANE_COM12", emu.PtyPath().toLocal8Bit());
+  const Case cases[] = {
+      {{}, false, kCommPortUsbFlag,
+       QStringLiteral("The USB cable is not connected. Please connect it and try again."), PromptIcon::Information},
+      {{Bridge(QStringLiteral("/dev/ttyUSB0")), Bridge(QStringLiteral("/dev/ttyUSB1"), QStringLiteral("0002"))}, false,
+       kCommPortUsbFlag, ResText(333, 0) + QStringLiteral("\r\n") + ResText(332, 0), PromptIcon::Warning},
+      {{Bridge(emu.PtyPath())}, true, static_cast<int16_t>(0x8000 + 12), QString(), PromptIcon::None},
+      {{Bridge(QStringLiteral("/dev/ttyUSB3"))}, true, static_cast<int16_t>(0x8000 + 36), QString(), PromptIcon::None},
+      {{Bridge(QString())}, false, kCommPortUsbNotFound,
+       QStringLiteral("USB Port is unavailable, it may be busy or cable driver are not properly installed.\r\n\r\n"
+                      "Please check details and try again."),
+       PromptIcon::Critical},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    prompts.clear();
+    usb.bridges = c.bridges;
+    settings.CommPort = kCommPortUsbFlag;
+    EXPECT_EQ(CheckPortReady(link), c.ready);
+    EXPECT_EQ(settings.CommPort, c.commPort);
+    if (c.text.isEmpty()) {
+      EXPECT_TRUE(prompts.shown().empty());
+    } else {
+      ASSERT_EQ(prompts.shown().size(), 1u);
+      EXPECT_EQ(prompts.shown()[0].text, c.text);
+      EXPECT_EQ(prompts.shown()[0].icon, c.icon);
+    }
+  }
+  qunsetenv("MIRVANE_COM12");
+}
+
+TEST_F(PortReady, ReplugIsFollowedAndTheFoundPortCarriesTransactions) {
+  qunsetenv("MIRVANE_COM7");
+  qputenv("MIRVANE_COM12", emu.PtyPath().toLocal8Bit());
+  usb.bridges = {Bridge(QStringLiteral("/dev/ttyUSB1"))};
+  settings.CommPort = kCommPortUsbFlag;
+  ASSERT_TRUE(CheckPortReady(link));
+  EXPECT_EQ(settings.CommPort, static_cast<int16_t>(0x8000 + 34));
+  usb.bridges = {Bridge(emu.PtyPath())};  // plugged into another socket
+  ASSERT_TRUE(CheckPortReady(link));
+  EXPECT_EQ(settings.CommPort & 0x7FFF, 12);
+  EXPECT_TRUE(Exchange(Query({1, 100, 0, 6, 0, 0})));
+  EXPECT_EQ(emu.Requests().size(), 1u);
+  qunsetenv("MIRVANE_COM12");
+}
+
+TEST(ComPortNumbers, PathsBothWays) {
+  struct Case { int n; const char* path; };
+  for (const Case c : {Case{1, "/dev/ttyS0"}, {32, "/dev/ttyS31"}, {33, "/dev/ttyUSB0"}, {40, "/dev/ttyUSB7"},
+                       {65, "/dev/ttyACM0"}, {96, "/dev/ttyACM31"}}) {
+    EXPECT_EQ(ComPortDirectory::PathForNumber(c.n), QString::fromLatin1(c.path));
+    EXPECT_EQ(ComPortDirectory::NumberForPath(QString::fromLatin1(c.path)), c.n);
+  }
+  EXPECT_TRUE(ComPortDirectory::PathForNumber(0).isEmpty());
+  EXPECT_TRUE(ComPortDirectory::PathForNumber(256).isEmpty());
+  EXPECT_EQ(ComPortDirectory::NumberForPath(QStringLiteral("/dev/ttyUSB32")), -1);
+  EXPECT_EQ(ComPortDirectory::NumberForPath(QStringLiteral("/dev/null")), -1);
+  qputenv("MIRVANE_COM200", "/tmp/some-tty");
+  EXPECT_EQ(ComPortDirectory::PathForNumber(200), QStringLiteral("/tmp/some-tty"));
+  EXPECT_EQ(ComPortDirectory::NumberForPath(QStringLiteral("/tmp/some-tty")), 200);
+  qunsetenv("MIRVANE_COM200");
+}
+
+TEST(CommSettings, TextFromTheSettings) {
+  Settings s;
+  s.BaudText = QStringLiteral("9600");
+  s.ParityText = QStringLiteral("NONE");
+  s.StopBitText = QStringLiteral("1");
+  EXPECT_EQ(CommSettingsText(s), QStringLiteral("9600,N,8,1"));
+  s.BaudText = QStringLiteral("2400");
+  s.ParityText = QStringLiteral("EVEN");
+  s.StopBitText = QStringLiteral("2");
+  EXPECT_EQ(CommSettingsText(s), QStringLiteral("2400,E,8,2"));
+  const SerialSettings p = ParseSerialSettingsText(CommSettingsText(s));
+  EXPECT_TRUE(p.valid);
+  EXPECT_EQ(p.baud, 2400);
+  EXPECT_EQ(p.parity, 'E');
+  EXPECT_EQ(p.stopBits, 2);
+  for (const char* bad : {"", "9600,N,8", "x,N,8,1", "9600,Q,8,1", "9600,N,8,3", "0,N,8,1"})
+    EXPECT_FALSE(ParseSerialSettingsText(QString::fromLatin1(bad)).valid) << bad;
+}
+
+}  // namespace
+}  // namespace mirvane::test

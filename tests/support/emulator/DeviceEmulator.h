@@ -1,0 +1,135 @@
+#pragma once
+// A device of the family as the PC side sees it: a Modbus RTU slave written
+// from the frames the program sends and reads, served on a pseudo-terminal
+// and on a TCP port of 127.0.0.1 (the same RTU frames as the TCP payload).
+// Requests are framed by their length (a pty has no line timing); every frame
+// is logged, and faults can be injected into the next replies.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+namespace mirvane::test {
+
+class Pty;
+
+enum class EmulatorFault {
+  Silence,       // no reply
+  WrongAddress,  // reply from slave address + 1
+  BadCrc,        // reply with its CRC inverted
+  Exception,     // exception reply, code = param (default 2)
+  Refusal,       // function byte 0xE4, code = param (default 1)
+  OneByte,       // only the first byte of the reply
+  ShortReply,    // only the first three bytes
+  PauseInside,   // the first half, param ms of silence, then the rest
+  SplitWrite,    // two writes param ms apart (default 5)
+};
+
+enum class EmulatorChannel { Pty, Tcp };
+
+struct EmulatorFrame {
+  EmulatorChannel channel;
+  QByteArray bytes;
+};
+
+// What the device holds. Tests change it directly.
+struct EmulatedDevice {
+  uint8_t slaveId = 1;
+  int modelCode = 9;                            // reported by function 17 as two ASCII digits
+  QByteArray firmwareText = "FW 2.10  ";        // 9 characters, function 17 bytes 35..43
+  QByteArray deviceText = "TRV-12RC ";          // 9 characters, item 1 bytes 6..14
+  std::array<uint8_t, 5> infoBytes = {0, 0, 0x25, 0, 0};  // item 1 bytes 15..19; [2] = version 25
+  QByteArray ladder = QByteArray(3000, 0);      // item 2
+  QByteArray sfb = QByteArray(1190, 0);         // item 3
+  QByteArray config = QByteArray(11, 0);        // item 4 (8 bytes on models 0..7)
+  // Clock: items 5, 6 and holding registers 384..389.
+  int day = 5, month = 3, year = 2024, hour = 7, minute = 5, second = 9;
+  std::array<uint16_t, 13> dst = {};            // holding registers 390..402
+  std::array<uint16_t, 4> serialParams = {1, 0, 0, 0};  // holding registers 1000..1003
+  std::array<uint8_t, 5> discreteInputs = {};   // inputs 0..39 (function 2)
+  std::array<int16_t, 8> analogInputs = {};     // input registers 64..71 (function 4)
+  std::array<uint8_t, 2> coils = {};            // coils 0..15 (function 15)
+  bool running = true;                          // item 9
+  bool monitoring = false;                      // item 8
+  uint8_t errorFlag = 0;                        // item 13
+  int saveCount = 0;                            // function 102
+  bool bootLoader = false;                      // item 11
+  // Item 14: the device's compatibility bytes; a query carrying others is refused with them.
+  uint8_t protocolLevel = 1, compatModel = 0, series = 1, featureFlag = 0;
+};
+
+class DeviceEmulator : public QObject {
+  Q_OBJECT
+ public:
+  explicit DeviceEmulator(QObject* parent = nullptr);
+  ~DeviceEmulator() override;
+
+  // Opens the pty and listens on 127.0.0.1 (port 0: any free port).
+  bool Start(quint16 tcpPort = 0);
+  QString PtyPath() const;
+  quint16 TcpPort() const;
+
+  EmulatedDevice& device() { return dev_; }
+
+  // The fault applies to the next `count` replies (-1: every reply until cleared).
+  void InjectFault(EmulatorFault fault, int count = 1, int param = 0);
+  void ClearFaults() { faults_.clear(); }
+
+  const std::vector<EmulatorFrame>& Requests() const { return requests_; }
+  const std::vector<EmulatorFrame>& Replies() const { return replies_; }
+  void ClearLog() { requests_.clear(); replies_.clear(); }
+
+  // The reply the device gives to one whole request (empty: none), without faults.
+  QByteArray Answer(const QByteArray& request);
+
+  // The emulator's own CRC (bitwise form), low byte first on the wire.
+  static uint16_t Crc(const QByteArray& bytes, int n);
+  static QByteArray WithCrc(QByteArray frameWithoutCrc);
+
+ Q_SIGNALS:
+  void RequestReceived();
+
+ private:
+  struct Fault {
+    EmulatorFault fault;
+    int remaining;
+    int param;
+  };
+  struct Stream {
+    QByteArray buffer;
+    QTimer* staleTimer = nullptr;
+  };
+  void OnBytes(EmulatorChannel ch, QObject* source, const QByteArray& bytes);
+  void Frame(EmulatorChannel ch, QObject* source);
+  void Send(EmulatorChannel ch, QObject* source, const QByteArray& reply);
+  void Write(EmulatorChannel ch, QObject* source, const QByteArray& bytes);
+  QByteArray ApplyFault(const QByteArray& request, const QByteArray& reply, int* pauseMs, int* splitAt);
+
+  QByteArray Exception(const QByteArray& req, uint8_t code) const;
+  QByteArray ReadItem(const QByteArray& req);
+  QByteArray WriteItem(const QByteArray& req);
+  QByteArray* Block(uint8_t item);
+  bool ReadHolding(int reg, uint16_t* value) const;
+  bool WriteHolding(int reg, uint16_t value);
+
+  EmulatedDevice dev_;
+  Pty* pty_ = nullptr;
+  QTcpServer* server_ = nullptr;
+  std::map<QObject*, Stream> streams_;
+  std::deque<Fault> faults_;
+  std::vector<EmulatorFrame> requests_;
+  std::vector<EmulatorFrame> replies_;
+  std::map<uint8_t, int> readCursor_;  // next segment of a block read, per item
+};
+
+}  // namespace mirvane::test
