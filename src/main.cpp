@@ -1,10 +1,3 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/ui/AppStartup.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Mirvane"));
-  w.show();
-  return app.exec();
-}
+int main(int argc, char** argv) { return mirvane::RunMirvane(argc, argv); }

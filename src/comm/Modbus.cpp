@@ -87,6 +87,7 @@ class TransactionDriver {
     const QByteArray tx = query;
     if (ethernet_) {
       if (!link_.tcp.IsOpen()) return kLinkRefused;
+      link_.tcp.Discard();  // a late reply to an earlier query is not this query's reply
       if (!link_.tcp.Write(tx)) {
         Warn(link_.tcp.ErrorText());
         return kLinkRefused;

@@ -7,11 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <vector>
+
+#include <unistd.h>
 
 namespace mirvane {
 namespace {
@@ -67,6 +71,40 @@ void AppendLineComment(QByteArray& out, const QString& s) {
     }
   }
   out.append("\r\n", 2);
+}
+
+// ---- safe replace ----------------------------------------------------------
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`
+// only when all of it was written.
+bool ReplaceFileSafely(const QString& path, const QByteArray& bytes, bool sync, QString* fault) {
+  const QFileInfo target(path);
+  // A file without any write bit is read-only for us too, even for a user whose
+  // rights would let the rename replace it.
+  constexpr auto kAnyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  if (target.exists() && (!target.isWritable() || !(target.permissions() & kAnyWrite))) {
+    *fault = QStringLiteral("Permission denied: the file is read-only");
+    return false;
+  }
+  QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+  if (!temp.open()) {
+    *fault = temp.errorString();
+    return false;
+  }
+  if (temp.write(bytes) != bytes.size() || !temp.flush() || (sync && ::fdatasync(temp.handle()) != 0)) {
+    *fault = temp.error() != QFileDevice::NoError ? temp.errorString() : QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  // A new file gets the usual rights, a replaced one keeps its own.
+  temp.setPermissions(target.exists() ? target.permissions()
+                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                            QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+    *fault = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  temp.setAutoRemove(false);  // it is the target now
+  return true;
 }
 
 // ---- reading -------------------------------------------------------------
@@ -308,28 +346,15 @@ QByteArray ProgramFileBytes(const ProgramData& p, const QString& appVersion) {
   return out;
 }
 
-bool WriteProgramFile(const ProgramData& p, const QString& path, const QString& appVersion) {
-  const QByteArray bytes = ProgramFileBytes(p, appVersion);
+bool WriteProgramFile(const ProgramData& p, const QString& path, WriteDurability durability,
+                      const QString& appVersion) {
   QString fault;
-  const QFileInfo target(path);
-  // A file without any write bit is read-only for us too, even for a user whose
-  // rights would let the rename replace it.
-  constexpr auto kAnyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-  if (target.exists() && (!target.isWritable() || !(target.permissions() & kAnyWrite))) {
-    fault = QStringLiteral("Permission denied: the file is read-only");
-  } else {
-    QSaveFile file(path);
-    // Never fall back to writing the target in place: a failure must leave it intact.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-      fault = file.errorString();
-      file.cancelWriting();
-    }
+  if (!ReplaceFileSafely(path, ProgramFileBytes(p, appVersion), durability == WriteDurability::Synced, &fault)) {
+    AppPrompts().Message(QStringLiteral("Unable to write the file %1.\n%2").arg(QDir::toNativeSeparators(path), fault),
+                         PromptIcon::None, PromptButtons::Ok, kProductTitle);
+    return false;
   }
-  if (fault.isEmpty()) return true;
-  AppPrompts().Message(QStringLiteral("Unable to write the file %1.\n%2").arg(QDir::toNativeSeparators(path), fault),
-                       PromptIcon::None, PromptButtons::Ok, kProductTitle);
-  return false;
+  return true;
 }
 
 ProgramReadStatus ParseProgramFile(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, QString* fault) {

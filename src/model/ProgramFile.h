@@ -16,11 +16,18 @@ QString DefaultAppVersion();
 // The whole file as bytes (829 CR LF lines).
 QByteArray ProgramFileBytes(const ProgramData& p, const QString& appVersion = DefaultAppVersion());
 
+// Synced: the data reaches the disk before it replaces the target (saved
+// programs). Unsynced: for the undo snapshots, written before every edit and
+// thrown away at exit, where a disk flush per edit would slow editing down.
+enum class WriteDurability { Synced, Unsynced };
+
 // Writes the program to `path`. The text goes to a temporary file beside the
 // target, which replaces the target only when everything was written, so a
 // failure leaves the old file as it was. A failure is shown (title "Mirvane")
 // and gives false.
-bool WriteProgramFile(const ProgramData& p, const QString& path, const QString& appVersion = DefaultAppVersion());
+bool WriteProgramFile(const ProgramData& p, const QString& path,
+                      WriteDurability durability = WriteDurability::Synced,
+                      const QString& appVersion = DefaultAppVersion());
 
 enum class ProgramReadStatus {
   Ok,

@@ -11,6 +11,12 @@
 #include "runmode/RunClock.h"
 #include "runmode/RunState.h"
 
+#include <QChar>
+#include <QDate>
+#include <QString>
+
+#include <array>
+
 namespace mirvane {
 
 struct AppContext {
@@ -19,11 +25,25 @@ struct AppContext {
   ScaleState scale;  // window scale factors, set by the first windows that load
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs
+  LinkState Link;                  // flags and buffers of the device link
   RunState Run;                    // signal image and block run values of the current or last run
   SystemRunClock Clock;            // the run clock; ClockBase is the start-up date
-  LinkState Link;                  // flags and buffers of the device link
   bool RunMode = false;
   bool StopRequest = false;
+
+  // Noted once at start-up.
+  QDate ClockBase;                  // today's date when the program started
+  QChar DecimalSeparator = u'.';    // the locale's separator between units and tenths
+
+  // Layout: hiding the toolbox widens the ladder window.
+  bool WidenEditor = true;
+
+  // Flags the main window's timers set.
+  bool PrintWait = false;           // print pacing: cleared by the print timer's tick
+  bool ReplyTimeout = false;        // set when the device reply timer expires
+
+  // Remembered choices of the daylight-saving dialog, "0" each at start and on File > New.
+  std::array<QString, 15> DstDialogState;
 };
 
 }  // namespace mirvane

@@ -2,8 +2,8 @@
 
 #include "model/Language.h"
 #include "platform/Prompts.h"
+#include "platform/Registry.h"
 
-#include <QSettings>
 #include <QStringList>
 
 namespace mirvane {
@@ -12,47 +12,37 @@ namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QString kStartup = QStringLiteral("Startup");
 
-double ReadNumber(QSettings& registry, const QString& key, double fallback) {
-  const QVariant v = registry.value(key);
-  if (!v.isValid()) return fallback;
+double ReadNumber(const QString& key, double fallback) {
   bool ok = false;
-  const double d = v.toString().trimmed().toFloat(&ok);
+  const double d = GetSetting(kSettings, key).trimmed().toFloat(&ok);
   return ok ? d : fallback;
 }
 
 }  // namespace
 
-MainWindowPlacement ReadMainWindowPlacement(QSettings& registry) {
+MainWindowPlacement ReadMainWindowPlacement() {
   MainWindowPlacement p;
-  registry.beginGroup(kSettings);
-  p.left = ReadNumber(registry, QStringLiteral("MainLeft"), p.left);
-  p.top = ReadNumber(registry, QStringLiteral("MainTop"), p.top);
-  p.width = ReadNumber(registry, QStringLiteral("MainWidth"), p.width);
-  p.height = ReadNumber(registry, QStringLiteral("MainHeight"), p.height);
-  registry.endGroup();
+  p.left = ReadNumber(QStringLiteral("MainLeft"), p.left);
+  p.top = ReadNumber(QStringLiteral("MainTop"), p.top);
+  p.width = ReadNumber(QStringLiteral("MainWidth"), p.width);
+  p.height = ReadNumber(QStringLiteral("MainHeight"), p.height);
   return p;
 }
 
-void WriteMainWindowPlacement(QSettings& registry, const MainWindowPlacement& p) {
-  registry.beginGroup(kSettings);
-  registry.setValue(QStringLiteral("MainLeft"), QString::number(static_cast<float>(p.left)));
-  registry.setValue(QStringLiteral("MainTop"), QString::number(static_cast<float>(p.top)));
-  registry.setValue(QStringLiteral("MainWidth"), QString::number(static_cast<float>(p.width)));
-  registry.setValue(QStringLiteral("MainHeight"), QString::number(static_cast<float>(p.height)));
-  registry.endGroup();
-  registry.sync();
+void WriteMainWindowPlacement(const MainWindowPlacement& p) {
+  SaveSetting(kSettings, QStringLiteral("MainLeft"), QString::number(static_cast<float>(p.left)));
+  SaveSetting(kSettings, QStringLiteral("MainTop"), QString::number(static_cast<float>(p.top)));
+  SaveSetting(kSettings, QStringLiteral("MainWidth"), QString::number(static_cast<float>(p.width)));
+  SaveSetting(kSettings, QStringLiteral("MainHeight"), QString::number(static_cast<float>(p.height)));
 }
 
-int ReadViewMode(QSettings& registry) {
+int ReadViewMode() {
   bool ok = false;
-  const int mode = registry.value(kStartup + QStringLiteral("/ViewMode"), QStringLiteral("0")).toString().trimmed().toShort(&ok);
+  const int mode = GetSetting(kStartup, QStringLiteral("ViewMode"), QStringLiteral("0")).trimmed().toShort(&ok);
   return ok && mode >= 0 && mode <= 2 ? mode : 0;
 }
 
-void WriteViewMode(QSettings& registry, int mode) {
-  registry.setValue(kStartup + QStringLiteral("/ViewMode"), QString::number(mode));
-  registry.sync();
-}
+void WriteViewMode(int mode) { SaveSetting(kStartup, QStringLiteral("ViewMode"), QString::number(mode)); }
 
 QString AppVersion() {
   const QStringList parts = QStringLiteral(MIRVANE_VERSION_TEXT).split(u'.');
@@ -107,6 +97,15 @@ ChildWindowLayout ComputeChildWindowLayout(int mainWidth, int mainHeight, int st
   l.toolbox = QRect(toolboxLeft, 0, toolboxBarWidth, ladderHeight + 3070);
   l.errorList = QPoint(0, ladderHeight);
   return l;
+}
+
+}  // namespace mirvane
+
+namespace mirvane {
+
+QString MainWindowCaption(const QString& programTitle, const QString& programPath) {
+  return QStringLiteral("Mirvane      ( ") + programTitle + QStringLiteral(" )  ( ") + programPath +
+         QStringLiteral(" )");
 }
 
 }  // namespace mirvane

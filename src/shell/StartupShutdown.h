@@ -3,22 +3,21 @@
 // the stored window position and symbol style, the version text, the close
 // request, File > New's save question, and the placement of the child windows.
 
+#include "model/FileHandling.h"
+
 #include <QRect>
 #include <QString>
 
 #include <functional>
 
-class QSettings;
-
 namespace mirvane {
 
 class Prompts;
 
-// Error numbers of the program file operations.
-constexpr int kSaveDone = 0;
-constexpr int kSaveCancelled = 32755;
+// Error numbers of the program file operations (kSaveDone, kSaveCancelled ...)
+// live with SaveProgramFile.
 
-// ---- Registry values (QSettings sections "Settings" and "Startup") ----
+// ---- Registry values (sections "Settings" and "Startup") ----
 
 struct MainWindowPlacement {  // twips
   double left = 1000;
@@ -29,12 +28,12 @@ struct MainWindowPlacement {  // twips
 
 // Missing or unreadable values fall back to their defaults one by one, so a
 // damaged entry never keeps the program from starting.
-MainWindowPlacement ReadMainWindowPlacement(QSettings& registry);
-void WriteMainWindowPlacement(QSettings& registry, const MainWindowPlacement& p);
+MainWindowPlacement ReadMainWindowPlacement();
+void WriteMainWindowPlacement(const MainWindowPlacement& p);
 
 // The stored symbol style 0..2; anything else (missing, not a number, out of range) is 0.
-int ReadViewMode(QSettings& registry);
-void WriteViewMode(QSettings& registry, int mode);
+int ReadViewMode();
+void WriteViewMode(int mode);
 
 // ---- Version ----
 
@@ -83,5 +82,12 @@ struct ChildWindowLayout {
 // width; toolboxBarWidth: the width of the toolbox's class bar.
 ChildWindowLayout ComputeChildWindowLayout(int mainWidth, int mainHeight, int statusBarHeight, int innerWidth,
                                            int toolboxBarWidth);
+
+}  // namespace mirvane
+
+namespace mirvane {
+
+// "Mirvane      ( Untitled.kw6 )  (  )": six blanks before the first group, two between.
+QString MainWindowCaption(const QString& programTitle, const QString& programPath);
 
 }  // namespace mirvane

@@ -73,7 +73,14 @@ TEST_F(Emulator, SingleFrameItems) {
   EXPECT_TRUE(emu.device().running);
   EXPECT_FALSE(Exchange(Query({1, 101, 0, 9, 0, 1, 2})));
   EXPECT_TRUE(emu.device().running);
+  // A model 0..7 device keeps the 8-byte record.
+  emu.device().SetModel(3);
+  ASSERT_TRUE(Exchange(Query({1, 100, 4, 4, 0, 0}), &reply));
+  EXPECT_EQ(static_cast<int>(reply[5]), 8);
+  ASSERT_TRUE(Exchange(Query({1, 17}), &reply));
+  EXPECT_EQ(reply.mid(46, 2), "03");
   // Item 4 in one frame: phase 4, 11 data bytes, marked last.
+  emu.device().SetModel(9);
   emu.device().config = QByteArray("\x12\x34\x02\x01\x87\x00\x00\x00\x00\x00\x00", 11);
   ASSERT_TRUE(Exchange(Query({1, 100, 4, 4, 0, 0}), &reply));
   EXPECT_EQ(reply.size(), 19);

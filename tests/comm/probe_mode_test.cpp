@@ -53,6 +53,7 @@ class ProbeMode : public ::testing::Test {
   }
 
   TimingProfile timing;
+  int nestedResult = -1;
   DeviceEmulator device;  // used only for its answers, never started
   Settings settings;
   LinkState state;
@@ -166,6 +167,38 @@ TEST_F(ProbeMode, ScanTryWaitsTheShortTimeout) {
   EXPECT_FALSE(Probe(9));
   EXPECT_EQ(serial.written.size(), 1u);
   EXPECT_LT(clock.elapsed(), timing.ReplyTimeoutMs);
+}
+
+using LinkDriver = ProbeMode;
+
+TEST_F(LinkDriver, TransactionStartedInsideAWaitIsRefused) {
+  state.CommErrorDialogMode = false;
+  DeviceAt(1);
+  serial.SetResponder([this](const QByteArray& q) -> QList<QByteArray> {
+    if (serial.written.size() == 1) {
+      // While the outer transaction waits, a second command tries to use the link.
+      QTimer::singleShot(0, [this] { nestedResult = Probe(1) ? 1 : 0; });
+      return {};
+    }
+    return {device.Answer(q)};
+  });
+  EXPECT_TRUE(Probe(1));
+  EXPECT_EQ(nestedResult, 0);
+  EXPECT_EQ(serial.written.size(), 2u);  // the outer query twice, nothing from the refused one
+}
+
+TEST_F(LinkDriver, OversizedFrameIsARunTimeFailureOfTheTry) {
+  state.CommErrorDialogMode = false;
+  serial.SetResponder([](const QByteArray& q) {
+    return QList<QByteArray>{q.left(2) + QByteArray(300, '\x55')};
+  });
+  EXPECT_FALSE(Probe(1));
+  EXPECT_EQ(state.LastTryCode, kLinkRefused);
+  EXPECT_EQ(serial.written.size(), 3u);
+  // One warning per try, then the final failure text.
+  ASSERT_EQ(prompts.shown().size(), 4u);
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(prompts.shown()[3].text, SerialFailureText());
 }
 
 // The pure machine: what each step asks for.

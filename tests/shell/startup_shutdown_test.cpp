@@ -1,5 +1,6 @@
 #include "shell/StartupShutdown.h"
 
+#include "platform/Registry.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QSettings>
@@ -12,42 +13,46 @@ namespace {
 
 class RegistryTest : public ::testing::Test {
  protected:
+  void SetUp() override { SetRegistryFileOverride(dir.filePath("registry.ini")); }
+  void TearDown() override { SetRegistryFileOverride(QString()); }
   QTemporaryDir dir;
   QSettings registry{dir.filePath("registry.ini"), QSettings::IniFormat};
 };
 
 TEST_F(RegistryTest, PlacementDefaultsAndRoundTrip) {
-  MainWindowPlacement p = ReadMainWindowPlacement(registry);
+  MainWindowPlacement p = ReadMainWindowPlacement();
   EXPECT_EQ(p.left, 1000);
   EXPECT_EQ(p.top, 1000);
   EXPECT_EQ(p.width, 6500);
   EXPECT_EQ(p.height, 6500);
-  WriteMainWindowPlacement(registry, {120.5, -45, 15360, 11520});
+  WriteMainWindowPlacement({120.5, -45, 15360, 11520});
+  registry.sync();
   EXPECT_EQ(registry.value("Settings/MainLeft").toString(), "120.5");
-  p = ReadMainWindowPlacement(registry);
+  p = ReadMainWindowPlacement();
   EXPECT_EQ(p.left, 120.5);
   EXPECT_EQ(p.top, -45);
   EXPECT_EQ(p.height, 11520);
 }
 
 TEST_F(RegistryTest, DamagedValuesFallBackOneByOne) {
-  registry.setValue("Settings/MainLeft", "abc");
-  registry.setValue("Settings/MainTop", "250");
-  registry.setValue("Settings/MainWidth", "");
-  const MainWindowPlacement p = ReadMainWindowPlacement(registry);
+  SaveSetting("Settings", "MainLeft", "abc");
+  SaveSetting("Settings", "MainTop", "250");
+  SaveSetting("Settings", "MainWidth", "");
+  const MainWindowPlacement p = ReadMainWindowPlacement();
   EXPECT_EQ(p.left, 1000);
   EXPECT_EQ(p.top, 250);
   EXPECT_EQ(p.width, 6500);
 }
 
 TEST_F(RegistryTest, ViewMode) {
-  EXPECT_EQ(ReadViewMode(registry), 0);
+  EXPECT_EQ(ReadViewMode(), 0);
   const std::pair<const char*, int> cases[] = {{"2", 2}, {"1", 1}, {"5", 0}, {"-1", 0}, {"x", 0}, {"99999", 0}};
   for (const auto& [text, mode] : cases) {
-    registry.setValue("Startup/ViewMode", text);
-    EXPECT_EQ(ReadViewMode(registry), mode) << text;
+    SaveSetting("Startup", "ViewMode", text);
+    EXPECT_EQ(ReadViewMode(), mode) << text;
   }
-  WriteViewMode(registry, 2);
+  WriteViewMode(2);
+  registry.sync();
   EXPECT_EQ(registry.value("Startup/ViewMode").toString(), "2");
 }
 
@@ -147,6 +152,17 @@ TEST(ChildWindows, ToolboxGoesRightOfTheLadderOrToTheEdge) {
   EXPECT_EQ(l.errorList, QPoint(0, l.ladder.height()));
   l = ComputeChildWindowLayout(15979, 12000, 300, 15800, 1800);
   EXPECT_EQ(l.toolbox.left(), 15249);
+}
+
+}  // namespace
+}  // namespace mirvane
+
+namespace mirvane {
+namespace {
+
+TEST(Caption, NewAndOpenedProgram) {
+  EXPECT_EQ(MainWindowCaption("Untitled.kw6", ""), "Mirvane      ( Untitled.kw6 )  (  )");
+  EXPECT_EQ(MainWindowCaption("Pump.kw6", "/plant/Pump.kw6"), "Mirvane      ( Pump.kw6 )  ( /plant/Pump.kw6 )");
 }
 
 }  // namespace

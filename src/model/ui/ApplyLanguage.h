@@ -1,7 +1,8 @@
 #pragma once
 // Puts the texts of the current language into a window whose controls keep
 // string ids: the window's and controls' "tag" property, menu captions, tool
-// tips, tab tags (tab data) and tool-bar drop-down items ("tag" of the action).
+// tips, tab tags (tab data) and tool-bar drop-down items ("tag" of the action);
+// the buttons of a tool bar named "toolbarMain" keep their tool-tip ids in their tag.
 
 #include <QString>
 

@@ -66,6 +66,15 @@ struct EmulatedDevice {
   bool bootLoader = false;                      // item 11
   // Item 14: the device's compatibility bytes; a query carrying others is refused with them.
   uint8_t protocolLevel = 1, compatModel = 0, series = 1, featureFlag = 0;
+
+  // A device of model `code`: models 8..15 keep the 11-byte configuration
+  // record and series 2, the others the 8-byte record and series 1.
+  void SetModel(int code) {
+    modelCode = code;
+    const bool second = code >= 8 && code <= 15;
+    config = QByteArray(second ? 11 : 8, 0);
+    series = second ? 2 : 1;
+  }
 };
 
 class DeviceEmulator : public QObject {

@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
   }
   emulator.device().slaveId = static_cast<uint8_t>(id);
   emulator.device().serialParams[0] = static_cast<uint16_t>(id);
-  emulator.device().modelCode = model;
-  if (model < 8) emulator.device().config = QByteArray(8, 0);
+  emulator.device().SetModel(model);
   if (!emulator.Start(static_cast<quint16>(parser.value(portOpt).toUInt()))) {
     std::fprintf(stderr, "cannot open the pty or listen on 127.0.0.1\n");
     return 1;

@@ -1,0 +1,93 @@
+#pragma once
+// Undo and redo: every recorded edit first writes the whole program as a
+// snapshot file into the open program's undo folder. Each history is a ring of
+// 25 snapshot files "_<n>_.undoredo" (n = 0..24). The folders live under
+// UserDataFolder: Undo/<title without extension>-<InstanceNumber> and the
+// same under Redo, one pair per open program and running instance.
+
+#include "model/ProgramData.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace mirvane {
+
+class ProgramView;
+
+constexpr int kUndoRingSize = 25;
+
+class ClassUndoRedo {
+ public:
+  int UndoAction = 0;  // slot of the newest undo snapshot
+  int RedoAction = 0;  // slot of the newest redo snapshot
+
+  // Folders. UserDataFolder is set by the shell at start-up.
+  QString UserDataFolder;
+  QString UndoFolderBase;
+  QString UndoBaseName;
+  int InstanceNumber = 0;
+  QString UndoFolder;
+  QString RedoFolder;
+
+  // Pushes the program onto the undo ring; the top advances only when the
+  // snapshot was written. Empties the redo ring unless a redo is replaying.
+  bool AddUndoAction(const ProgramData& p, int cell, int line);
+  // Brings back the newest undo snapshot; the state it replaces goes onto the
+  // redo ring. The snapshot is read into a scratch program and swapped in only
+  // when read completely; nothing changes when the redo snapshot cannot be written.
+  bool PerformUndoAction(ProgramData& p, int* cell, int* line);
+  bool CanUndoMore() const;
+  bool PerformRedoAction(ProgramData& p, int* cell, int* line);
+  bool CanRedoMore() const;
+  bool ClearRedoFiles();
+  bool AddRedoAction(const ProgramData& p, int cell, int line);
+
+  QString SnapshotPath(const QString& folder, int slot) const;
+
+ private:
+  struct Slot {
+    int16_t cell = 0;
+    int16_t line = 0;
+  };
+  bool Push(const ProgramData& p, const QString& folder, std::array<Slot, 26>& slots, int& top, int cell, int line);
+  bool Pop(ProgramData& p, const QString& folder, const std::array<Slot, 26>& slots, int& top, bool undo, int* cell,
+           int* line);
+
+  std::array<Slot, 26> UndoSlots{};
+  std::array<Slot, 26> RedoSlots{};
+  bool RedoReplay = false;
+};
+
+// What the undo commands work on.
+struct UndoContext {
+  ProgramData& program;
+  ClassUndoRedo& undo;
+  ProgramView& view;
+  const bool& runMode;
+};
+
+// Before every recorded edit: the snapshot, the commands enabled, ProgramModified set.
+void RecordUndoStep(UndoContext& c, int selectedCell);
+// Edit > Undo and Redo: the step, the model shown, the ladder refreshed with the
+// check, the commands enabled again. The cell of the undone edit goes to *cell
+// (the caller selects it, or keeps its selection when outside 0..2998).
+bool PerformUndo(UndoContext& c, int* cell);
+bool PerformRedo(UndoContext& c, int* cell);
+// Both commands disabled unless `enable` and no run is active.
+void UpdateUndoRedoCommands(UndoContext& c, bool enable);
+// Removes the folders and their snapshots; both tops 0.
+void ResetUndoRedo(UndoContext& c);
+void DeleteUndoRedoFolders(ClassUndoRedo& u);
+
+// Folder helpers.
+void FindFreeUndoSlot(ClassUndoRedo& u, const QString& title);
+bool CreateFolderPath(ClassUndoRedo& u, const QString& path);
+void AssignUndoFolders(ClassUndoRedo& u, const QString& title);
+// Moves the pair to the new title's next free number; false (folders kept) on failure.
+bool RenameUndoFolders(ClassUndoRedo& u, const QString& newTitle);
+// Undo and Attachment under UserDataFolder, made at start-up.
+void CreateUserFolders(ClassUndoRedo& u);
+
+}  // namespace mirvane

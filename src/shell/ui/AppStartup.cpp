@@ -1,0 +1,90 @@
+#include "shell/ui/AppStartup.h"
+
+#include "check/ProgramCheck.h"
+#include "check/ui/ErrorListWindow.h"
+#include "model/Config.h"
+#include "model/ProgramFile.h"
+#include "model/ProgramOps.h"
+#include "model/ui/ApplyLanguage.h"
+#include "platform/HelpService.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "platform/ui/DesktopHelp.h"
+#include "platform/ui/QtFileDialogs.h"
+#include "platform/ui/QtPrompts.h"
+#include "shell/AppContext.h"
+#include "shell/StartupShutdown.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/opening_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <exception>
+
+namespace mirvane {
+
+int RunMirvane(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("Mirvane"));
+  QApplication::setApplicationName(QStringLiteral("Mirvane"));
+  QApplication::setApplicationVersion(AppVersion());
+
+  QtPrompts prompts;
+  SetAppPrompts(&prompts);
+  QtFileDialogs fileDialogs;
+  SetAppFileDialogs(&fileDialogs);
+  DesktopHelp help(prompts);
+  SetAppHelp(&help);
+
+  AppContext ctx;
+  try {
+    LoadConfig(ctx.settings, SettingsFilePath(), prompts);
+    ctx.RunMode = false;
+    ctx.program.ProgramModified = false;
+    ctx.ClockBase = QDate::currentDate();
+    const QString half = QLocale::system().toString(0.5, 'f', 1);
+    ctx.DecimalSeparator = half.size() > 1 ? half.at(1) : QChar(u'.');
+
+    frmMain w(ctx);
+    w.help = [](int contextId) { AppHelp().ShowTopic(contextId); };
+    MainWindowServices& s = w.services();
+    s.WriteExitCopy = [&ctx](const QString&) {
+      return WriteProgramFile(ctx.program, QDir(WritableAppFolder()).filePath(QStringLiteral("def.txt")));
+    };
+    s.RunProgramCheck = [&ctx] { RunProgramCheck(ctx); };
+    s.UpdateBlockUsedFlags = [&ctx] { UpdateBlockUsedFlags(ctx.program); };
+
+    const QStringList args = QApplication::arguments();
+    const QString commandLineFile = args.size() > 1 ? args.at(1) : QString();
+    ctx.WidenEditor = true;
+
+    // The splash is loaded with the main window: its time runs from here.
+    opening_form splash(ctx.settings.LanguageOffset, &w);
+    SelectAndApplyLanguage(&w, ctx.settings, SettingsFilePath(), prompts);
+    w.Load();
+    w.show();
+    w.LoadViewMode();
+    splash.exec();
+
+    if (!commandLineFile.isEmpty() && ReadProgramFile(ctx.program, commandLineFile)) {
+      ctx.program.ProgramPath = QFileInfo(commandLineFile).absoluteFilePath();
+      ctx.program.ProgramTitle = QFileInfo(commandLineFile).fileName();
+    }
+    auto* errors = new ErrorListWindow(ctx.ProgramErrors);
+    w.SetErrorListWindow(errors);
+    RunProgramCheck(ctx);
+    w.UpdateCaption();
+    w.ApplyModelSelection();
+    w.ArrangeChildWindows();
+    w.ArrangeChildWindows();
+    return app.exec();
+  } catch (const std::exception& e) {
+    AppPrompts().Message(QString::fromLocal8Bit(e.what()), PromptIcon::Critical);
+    return 1;
+  }
+}
+
+}  // namespace mirvane

@@ -1,0 +1,405 @@
+#include "shell/ui/frmMain.h"
+
+#include "check/ui/ErrorListWindow.h"
+#include "model/Language.h"
+#include "platform/Prompts.h"
+#include "shell/StartupShutdown.h"
+#include "shell/ui/ShellPictures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace mirvane {
+namespace {
+
+constexpr int kTwips = 15;  // twips per logical pixel
+
+}  // namespace
+
+frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
+  setObjectName(QStringLiteral("frmMain"));
+  // Initialize: a new program until one is opened.
+  ctx_.program.ProgramTitle = QStringLiteral("Untitled.kw6");
+  setWindowIcon(ShellIcon(QStringLiteral("window-icon")));
+
+  mdi_ = new QMdiArea(this);
+  mdi_->setObjectName(QStringLiteral("MDIClient"));
+  mdi_->setBackground(QColor(0xAB, 0xAB, 0xAB));
+  setCentralWidget(mdi_);
+
+  BuildMenus();
+  BuildToolbar();
+  BuildStatusBar();
+  BuildTimers();
+  RegisterCommands();
+
+  commands_.onItemChanged = [this](const QString& n) { SyncItem(n); };
+  commands_.onButtonChanged = [this](const QString& k) { SyncButton(k); };
+}
+
+frmMain::~frmMain() {
+  commands_.onItemChanged = nullptr;
+  commands_.onButtonChanged = nullptr;
+}
+
+// ---------------------------------------------------------------- building
+
+void frmMain::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  for (const auto& e : MainMenuEntries()) {
+    const QString name = QString::fromLatin1(e.name);
+    const QString parentName = QString::fromLatin1(e.parent);
+    QMenu* parent = parentName.isEmpty() ? nullptr : menus_.value(parentName);
+    QAction* a = nullptr;
+    if (e.kind == MenuEntryKind::Menu) {
+      auto* m = new QMenu(this);
+      m->setObjectName(name);
+      m->installEventFilter(this);
+      a = parent ? parent->addMenu(m) : bar->addMenu(m);
+      menus_.insert(name, m);
+    } else {
+      a = new QAction(this);
+      if (e.kind == MenuEntryKind::Separator) a->setSeparator(true);
+      if (*e.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+      a->setCheckable(e.checkable);
+      if (parent) {
+        parent->addAction(a);
+      } else {
+        bar->addAction(a);
+      }
+      if (e.kind == MenuEntryKind::Item) {
+        connect(a, &QAction::triggered, this, [this, name] {
+          SyncItem(name);  // the command, not the click, decides the check mark
+          RunCommand(name);
+        });
+      }
+    }
+    a->setObjectName(name);
+    actions_.insert(name, a);
+  }
+  for (const auto& e : MainMenuEntries()) SyncItem(QString::fromLatin1(e.name));
+}
+
+void frmMain::BuildToolbar() {
+  toolbar_ = addToolBar(QStringLiteral("toolbarMain"));
+  toolbar_->setObjectName(QStringLiteral("toolbarMain"));
+  toolbar_->setMovable(false);
+  toolbar_->setFloatable(false);
+  toolbar_->setIconSize(QSize(24, 24));
+  toolbar_->toggleViewAction()->setVisible(false);
+  toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+  for (const auto& b : MainToolbarButtons()) {
+    const QString key = QString::fromLatin1(b.key);
+    if (b.separatorBefore) toolbar_->addSeparator();
+    auto* button = new QToolButton(toolbar_);
+    button->setObjectName(key);
+    button->setAutoRaise(true);
+    button->setIcon(ToolbarIcon(QString::fromLatin1(b.icon)));
+    if (key == QLatin1String("Print")) {
+      auto* drop = new QMenu(button);
+      drop->setObjectName(QStringLiteral("PrintMenu"));
+      for (const auto& entry : PrintDropDownEntries()) {
+        const QString entryKey = QString::fromLatin1(entry.key);
+        QAction* a = drop->addAction(entryKey);
+        a->setObjectName(entryKey);
+        a->setData(entry.stringId);
+        connect(a, &QAction::triggered, this, [this, entryKey] { toolbarMain_ButtonMenuClick(entryKey); });
+      }
+      button->setMenu(drop);
+      button->setPopupMode(QToolButton::InstantPopup);
+    } else {
+      if (key == QLatin1String("Parameters")) button->setCheckable(true);
+      connect(button, &QToolButton::clicked, this, [this, key] {
+        SyncButton(key);  // the pressed look follows the parameters window, not the click
+        toolbarMain_ButtonClick(key);
+      });
+    }
+    toolbar_->addWidget(button);
+    buttons_.insert(key, button);
+    SyncButton(key);
+  }
+}
+
+void frmMain::BuildStatusBar() {
+  QStatusBar* sb = statusBar();
+  sb->setObjectName(QStringLiteral("sbStatusBar"));
+  sb->setSizeGripEnabled(true);
+  statusModel_ = new QLabel(sb);
+  statusModel_->setObjectName(QStringLiteral("sbStatusBarPanel1"));
+  statusModel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  statusModel_->setMinimumWidth(260);
+  statusModel_->setContentsMargins(6, 0, 6, 0);
+  sb->addWidget(statusModel_);
+  auto* filler = new QLabel(sb);
+  filler->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  sb->addWidget(filler, 1);
+}
+
+void frmMain::BuildTimers() {
+  auto make = [this](const char* name, int ms) {
+    auto* t = new QTimer(this);
+    t->setObjectName(QLatin1String(name));
+    t->setInterval(ms);
+    return t;
+  };
+  tmrPrint_ = make("tmrPrint", 1000);
+  connect(tmrPrint_, &QTimer::timeout, this, [this] {
+    ctx_.PrintWait = false;
+    tmrPrint_->stop();
+  });
+  tmrTestPortTimeOut_ = make("tmrTestPortTimeOut", 200);
+  connect(tmrTestPortTimeOut_, &QTimer::timeout, this, [this] { ctx_.StopRequest = true; });
+  tmrAttemptQuery_ = make("tmrAttemptQuery", 2000);
+  tmrTimeOut_ = make("tmrTimeOut", 5000);
+  connect(tmrTimeOut_, &QTimer::timeout, this, [this] {
+    tmrTimeOut_->stop();
+    ctx_.ReplyTimeout = true;
+  });
+}
+
+QTimer* frmMain::timer(const QString& name) const {
+  for (QTimer* t : {tmrPrint_, tmrTestPortTimeOut_, tmrAttemptQuery_, tmrTimeOut_})
+    if (t->objectName() == name) return t;
+  return nullptr;
+}
+
+// ------------------------------------------------------------ state mirror
+
+void frmMain::SyncItem(const QString& name) {
+  QAction* a = actions_.value(name);
+  if (!a) return;
+  const MenuItemState& s = commands_.Item(name);
+  if (!a->isSeparator()) a->setText(s.caption);
+  a->setEnabled(s.enabled);
+  a->setVisible(s.visible);
+  if (a->isCheckable()) a->setChecked(s.checked);
+}
+
+void frmMain::SyncButton(const QString& key) {
+  QToolButton* b = buttons_.value(key);
+  if (!b) return;
+  const ToolbarButtonState& s = commands_.Button(key);
+  b->setEnabled(s.enabled);
+  b->setToolTip(StripAccessKey(s.toolTip));
+  if (b->isCheckable()) b->setChecked(s.pressed);
+}
+
+// -------------------------------------------------------------------- load
+
+void frmMain::ApplyMenuLanguage() {
+  const int offset = ctx_.settings.LanguageOffset;
+  for (const auto& e : MainMenuEntries()) {
+    if (e.stringId == 0) continue;
+    // A missing id keeps the design caption.
+    if (const auto text = LookupText(e.stringId, offset)) commands_.SetCaption(QString::fromLatin1(e.name), *text);
+  }
+  if (QToolButton* print = buttons_.value(QStringLiteral("Print"))) {
+    for (QAction* a : print->menu()->actions())
+      if (const auto text = LookupText(a->data().toInt(), offset)) a->setText(*text);
+  }
+  buttons_.value(QStringLiteral("Print"))->setToolTip(QStringLiteral("Print"));
+}
+
+void frmMain::SetMainHelpContextIDs() {
+  helpIds_.clear();
+  helpIds_.insert(QString(), 10);
+  helpIds_.insert(QStringLiteral("mnuSimulateWithPC"), 250);
+  helpIds_.insert(QStringLiteral("mnuSimulateWithPLC"), 260);
+  helpIds_.insert(QStringLiteral("mnuTransfer"), 280);
+  helpIds_.insert(QStringLiteral("mnuTransferProg"), 280);
+  helpIds_.insert(QStringLiteral("mnuConfig"), 290);
+  helpIds_.insert(QStringLiteral("mnuConfigModel"), 290);
+  helpIds_.insert(QStringLiteral("mnuFilePrintDetail"), 310);
+  helpIds_.insert(QStringLiteral("mnuFilePrintShort"), 310);
+}
+
+int frmMain::HelpContextId(const QString& menuItem) const {
+  return helpIds_.value(menuItem, helpIds_.value(QString(), 10));
+}
+
+void frmMain::Load() {
+  // Never offered: What's New, the video, Spanish and the language menu.
+  for (const char* n : {"mnuWhatNew", "mnuOptionUSBDrvVideo", "mnuSpanish", "mnuLanguage"})
+    commands_.SetVisible(QLatin1String(n), false);
+  TickLanguageItem(commands_, ctx_.settings.LanguageOffset);
+  ApplyMenuLanguage();
+  SetMainHelpContextIDs();
+  ctx_.DstDialogState.fill(QStringLiteral("0"));
+  setWindowTitle(QStringLiteral("Mirvane"));
+
+  const MainWindowPlacement p = ReadMainWindowPlacement();
+  setGeometry(qRound(p.left / kTwips), qRound(p.top / kTwips), qRound(p.width / kTwips), qRound(p.height / kTwips));
+
+  SetToolbarTooltips(commands_);
+  UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, false, false);
+  if (services_.CreateUserFolders) services_.CreateUserFolders();
+  ApplyModelSelection();
+}
+
+void frmMain::LoadViewMode() {
+  TickViewMode(commands_, ReadViewMode());
+}
+
+void frmMain::SaveViewMode() {
+  WriteViewMode(TickedViewMode(commands_));
+}
+
+void frmMain::UpdateCaption() {
+  setWindowTitle(MainWindowCaption(ctx_.program.ProgramTitle, ctx_.program.ProgramPath));
+}
+
+// ------------------------------------------------------------ child windows
+
+QMdiSubWindow* frmMain::Host(QWidget* w, QPointer<QMdiSubWindow>& slot) {
+  if (slot) {
+    mdi_->removeSubWindow(slot);
+    slot->deleteLater();
+  }
+  if (!w) return nullptr;
+  QMdiSubWindow* sub = mdi_->addSubWindow(w, Qt::FramelessWindowHint | Qt::SubWindow);
+  sub->setObjectName(w->objectName() + QStringLiteral("Host"));
+  sub->show();
+  slot = sub;
+  return sub;
+}
+
+void frmMain::SetLadderWindow(QWidget* w) { Host(w, ladderSub_); }
+void frmMain::SetToolboxWindow(QWidget* w) { Host(w, toolboxSub_); }
+void frmMain::SetErrorListWindow(ErrorListWindow* w) {
+  errorList_ = w;
+  Host(w, errorSub_);
+  if (!w) return;
+  w->ApplyLanguage(ctx_.settings.LanguageOffset);
+  connect(w, &ErrorListWindow::ViewTickChanged, this,
+          [this](bool checked) { commands_.SetChecked(QStringLiteral("mnuViewErrors"), checked); });
+}
+
+void frmMain::ArrangeChildWindows() {
+  // The window is maximised; the window manager may apply that later, so the
+  // sizes are taken from the screen while it has not.
+  QSize outer = size();
+  QSize client = mdi_->size();
+  if (isVisible() && !isMaximized()) showMaximized();
+  if (isMaximized()) {
+    if (QScreen* s = screen()) {
+      const QSize avail = s->availableGeometry().size();
+      const int frameH = std::max(0, frameGeometry().height() - height());
+      const int frameW = std::max(0, frameGeometry().width() - width());
+      const QSize target(avail.width() - frameW, avail.height() - frameH);
+      client += target - outer;
+      outer = target;
+    }
+  }
+  const int statusTw = statusBar()->isVisible() ? statusBar()->sizeHint().height() * kTwips : 0;
+  const int toolboxPx = toolboxSub_ ? toolboxSub_->width() : 0;
+  const ChildWindowLayout l = ComputeChildWindowLayout(outer.width() * kTwips, outer.height() * kTwips, statusTw,
+                                                       client.width() * kTwips, toolboxPx * kTwips);
+  auto px = [](int tw) { return qRound(tw / double(kTwips)); };
+  if (ladderSub_) ladderSub_->setGeometry(0, 0, px(l.ladder.width()), px(l.ladder.height()));
+  if (toolboxSub_) toolboxSub_->setGeometry(px(l.toolbox.left()), 0, toolboxPx, px(l.toolbox.height()));
+  if (errorSub_) {
+    const int top = px(l.errorList.y());
+    const int w = ladderSub_ ? ladderSub_->width() : client.width() - toolboxPx;
+    errorSub_->setGeometry(0, top, w, std::max(errorSub_->minimumHeight(), client.height() - top));
+  }
+}
+
+// ----------------------------------------------------------------- closing
+
+void frmMain::closeEvent(QCloseEvent* e) {
+  if (closing_) {
+    e->accept();
+    return;
+  }
+  CloseHooks hooks;
+  hooks.stopRun = [this] { RunCommand(QStringLiteral("mnuSimulationEnd")); };
+  hooks.saveProgram = [this] { return services_.SaveProgramFile ? services_.SaveProgramFile(false) : kSaveDone; };
+  hooks.writeExitCopy = [this] {
+    if (services_.WriteExitCopy) services_.WriteExitCopy(QString());
+  };
+  const CloseDecision d =
+      QueryClose(ctx_.RunMode, ctx_.program.ProgramModified, ctx_.settings.LanguageOffset, AppPrompts(), hooks);
+  switch (d) {
+    case CloseDecision::Cancel:
+      e->ignore();
+      return;
+    case CloseDecision::CloseAfterRun:
+      e->ignore();
+      // The run's loop is still below us: close once it has returned.
+      if (runDepth_ > 0) {
+        closeAfterRun_ = true;
+      } else {
+        QTimer::singleShot(0, this, &QWidget::close);
+      }
+      return;
+    case CloseDecision::Close:
+    case CloseDecision::CloseWithoutCopy:
+      break;
+  }
+  closing_ = true;
+  Unload();
+  e->accept();
+}
+
+void frmMain::Unload() {
+  if (errorList_) errorList_->SetCloseAllowed(true);
+  for (QMdiSubWindow* s : {ladderSub_.data(), toolboxSub_.data(), errorSub_.data()})
+    if (s) s->close();
+  if (services_.ResetUndoRedo) services_.ResetUndoRedo();
+  if (!isMinimized()) {
+    const QRect g = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    WriteMainWindowPlacement({double(g.x() * kTwips), double(g.y() * kTwips), double(g.width() * kTwips),
+                                        double(g.height() * kTwips)});
+  }
+  if (services_.ReleaseFile) services_.ReleaseFile(ctx_.program.ProgramPath);
+}
+
+void frmMain::RunFramed(const std::function<void()>& loop) {
+  UpdateUndoRedoCommands(commands_, false, ctx_.RunMode, false, false);
+  EnableEditCommands(commands_, false, ctx_.RunMode);
+  ++runDepth_;
+  loop();
+  --runDepth_;
+  EnableEditCommands(commands_, true, ctx_.RunMode);
+  UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, false, false);
+  if (closeAfterRun_ && runDepth_ == 0) {
+    closeAfterRun_ = false;
+    QTimer::singleShot(0, this, &QWidget::close);
+  }
+}
+
+// ------------------------------------------------------------------- keys
+
+void frmMain::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1) {
+    if (help) help(HelpContextId());
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  // F1 over a highlighted menu item opens that item's topic.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    if (auto* m = qobject_cast<QMenu*>(watched)) {
+      const QString item = m->activeAction() ? m->activeAction()->objectName() : QString();
+      if (help) help(HelpContextId(item));
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace mirvane

@@ -1,0 +1,198 @@
+#pragma once
+// The main window: the multiple-document parent of the ladder window, the
+// function toolbox and the program-error list, with the menu tree, the main
+// toolbar, the status bar and the main window's timers.
+
+#include "shell/AppContext.h"
+#include "shell/CommandState.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+namespace mirvane {
+class ErrorListWindow;
+}
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace mirvane {
+
+// What the main window asks of the program-file code and of the editor
+// windows. Each member may stay empty until its window or operation exists;
+// the main window then skips that step.
+struct MainWindowServices {
+  // Program files
+  std::function<int(bool saveAs)> SaveProgramFile;  // kSaveDone, kSaveCancelled or an error number
+  std::function<void()> OpenProgramFile;
+  std::function<void(const QString& path)> ReleaseFile;
+  std::function<bool(const QString& path)> WriteExitCopy;  // def.txt
+  std::function<void()> ResetUndoRedo;
+  std::function<void()> AssignUndoFolders;
+  std::function<QString()> CommandLineFile;
+  std::function<void()> CreateUserFolders;
+  std::function<void()> ApplyModelSelectionData;     // the model side of a model change
+  std::function<void()> RunProgramCheck;
+
+  // Editor windows (ladder window, toolbox)
+  std::function<void()> OpenToolBar;
+  std::function<void()> ResetToolboxModules;        // module pictures white, base unit chosen
+  std::function<void(int category)> SelectElementClass;
+  std::function<void(int module, bool shown)> ShowToolboxModule;
+  std::function<void(bool check)> RefreshLadderScreen;
+  std::function<void()> ScrollLadderToTop;
+  std::function<void()> DiselectNumberBar;
+  std::function<void()> SelectFirstContact;
+  std::function<void()> SaveSelection;
+  std::function<void()> RestoreSelection;
+  std::function<int()> ToolboxCategory;
+  std::function<void(int index)> EditPropertyClicked;  // mnuEditProperties_Click
+  std::function<int()> SelectedCoilFunctionCell;        // LadderGrid index of the selected coil's mode cell, -1 none
+  std::function<void(bool enabled)> SetAnalogToolboxButton;
+  std::function<void(bool enabled)> SetDisplayToolboxButtons;
+  std::function<void(const QString& name)> SetToolboxModelLabel;
+  std::function<void()> RecordUndoStep;
+  std::function<void()> UpdateBlockUsedFlags;
+  std::function<bool()> CanUndo;
+  std::function<bool()> CanRedo;
+  std::function<void(int offset)> SaveLanguage;      // writes the settings file
+  std::function<void()> SaveDriverInstalled;         // writes the settings file
+};
+
+class frmMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit frmMain(AppContext& ctx, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  AppContext& context() { return ctx_; }
+  CommandSet& commands() { return commands_; }
+  MainWindowServices& services() { return services_; }
+
+  // The Load of the window: menus translated, hidden items, language tick,
+  // help ids, caption, stored position, tool tips, per-user folders.
+  void Load();
+
+  // Child windows, hosted as frameless sub-windows of the MDI area.
+  void SetLadderWindow(QWidget* w);
+  void SetToolboxWindow(QWidget* w);
+  void SetErrorListWindow(ErrorListWindow* w);
+  QMdiSubWindow* ladderSubWindow() const { return ladderSub_; }
+  QMdiSubWindow* toolboxSubWindow() const { return toolboxSub_; }
+  QMdiSubWindow* errorListSubWindow() const { return errorSub_; }
+  void ArrangeChildWindows();
+
+  // Runs a command as its menu item does (the toolbar and tests use this).
+  void RunCommand(const QString& menuItem);
+  // Replaces or adds the command behind a menu item (later windows wire theirs here).
+  void SetCommandHandler(const QString& menuItem, std::function<void()> handler);
+  bool HasCommandHandler(const QString& menuItem) const { return handlers_.contains(menuItem); }
+
+  // The toolbar: a click dispatches by the button's key; the Print drop-down by entry key.
+  void toolbarMain_ButtonClick(const QString& key);
+  void toolbarMain_ButtonMenuClick(const QString& entryKey);
+  // Print commands of the drop-down, set by the printing code.
+  void SetPrintHandler(const QString& entryKey, std::function<void()> handler);
+
+  // A run of the program, framed as the simulation commands frame it. A close
+  // asked for during the run is carried out after `loop` has returned.
+  void RunFramed(const std::function<void()>& loop);
+
+  // The main window caption for the open program.
+  void UpdateCaption();
+  // Status bar panel 1 and the model-dependent commands.
+  void ApplyModelSelection();
+  // The symbol style of the ticked View > Edit Mode item, and storing it.
+  int ViewMode() const { return TickedViewMode(commands_); }
+  void LoadViewMode();
+  void SaveViewMode();
+
+  QAction* action(const QString& name) const { return actions_.value(name); }
+  QMenu* menu(const QString& name) const { return menus_.value(name); }
+  QToolButton* toolButton(const QString& key) const { return buttons_.value(key); }
+  QToolBar* toolbar() const { return toolbar_; }
+  QLabel* statusPanel() const { return statusModel_; }
+  QMdiArea* mdiArea() const { return mdi_; }
+  QTimer* timer(const QString& name) const;
+
+  // The context id F1 opens for the window or a highlighted menu item.
+  int HelpContextId(const QString& menuItem = QString()) const;
+
+  // Shows About / the model dialog / What's New modally (hooks for tests).
+  std::function<void()> showAbout;
+  std::function<void()> showModelDialog;
+  std::function<void()> showWhatsNew;
+  // Opens the help topic of a context id (0: the contents).
+  std::function<void(int contextId)> help;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildStatusBar();
+  void BuildTimers();
+  void RegisterCommands();
+  void ApplyMenuLanguage();
+  void SetMainHelpContextIDs();
+  void SyncItem(const QString& name);
+  void SyncButton(const QString& key);
+  void Unload();
+
+  // Command handlers with steps of their own.
+  void mnuFileNew_Click();
+  void mnuFileOpen_Click();
+  void mnuFileSave_Click(bool saveAs);
+  void mnuRetentive_Click(int menu, int index);
+  void mnuLanguage_Click(int offset);
+  void mnuOptionUSBDrv_Click();
+  void mnuOptionUSBDrvVideo_Click();
+  void mnuHelpContents_Click();
+  void mnuViewToolbar_Click();
+  void mnuViewFuncSelector_Click();
+  void mnuViewErrors_Click();
+  void mnuViewTextDisplay_Click();
+  void mnuViewEditModeMode_Click(int index);
+  void mnuConfigModel_Click();
+  void ModelDialogStored();
+  void mnuSimulationEnd_Click();
+
+  QMdiSubWindow* Host(QWidget* w, QPointer<QMdiSubWindow>& slot);
+
+  AppContext& ctx_;
+  CommandSet commands_;
+  MainWindowServices services_;
+  QHash<QString, QAction*> actions_;
+  QHash<QString, QMenu*> menus_;
+  QHash<QString, QToolButton*> buttons_;
+  QHash<QString, std::function<void()>> handlers_;
+  QHash<QString, std::function<void()>> printHandlers_;
+  QHash<QString, int> helpIds_;
+  QToolBar* toolbar_ = nullptr;
+  QLabel* statusModel_ = nullptr;
+  QMdiArea* mdi_ = nullptr;
+  QTimer* tmrPrint_ = nullptr;
+  QTimer* tmrTestPortTimeOut_ = nullptr;
+  QTimer* tmrAttemptQuery_ = nullptr;
+  QTimer* tmrTimeOut_ = nullptr;
+  QPointer<QMdiSubWindow> ladderSub_, toolboxSub_, errorSub_;
+  QPointer<ErrorListWindow> errorList_;
+  bool ToolbarSpaceGiven = false;
+  bool closeAfterRun_ = false;
+  int runDepth_ = 0;
+  bool closing_ = false;
+};
+
+}  // namespace mirvane

@@ -1,0 +1,345 @@
+// The commands of the main window: the menu items' handlers, the toolbar
+// dispatch, and the window side of a model change.
+
+#include "check/ui/ErrorListWindow.h"
+#include "model/Language.h"
+#include "model/ProgramOps.h"
+#include "platform/Prompts.h"
+#include "shell/ModelSelection.h"
+#include "shell/StartupShutdown.h"
+#include "shell/ui/config_form.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/opening_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProcess>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace mirvane {
+namespace {
+
+struct ModelRow {
+  const char* name;
+  bool analog;
+  bool display;
+};
+
+// Name shown and features of each catalogue model.
+constexpr ModelRow kModelRows[kModelCount] = {
+    {"110-240 V AC - TervaleM1", false, true},  {"12-24 V DC - TervaleM2", true, true},
+    {"110-240 V AC - TervaleM3", false, false}, {"12-24 V DC - TervaleM4", true, false},
+    {"24 V AC/DC - VexaA1", false, true},       {"24 V AC/DC - VexaA2", false, false},
+    {"24 V AC/DC Analog - VexaA3", true, true}, {"24 V AC/DC Analog - VexaA4", true, false},
+    {"110-240 V AC - TervaleM1", false, true},  {"12-24 V DC - TervaleM2", true, true},
+    {"24 V AC/DC - VexaA5", false, true},       {"24 V AC/DC Analog - VexaA6", true, true},
+    {"110-240 V AC - TervaleM3", false, false}, {"12-24 V DC - TervaleM4", true, false},
+    {"24 V AC/DC - VexaA7", false, false},      {"24 V AC/DC Analog - VexaA8", true, false},
+};
+
+}  // namespace
+
+void frmMain::SetCommandHandler(const QString& menuItem, std::function<void()> handler) {
+  if (handler) {
+    handlers_.insert(menuItem, std::move(handler));
+  } else {
+    handlers_.remove(menuItem);
+  }
+}
+
+void frmMain::SetPrintHandler(const QString& entryKey, std::function<void()> handler) {
+  printHandlers_.insert(entryKey, std::move(handler));
+}
+
+void frmMain::RunCommand(const QString& menuItem) {
+  const auto it = handlers_.constFind(menuItem);
+  if (it != handlers_.constEnd() && *it) (*it)();
+}
+
+void frmMain::toolbarMain_ButtonClick(const QString& key) {
+  static const QHash<QString, QString> commandOf = {
+      {QStringLiteral("New"), QStringLiteral("mnuFileNew")},
+      {QStringLiteral("Open"), QStringLiteral("mnuFileOpen")},
+      {QStringLiteral("Copy"), QStringLiteral("mnuEditCopy")},
+      {QStringLiteral("Cut"), QStringLiteral("mnuEditCut")},
+      {QStringLiteral("Paste"), QStringLiteral("mnuEditPaste")},
+      {QStringLiteral("Save"), QStringLiteral("mnuFileSave")},
+      {QStringLiteral("Undo"), QStringLiteral("mnuEditUndo")},
+      {QStringLiteral("Redo"), QStringLiteral("mnuEditRedo")},
+      {QStringLiteral("Find"), QStringLiteral("mnuEditFind")},
+      {QStringLiteral("SimulationWithPC"), QStringLiteral("mnuSimulateWithPC")},
+      {QStringLiteral("SimulationWithPLC"), QStringLiteral("mnuSimulateWithPLC")},
+      {QStringLiteral("SimulationEnd"), QStringLiteral("mnuSimulationEnd")},
+      {QStringLiteral("Parameters"), QStringLiteral("mnuViewParameters")},
+      {QStringLiteral("Transfer"), QStringLiteral("mnuTransferProg")},
+      {QStringLiteral("ClockTransfer"), QStringLiteral("mnuTransferDeviceClock")},
+      {QStringLiteral("Help"), QStringLiteral("mnuHelpContents")},
+  };
+  const auto it = commandOf.constFind(key);
+  if (it == commandOf.constEnd()) return;  // "Print", "Delete"
+  // A disabled button never reaches here from a click; a run may have changed
+  // the state since, so the button's own state decides.
+  if (!commands_.Button(key).enabled) return;
+  RunCommand(*it);
+}
+
+void frmMain::toolbarMain_ButtonMenuClick(const QString& entryKey) {
+  if (!commands_.Button(QStringLiteral("Print")).enabled) return;
+  const auto it = printHandlers_.constFind(entryKey);
+  if (it != printHandlers_.constEnd() && *it) (*it)();
+}
+
+void frmMain::RegisterCommands() {
+  auto on = [this](const char* name, std::function<void()> f) { handlers_.insert(QLatin1String(name), std::move(f)); };
+  on("mnuFileNew", [this] { mnuFileNew_Click(); });
+  on("mnuFileOpen", [this] { mnuFileOpen_Click(); });
+  on("mnuFileSave", [this] { mnuFileSave_Click(false); });
+  on("mnuFileSaveAs", [this] { mnuFileSave_Click(true); });
+  on("mnuFileExit", [this] { close(); });
+  for (int i = 0; i < kCellPropertyItems; ++i) {
+    if (i >= 11 && i <= 13) continue;  // parents of the retentive sub-menus
+    handlers_.insert(IndexedName("mnuEditProperties", i), [this, i] {
+      if (services_.EditPropertyClicked) services_.EditPropertyClicked(i);
+    });
+  }
+  const char* retentive[3] = {"mnuEditLevRetNonRet", "mnuEditSetRetNonRet", "mnuEditResetRetNonRet"};
+  for (int m = 0; m < 3; ++m)
+    for (int i = 0; i < 2; ++i) handlers_.insert(IndexedName(retentive[m], i), [this, m, i] { mnuRetentive_Click(m, i); });
+  on("mnuViewErrors", [this] { mnuViewErrors_Click(); });
+  on("mnuViewFuncSelector", [this] { mnuViewFuncSelector_Click(); });
+  on("mnuViewToolbar", [this] { mnuViewToolbar_Click(); });
+  for (int i = 0; i < 3; ++i)
+    handlers_.insert(IndexedName("mnuViewEditModeMode", i), [this, i] { mnuViewEditModeMode_Click(i); });
+  on("mnuConfigModel", [this] { mnuConfigModel_Click(); });
+  on("mnuSimulationEnd", [this] { mnuSimulationEnd_Click(); });
+  on("mnuOptionUSBDrv", [this] { mnuOptionUSBDrv_Click(); });
+  on("mnuEnglish", [this] { mnuLanguage_Click(0); });
+  on("mnuPortugese", [this] { mnuLanguage_Click(900); });
+  on("mnuPolish", [this] { mnuLanguage_Click(1800); });
+  on("mnuSpanish", [this] { mnuLanguage_Click(2700); });
+  on("mnuWhatNew", [this] {
+    if (showWhatsNew) showWhatsNew();
+  });
+  on("mnuHelpContents", [this] { mnuHelpContents_Click(); });
+  on("mnuHelpAbout", [this] {
+    if (showAbout) {
+      showAbout();
+      return;
+    }
+    about_form about(ctx_.settings.LanguageOffset, this);
+    about.exec();
+  });
+  on("mnuOptionUSBDrvVideo", [this] { mnuOptionUSBDrvVideo_Click(); });
+}
+
+// ------------------------------------------------------------------- File
+
+void frmMain::mnuFileNew_Click() {
+  ProgramData& p = ctx_.program;
+  auto save = [this] { return services_.SaveProgramFile ? services_.SaveProgramFile(false) : kSaveDone; };
+  if (!ConfirmDiscardForNew(p.ProgramModified, ctx_.settings.LanguageOffset, AppPrompts(), save)) return;
+  if (services_.OpenToolBar) services_.OpenToolBar();
+  if (services_.ResetToolboxModules) services_.ResetToolboxModules();
+  if (services_.ReleaseFile) {
+    const QString commandLine = services_.CommandLineFile ? services_.CommandLineFile() : QString();
+    if (!p.ProgramPath.isEmpty()) {
+      services_.ReleaseFile(p.ProgramPath);
+    } else if (!commandLine.isEmpty()) {
+      services_.ReleaseFile(commandLine);
+    }
+  }
+  p.ProgramModified = false;
+  p.ExtModuleSelected = {0, 0, 0};
+  ClearProgramData(p);
+  if (services_.RefreshLadderScreen) services_.RefreshLadderScreen(true);
+  if (services_.ScrollLadderToTop) services_.ScrollLadderToTop();
+  if (services_.RunProgramCheck) services_.RunProgramCheck();
+  p.ProgramTitle = QStringLiteral("Untitled.kw6");
+  p.ProgramPath.clear();
+  UpdateCaption();
+  if (services_.ResetUndoRedo) services_.ResetUndoRedo();
+  if (services_.AssignUndoFolders) services_.AssignUndoFolders();
+  commands_.SetChecked(QStringLiteral("mnuViewErrors"), false);
+  mnuViewErrors_Click();
+  if (services_.DiselectNumberBar) services_.DiselectNumberBar();
+  commands_.SetChecked(QStringLiteral("mnuViewFuncSelector"), false);
+  mnuViewFuncSelector_Click();
+  if (services_.SelectFirstContact) services_.SelectFirstContact();
+  ctx_.DstDialogState.fill(QStringLiteral("0"));
+}
+
+void frmMain::mnuFileOpen_Click() {
+  if (!services_.OpenProgramFile) return;
+  services_.OpenProgramFile();
+  if (services_.SelectElementClass) services_.SelectElementClass(0);
+}
+
+void frmMain::mnuFileSave_Click(bool saveAs) {
+  if (services_.SaveProgramFile) services_.SaveProgramFile(saveAs);
+}
+
+// ------------------------------------------------------------------- Edit
+
+void frmMain::mnuRetentive_Click(int menu, int index) {
+  const int cell = services_.SelectedCoilFunctionCell ? services_.SelectedCoilFunctionCell() : -1;
+  if (cell < 0 || cell >= kLadderCells) return;
+  commands_.SetChecked(IndexedName("mnuEditProperties", 10), false);
+  const char* names[3] = {"mnuEditLevRetNonRet", "mnuEditSetRetNonRet", "mnuEditResetRetNonRet"};
+  for (int m = 0; m < 3; ++m)
+    for (int i = 0; i < 2; ++i) commands_.SetChecked(IndexedName(names[m], i), m == menu && i == index);
+  // Like every other coil-mode change: an undo step, and the program counts as changed.
+  if (services_.RecordUndoStep) services_.RecordUndoStep();
+  ctx_.program.ProgramModified = true;
+  ctx_.program.LadderGrid[cell] = static_cast<int16_t>(RetentiveCoilMode(menu, index));
+  if (services_.RunProgramCheck) services_.RunProgramCheck();
+  if (errorSub_) errorSub_->update();
+  if (services_.RefreshLadderScreen) services_.RefreshLadderScreen(true);
+  if (services_.RestoreSelection) services_.RestoreSelection();
+  if (services_.UpdateBlockUsedFlags) services_.UpdateBlockUsedFlags();
+}
+
+// ------------------------------------------------------------------- View
+
+void frmMain::mnuViewErrors_Click() {
+  const bool shown = commands_.Item(QStringLiteral("mnuViewErrors")).checked;
+  if (errorList_) {
+    if (shown) {
+      errorList_->HideList();
+    } else {
+      errorList_->ShowList();
+    }
+  } else if (errorSub_) {
+    errorSub_->setVisible(!shown);
+  }
+  commands_.SetChecked(QStringLiteral("mnuViewErrors"), !shown);
+}
+
+void frmMain::mnuViewFuncSelector_Click() {
+  if (commands_.Item(QStringLiteral("mnuViewFuncSelector")).checked) {
+    commands_.SetChecked(QStringLiteral("mnuViewFuncSelector"), false);
+    if (toolboxSub_) {
+      toolboxSub_->hide();
+      if (ctx_.WidenEditor && ladderSub_) ladderSub_->resize(toolboxSub_->width() + ladderSub_->width() - 120 / 15,
+                                                            ladderSub_->height());
+    }
+  } else {
+    commands_.SetChecked(QStringLiteral("mnuViewFuncSelector"), true);
+    if (toolboxSub_) toolboxSub_->show();
+  }
+}
+
+void frmMain::mnuViewToolbar_Click() {
+  const int h = toolbar_->isVisible() ? toolbar_->height() : toolbar_->sizeHint().height();
+  const bool show = !commands_.Item(QStringLiteral("mnuViewToolbar")).checked;
+  commands_.SetChecked(QStringLiteral("mnuViewToolbar"), show);
+  toolbar_->setVisible(show);
+  auto grow = [](QMdiSubWindow* w, int dh) {
+    if (w) w->resize(w->width(), w->height() + dh);
+  };
+  if (!show) {
+    grow(errorSub_, h);
+    grow(toolboxSub_, h);
+    ToolbarSpaceGiven = true;
+  } else if (ToolbarSpaceGiven) {
+    grow(errorSub_, -h);
+    grow(toolboxSub_, -h);
+    ToolbarSpaceGiven = false;
+  }
+}
+
+void frmMain::mnuViewEditModeMode_Click(int index) {
+  TickViewMode(commands_, index);
+  if (services_.RefreshLadderScreen) services_.RefreshLadderScreen(false);
+  SaveViewMode();
+}
+
+// ---------------------------------------------------------- Configuration
+
+void frmMain::mnuConfigModel_Click() {
+  if (showModelDialog) {
+    showModelDialog();
+    return;
+  }
+  config_form dialog(ctx_, this);
+  dialog.afterStore = [this] { ModelDialogStored(); };
+  dialog.exec();
+}
+
+void frmMain::ModelDialogStored() {
+  const ProgramData& p = ctx_.program;
+  if (services_.SaveSelection) services_.SaveSelection();
+  for (int i = 0; i < 3; ++i)
+    if (services_.ShowToolboxModule) services_.ShowToolboxModule(i + 1, p.ExtModuleSelected[i] != 0);
+  if (services_.RunProgramCheck) services_.RunProgramCheck();
+  if (services_.SelectElementClass)
+    services_.SelectElementClass(services_.ToolboxCategory ? services_.ToolboxCategory() : 0);
+  if (services_.OpenToolBar) services_.OpenToolBar();
+  if (services_.ResetToolboxModules) services_.ResetToolboxModules();
+  ApplyModelSelection();
+  if (services_.DiselectNumberBar) services_.DiselectNumberBar();
+  if (services_.RestoreSelection) services_.RestoreSelection();
+  const bool screen = ModelHasDeviceScreen(p.DeviceModelIndex);
+  commands_.SetVisible(QStringLiteral("mnuViewTextDisplay"), screen);
+  commands_.SetVisible(QStringLiteral("mnuViewBar3"), screen);
+}
+
+void frmMain::ApplyModelSelection() {
+  const int model = ctx_.program.DeviceModelIndex;
+  if (model < 0 || model >= kModelCount) return;
+  const ModelRow& row = kModelRows[model];
+  if (services_.SetAnalogToolboxButton) services_.SetAnalogToolboxButton(row.analog);
+  if (services_.SetDisplayToolboxButtons) services_.SetDisplayToolboxButtons(row.display);
+  const QString name = QString::fromLatin1(row.name);
+  statusModel_->setText(name);
+  if (services_.SetToolboxModelLabel) services_.SetToolboxModelLabel(name);
+  commands_.SetEnabled(QStringLiteral("mnuAnalog"), row.analog);
+  if (services_.ApplyModelSelectionData) services_.ApplyModelSelectionData();
+}
+
+// -------------------------------------------------------------- Simulation
+
+void frmMain::mnuSimulationEnd_Click() {
+  ctx_.StopRequest = true;
+  ctx_.RunMode = false;
+}
+
+// ---------------------------------------------------------------- Options
+
+void frmMain::mnuOptionUSBDrv_Click() {
+  const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Bring Driver Window Top.exe"));
+  // Only a program that is really there is started; without it the command ends quietly.
+  if (!QFileInfo(program).isFile() || !QProcess::startDetached(program, {})) return;
+  ctx_.settings.DriverInstalled = 1;
+  if (services_.SaveDriverInstalled) services_.SaveDriverInstalled();
+}
+
+void frmMain::mnuLanguage_Click(int offset) {
+  ctx_.settings.LanguageOffset = offset;
+  TickLanguageItem(commands_, offset);
+  if (services_.SaveLanguage) services_.SaveLanguage(offset);
+  AppPrompts().Message(ResText(4213, offset), PromptIcon::Information);
+}
+
+// ------------------------------------------------------------------- Help
+
+void frmMain::mnuHelpContents_Click() {
+  if (help) help(0);
+}
+
+void frmMain::mnuOptionUSBDrvVideo_Click() {
+  const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Orlix.htm"));
+  if (QFileInfo(page).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) QApplication::beep();
+}
+
+}  // namespace mirvane

@@ -1,0 +1,494 @@
+#include "model/FileHandling.h"
+#include "model/ProgramFile.h"
+#include "platform/MailSender.h"
+#include "support/FileHandlingFixture.h"
+#include "support/ProgramBuilder.h"
+#include "support/ReadOnlyFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+using namespace mirvane::testing;
+using test::FileHandlingRig;
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+// A program file on disk with one recognisable rung.
+QString MakeProgramFile(FileHandlingRig& rig, const QString& name, int marker = 1) {
+  ProgramBuilder b;
+  b.line(0).contact(I(marker)).coil(Q(1));
+  ProgramData p = b.build();
+  p.LineComments[0] = QStringLiteral("program %1").arg(marker);
+  const QString path = rig.doc(name);
+  EXPECT_TRUE(WriteProgramFile(p, path));
+  return path;
+}
+
+// Whether a separate process could take the companion's lock right now
+// (flock(1) uses the same advisory lock).
+bool OtherProcessCanLock(const QString& programPath) {
+  return QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), LockCompanionPath(programPath),
+                                                     QStringLiteral("true")}) == 0;
+}
+
+TEST(FileNameLimits, EachLimitAtItsEdge) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  const QString title84 = QString(80, 'a') + ".kw6";
+  struct Case {
+    QString title, path, userData;
+    bool accepted;
+    QString message;
+  };
+  const QString shortData = "/u";
+  const Case cases[] = {
+      {title84, "/d/" + title84, shortData, true, {}},
+      {"b" + title84, "/d/b" + title84, shortData, false, "File Name can not be greater than 80 characters."},
+      {"p.kw6", "/" + QString(244, 'd') + "/p.kw6", shortData, true, {}},
+      {"p.kw6", "/" + QString(245, 'd') + "/p.kw6", shortData, false, "File path is too long."},
+      // "/Undo/" + title + "-0" without ".kw6": 6 + 1 + 2 = 9 characters after the folder.
+      {"p.kw6", "/d/p.kw6", "/" + QString(235, 'u'), true, {}},
+      {"p.kw6", "/d/p.kw6", "/" + QString(236, 'u'), false, "File Name/Path is too long."},
+  };
+  for (const Case& c : cases) {
+    rig.prompts.clear();
+    rig.undo.UserDataFolder = c.userData;
+    EXPECT_EQ(CheckFileNameLimits(ctx, c.title, c.path), c.accepted) << c.title.size() << " " << c.path.size();
+    if (c.accepted) {
+      EXPECT_TRUE(rig.prompts.shown().empty());
+    } else {
+      ASSERT_EQ(rig.prompts.shown().size(), 1u);
+      EXPECT_TRUE(rig.prompts.shown()[0].text.startsWith(c.message)) << rig.prompts.shown()[0].text.toStdString();
+      EXPECT_EQ(rig.prompts.shown()[0].icon, PromptIcon::Warning);
+    }
+  }
+}
+
+TEST(CommandLineFile, OpensWithOrWithoutQuotesAndHoldsTheLock) {
+  for (const bool quoted : {false, true}) {
+    FileHandlingRig rig;
+    const QString path = MakeProgramFile(rig, "Pump.kw6", 3);
+    auto ctx = rig.ctx();
+    const QString arg = quoted ? '"' + path + '"' : path;
+    ASSERT_EQ(OpenCommandLineFile(ctx, arg), StartupFileResult::Locked);
+    EXPECT_FALSE(OtherProcessCanLock(path)) << "a second process cannot take the program";
+    LoadStartupProgram(ctx);
+    EXPECT_EQ(rig.program.ProgramPath, path);
+    EXPECT_EQ(rig.program.ProgramTitle, "Pump.kw6");
+    EXPECT_EQ(rig.program.LineComments[0], "program 3");
+    EXPECT_EQ(rig.view.caption, "Mirvane      ( Pump.kw6 )  ( " + path + " )");
+    EXPECT_TRUE(QFileInfo(rig.undo.UndoFolder).isDir());
+    EXPECT_TRUE(rig.undo.UndoFolder.endsWith("/Undo/Pump-0"));
+  }
+}
+
+TEST(CommandLineFile, ProgramOpenElsewhereEndsTheStart) {
+  FileHandlingRig first;
+  const QString path = MakeProgramFile(first, "Pump.kw6");
+  auto a = first.ctx();
+  ASSERT_EQ(OpenCommandLineFile(a, path), StartupFileResult::Locked);
+  FileHandlingRig second;
+  auto b = second.ctx();
+  EXPECT_EQ(OpenCommandLineFile(b, path), StartupFileResult::AlreadyOpen);
+  EXPECT_EQ(second.prompts.texts(), QStringList{"File already Opened!"});
+
+  // And a program another process holds cannot be opened here either.
+  FileHandlingRig third;
+  const QString other = MakeProgramFile(third, "Other.kw6");
+  QProcess holder;
+  holder.start("flock", {LockCompanionPath(other), "cat"});
+  ASSERT_TRUE(holder.waitForStarted());
+  // flock(1) has the lock once cat runs; wait for that without sleeping blindly.
+  for (int i = 0; i < 500 && OtherProcessCanLock(other); ++i) QThread::msleep(2);
+  auto c = third.ctx();
+  EXPECT_EQ(OpenCommandLineFile(c, other), StartupFileResult::AlreadyOpen);
+  holder.closeWriteChannel();
+  holder.waitForFinished();
+}
+
+TEST(CommandLineFile, UnreadableFileLeavesAnUntitledProgramWithoutLock) {
+  FileHandlingRig rig;
+  const QString path = rig.doc("Broken.kw6");
+  WriteBytes(path, "not a program\r\n");
+  auto ctx = rig.ctx();
+  ASSERT_EQ(OpenCommandLineFile(ctx, path), StartupFileResult::Locked);
+  LoadStartupProgram(ctx);
+  EXPECT_EQ(rig.program.ProgramTitle, "Untitled.kw6");
+  EXPECT_TRUE(rig.program.ProgramPath.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(LockCompanionPath(path)));
+  EXPECT_EQ(ReadAll(path), "not a program\r\n");
+  // So a plain Save asks where to save instead of overwriting the user's file.
+  rig.dialogs.QueueCancel();
+  EXPECT_EQ(SaveProgramFile(ctx, false), kSaveCancelled);
+  EXPECT_EQ(rig.dialogs.shown().size(), 1u);
+  EXPECT_EQ(ReadAll(path), "not a program\r\n");
+}
+
+TEST(OpenProgram, ReadsTheChosenFileAndRefusesTheOneAlreadyOpen) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  LoadStartupProgram(ctx);  // a new program
+  const QString path = MakeProgramFile(rig, "Pump.kw6", 5);
+  rig.dialogs.QueueFile(path);
+  EXPECT_EQ(OpenProgramFile(ctx), OpenResult::Opened);
+  EXPECT_EQ(rig.program.ProgramPath, path);
+  EXPECT_EQ(rig.program.Cell(0, 0), 73);
+  EXPECT_EQ(rig.program.LineComments[0], "program 5");
+  EXPECT_FALSE(rig.program.ProgramModified);
+  EXPECT_TRUE(QFileInfo::exists(LockCompanionPath(path)));
+  EXPECT_FALSE(OtherProcessCanLock(path));
+  EXPECT_TRUE(rig.view.reenableTimer);
+  EXPECT_TRUE(rig.view.calls.contains("opened"));
+
+  // Edit, then open the same file again: refused, program and history kept.
+  auto u = rig.undoCtx();
+  RecordUndoStep(u, 0);
+  rig.program.Cell(1, 0) = 77;
+  ASSERT_TRUE(rig.undo.CanUndoMore());
+  rig.prompts.QueueAnswer(PromptAnswer::No);  // do not save
+  rig.dialogs.QueueFile(path);
+  EXPECT_EQ(OpenProgramFile(ctx), OpenResult::LockRefused);
+  EXPECT_EQ(rig.prompts.texts().last(), "File already Opened!");
+  EXPECT_EQ(rig.program.Cell(1, 0), 77);
+  EXPECT_TRUE(rig.undo.CanUndoMore());
+  EXPECT_TRUE(QFileInfo::exists(LockCompanionPath(path)));
+}
+
+TEST(OpenProgram, UnreadableFileGivesAnUntitledProgramAndReleasesItsLock) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  const QString good = MakeProgramFile(rig, "Good.kw6");
+  rig.dialogs.QueueFile(good);
+  ASSERT_EQ(OpenProgramFile(ctx), OpenResult::Opened);
+  const QString bad = rig.doc("Bad.kw6");
+  WriteBytes(bad, "VERSION-1.5.7 : 1.0.0\r\n 0  0  0  0 \r\n");
+  rig.dialogs.QueueFile(bad);
+  EXPECT_EQ(OpenProgramFile(ctx), OpenResult::ReadFailed);
+  EXPECT_EQ(rig.program.ProgramTitle, "Untitled.kw6");
+  EXPECT_TRUE(rig.program.ProgramPath.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(LockCompanionPath(bad)));
+  EXPECT_FALSE(QFileInfo::exists(LockCompanionPath(good)));
+  EXPECT_TRUE(OtherProcessCanLock(good));
+  EXPECT_TRUE(rig.prompts.texts().last().startsWith("Unable to open file."));
+  EXPECT_EQ(rig.view.caption, "Mirvane      ( Untitled.kw6 )  (  )");
+}
+
+TEST(OpenProgram, SaveQuestionCancelOrFailedSaveKeepsTheProgram) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  LoadStartupProgram(ctx);
+  rig.program.Cell(0, 0) = 73;
+  rig.program.ProgramModified = true;
+  const QString other = MakeProgramFile(rig, "Other.kw6");
+
+  rig.prompts.QueueAnswer(PromptAnswer::Cancel);
+  EXPECT_EQ(OpenProgramFile(ctx), OpenResult::Cancelled);
+  EXPECT_TRUE(rig.view.ladderEnabled);
+
+  rig.prompts.QueueAnswer(PromptAnswer::Yes);
+  rig.dialogs.QueueCancel();  // the save dialog
+  EXPECT_EQ(OpenProgramFile(ctx), OpenResult::SaveFailed);
+  EXPECT_TRUE(rig.view.ladderEnabled);
+  EXPECT_EQ(rig.program.Cell(0, 0), 73);
+  EXPECT_TRUE(rig.program.ProgramModified);
+  EXPECT_EQ(rig.dialogs.shown().size(), 1u) << "no open dialog after the cancelled save";
+  (void)other;
+}
+
+TEST(OpenProgram, DroppedFileSkipsTheDialog) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  const QString path = MakeProgramFile(rig, "Dropped.kw6", 2);
+  rig.session.CommandLineFile = path;
+  rig.session.PendingFileFlag = true;
+  EXPECT_EQ(OpenProgramFile(ctx), OpenResult::Opened);
+  EXPECT_TRUE(rig.dialogs.shown().empty());
+  EXPECT_FALSE(rig.session.PendingFileFlag);
+  EXPECT_EQ(rig.program.ProgramTitle, "Dropped.kw6");
+}
+
+TEST(SaveProgram, UntitledAsksTitledWritesDirectly) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  LoadStartupProgram(ctx);
+  rig.program.Cell(0, 0) = 73;
+  rig.program.ProgramModified = true;
+  const QString path = rig.doc("Motor.kw6");
+  rig.dialogs.QueueFile(path);
+  ASSERT_EQ(SaveProgramFile(ctx, false), kSaveDone);
+  ASSERT_EQ(rig.dialogs.shown().size(), 1u);
+  EXPECT_TRUE(rig.dialogs.shown()[0].save);
+  EXPECT_EQ(rig.dialogs.shown()[0].request.filter, "kw6|*.kw6");
+  EXPECT_EQ(rig.program.ProgramPath, path);
+  EXPECT_EQ(rig.program.ProgramTitle, "Motor.kw6");
+  EXPECT_FALSE(rig.program.ProgramModified);
+  EXPECT_FALSE(OtherProcessCanLock(path));
+  EXPECT_EQ(rig.view.caption, "Mirvane      ( Motor.kw6 )  ( " + path + " )");
+
+  rig.program.Cell(0, 3) = 74;
+  rig.program.ProgramModified = true;
+  ASSERT_EQ(SaveProgramFile(ctx, false), kSaveDone);
+  EXPECT_EQ(rig.dialogs.shown().size(), 1u) << "a titled program is saved without a dialog";
+  EXPECT_FALSE(OtherProcessCanLock(path)) << "the lock is taken again after saving to its own path";
+  ProgramData back;
+  ASSERT_TRUE(ReadProgramFile(back, path));
+  EXPECT_EQ(back.Cell(0, 3), 74);
+}
+
+TEST(SaveProgram, OldGenerationIsSavedBesideAsCurrent) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  const QString old = rig.doc("Pump.tw6");
+  ASSERT_TRUE(QFile::copy(MIRVANE_TEST_DATA_DIR "/model/oldest_long.tw6", old));
+  const QByteArray before = ReadAll(old);
+  rig.dialogs.QueueFile(old);
+  ASSERT_EQ(OpenProgramFile(ctx), OpenResult::Opened);
+  EXPECT_EQ(rig.program.Cell(2, 1), 210) << "older number codes converted on load";
+  rig.prompts.clear();
+  ASSERT_EQ(SaveProgramFile(ctx, false), kSaveDone);
+  ASSERT_EQ(rig.prompts.shown().size(), 1u);
+  EXPECT_EQ(rig.prompts.shown()[0].text,
+            "This file is in old format(.tw6). The file will now be saved in new file format(.kw6)\r\n"
+            "Original file will not be changed ");
+  EXPECT_EQ(rig.prompts.shown()[0].icon, PromptIcon::Information);
+  EXPECT_EQ(ReadAll(old), before);
+  EXPECT_EQ(rig.program.ProgramPath, rig.doc("Pump.kw6"));
+  EXPECT_EQ(rig.program.ProgramTitle, "Pump.kw6");
+  EXPECT_TRUE(QFileInfo::exists(rig.doc("Pump.kw6")));
+  EXPECT_FALSE(QFileInfo::exists(LockCompanionPath(old)));
+  EXPECT_FALSE(OtherProcessCanLock(rig.doc("Pump.kw6")));
+}
+
+TEST(SaveProgram, FailedWriteKeepsOldFileIdentityAndModifiedFlag) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  const QString path = MakeProgramFile(rig, "Keep.kw6");
+  rig.dialogs.QueueFile(path);
+  ASSERT_EQ(OpenProgramFile(ctx), OpenResult::Opened);
+  const QByteArray before = ReadAll(path);
+  rig.program.Cell(5, 0) = 73;
+  rig.program.ProgramModified = true;
+  {
+    test::ReadOnlyFolder readOnly(rig.docs());
+    if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
+    EXPECT_EQ(SaveProgramFile(ctx, false), kSaveWriteFailed);
+  }
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_TRUE(rig.program.ProgramModified);
+  EXPECT_EQ(rig.program.ProgramPath, path);
+
+  // Save As into the read-only folder: nothing moves either.
+  const QString undoFolder = rig.undo.UndoFolder;
+  {
+    test::ReadOnlyFolder readOnly(rig.docs());
+    rig.dialogs.QueueFile(rig.doc("Elsewhere.kw6"));
+    EXPECT_EQ(SaveProgramFile(ctx, true), kSaveWriteFailed);
+  }
+  EXPECT_EQ(rig.program.ProgramPath, path);
+  EXPECT_EQ(rig.program.ProgramTitle, "Keep.kw6");
+  EXPECT_EQ(rig.undo.UndoFolder, undoFolder);
+  EXPECT_FALSE(OtherProcessCanLock(path)) << "the open program keeps its lock";
+  EXPECT_FALSE(QFileInfo::exists(LockCompanionPath(rig.doc("Elsewhere.kw6"))));
+}
+
+TEST(SaveProgram, TargetOpenElsewhereIsRefused) {
+  FileHandlingRig other;
+  const QString path = MakeProgramFile(other, "Shared.kw6");
+  auto o = other.ctx();
+  other.dialogs.QueueFile(path);
+  ASSERT_EQ(OpenProgramFile(o), OpenResult::Opened);
+  const QByteArray before = ReadAll(path);
+
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  LoadStartupProgram(ctx);
+  rig.program.ProgramModified = true;
+  rig.dialogs.QueueFile(path);
+  EXPECT_EQ(SaveProgramFile(ctx, true), kSaveLockRefused);
+  EXPECT_EQ(rig.prompts.texts().last(), "Can not replace. File already opened!");
+  EXPECT_TRUE(rig.program.ProgramModified);
+  EXPECT_EQ(rig.program.ProgramTitle, "Untitled.kw6");
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_TRUE(rig.undo.UndoFolder.endsWith("/Untitled-0"));
+}
+
+TEST(SaveProgram, SaveAsMovesTheHistoryToTheNewTitle) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  LoadStartupProgram(ctx);
+  ASSERT_TRUE(rig.undo.UndoFolder.endsWith("/Undo/Untitled-0"));
+  auto u = rig.undoCtx();
+  RecordUndoStep(u, 0);
+  rig.program.Cell(0, 0) = 73;
+  rig.dialogs.QueueFile(rig.doc("Motor.kw6"));
+  ASSERT_EQ(SaveProgramFile(ctx, true), kSaveDone);
+  EXPECT_EQ(rig.undo.UndoFolder, rig.undo.UserDataFolder + "/Undo/Motor-0");
+  EXPECT_EQ(rig.undo.RedoFolder, rig.undo.UserDataFolder + "/Redo/Motor-0");
+  EXPECT_FALSE(QFileInfo::exists(rig.undo.UserDataFolder + "/Undo/Untitled-0"));
+  EXPECT_TRUE(QFileInfo::exists(rig.undo.UndoFolder + "/_1_.undoredo"));
+  int cell = -1;
+  ASSERT_TRUE(PerformUndo(u, &cell));
+  EXPECT_EQ(rig.program.Cell(0, 0), kCellEmpty);
+}
+
+TEST(ReleaseFile, DeletesCompanionAndSideFilesButNeverTheProgram) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  struct Case {
+    const char* name;
+    const char* ret;  // expected .ret side file, "" when none
+    const char* lad;
+  };
+  const Case cases[] = {{"Pump.kw6", "Pump.ret", "Pump.LAD"},
+                        {"Pump.KW6", "", "Pump.LAD"},
+                        {"Plan.LAD", "", "Plan.LAD"},
+                        {"Old.tw6", "Old.ret", "Old.LAD"}};
+  for (const Case& c : cases) {
+    const QString path = MakeProgramFile(rig, c.name);
+    rig.dialogs.QueueFile(path);
+    ASSERT_EQ(OpenProgramFile(ctx), OpenResult::Opened) << c.name;
+    if (*c.ret) WriteBytes(rig.doc(c.ret), "r");
+    if (QString(c.lad) != c.name) WriteBytes(rig.doc(c.lad), "l");
+    ReleaseFile(ctx, path);
+    EXPECT_TRUE(QFileInfo::exists(path)) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(LockCompanionPath(path))) << c.name;
+    if (*c.ret) {
+      EXPECT_FALSE(QFileInfo::exists(rig.doc(c.ret))) << c.name;
+    }
+    if (QString(c.lad) != c.name) {
+      EXPECT_FALSE(QFileInfo::exists(rig.doc(c.lad))) << c.name;
+    }
+    rig.program.ProgramPath.clear();
+  }
+}
+
+TEST(ReleaseFile, CompanionHeldByAnotherInstanceStays) {
+  FileHandlingRig first;
+  const QString path = MakeProgramFile(first, "Pump.kw6");
+  auto a = first.ctx();
+  first.dialogs.QueueFile(path);
+  ASSERT_EQ(OpenProgramFile(a), OpenResult::Opened);
+  FileHandlingRig second;
+  auto b = second.ctx();
+  ReleaseFile(b, path);
+  EXPECT_TRUE(QFileInfo::exists(LockCompanionPath(path)));
+  EXPECT_FALSE(OtherProcessCanLock(path));
+}
+
+TEST(LadFile, OnlyTheFileNameSuffixIsReplaced) {
+  const struct {
+    QString path, lad;
+  } cases[] = {
+      {"/plant/Pump.kw6", "/plant/Pump.LAD"},
+      {"/plant.v2/Pump", "/plant.v2/Pump.LAD"},
+      {"/plant.v2/Pump.x.kw6", "/plant.v2/Pump.x.LAD"},
+      {"", "/app/LAD.LAD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LadFileName(c.path, "/app"), c.lad) << c.path.toStdString();
+  EXPECT_EQ(RetFileName("/p/Pump.jw6"), "/p/Pump.ret");
+  EXPECT_EQ(RetFileName("/p/Pump.JW6"), "");
+}
+
+TEST(NewProgramFile, ClearsReleasesAndShowsTheUntitledCaption) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  const QString path = MakeProgramFile(rig, "Pump.kw6");
+  rig.dialogs.QueueFile(path);
+  ASSERT_EQ(OpenProgramFile(ctx), OpenResult::Opened);
+  rig.program.DeviceModelIndex = 9;
+  rig.program.ExtModuleSelected = {1, 1, 0};
+  rig.program.ProgramModified = true;
+  rig.program.ProgramTitle = "Untitled.kw6";
+  NewProgram(ctx);
+  EXPECT_EQ(rig.program.DeviceModelIndex, 0);
+  EXPECT_EQ(rig.program.ExtModuleSelected, (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(rig.program.Cell(0, 0), kCellEmpty);
+  EXPECT_EQ(rig.program.CounterTable[0][10], 1);
+  EXPECT_FALSE(rig.program.ProgramModified);
+  EXPECT_TRUE(rig.program.ProgramPath.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(LockCompanionPath(path)));
+  EXPECT_EQ(rig.view.caption, "Mirvane      ( Untitled.kw6 )  (  )");
+  EXPECT_TRUE(rig.undo.UndoFolder.endsWith("/Untitled-0"));
+
+  // The device-to-PC transfer keeps the model it set.
+  rig.program.DeviceModelIndex = 11;
+  rig.session.KeepModelOnNew = true;
+  NewProgram(ctx);
+  EXPECT_EQ(rig.program.DeviceModelIndex, 11);
+  EXPECT_FALSE(rig.session.KeepModelOnNew);
+}
+
+class FakeMail : public MailSender {
+ public:
+  MailResult Send(const MailMessage& m) override {
+    sent = m;
+    attachment = ReadAll(m.attachmentPath);
+    return result;
+  }
+  MailResult result = MailResult::Sent;
+  MailMessage sent;
+  QByteArray attachment;
+};
+
+TEST(SendByMail, NewProgramIsMailedUnderItsTitleWithoutSaving) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  LoadStartupProgram(ctx);
+  rig.program.Cell(0, 0) = 73;
+  EXPECT_EQ(Save_File_BeforeSend(ctx), kSaveDone);
+  EXPECT_TRUE(rig.program.ProgramPath.isEmpty());
+  FakeMail mail;
+  SendProgramByMail(ctx, mail);
+  EXPECT_EQ(mail.sent.attachmentPath, rig.undo.UserDataFolder + "/Attachment/Attachment.kw6");
+  EXPECT_EQ(mail.sent.attachmentName, "Untitled.kw6");
+  EXPECT_EQ(mail.sent.subject, "Your message subject");
+  EXPECT_TRUE(mail.attachment.startsWith("VERSION-1.5.7"));
+  EXPECT_TRUE(rig.prompts.shown().empty());
+
+  for (const auto r : {MailResult::Failed, MailResult::Unavailable}) {
+    rig.prompts.clear();
+    mail.result = r;
+    SendProgramByMail(ctx, mail);
+    ASSERT_EQ(rig.prompts.shown().size(), 1u);
+    EXPECT_TRUE(rig.prompts.shown()[0].text.startsWith("Unable to complete the current operation."));
+    EXPECT_EQ(rig.prompts.shown()[0].icon, PromptIcon::Critical);
+  }
+  rig.prompts.clear();
+  mail.result = MailResult::Cancelled;
+  SendProgramByMail(ctx, mail);
+  EXPECT_TRUE(rig.prompts.shown().empty());
+}
+
+TEST(ExitCopy, DefTxtRestoresTitleAndPathWhenReadFromTheAppFolder) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  const QString path = MakeProgramFile(rig, "Pump.kw6");
+  rig.dialogs.QueueFile(path);
+  ASSERT_EQ(OpenProgramFile(ctx), OpenResult::Opened);
+  ASSERT_TRUE(WriteExitCopy(ctx));
+  ProgramData back;
+  ProgramReadOptions o;
+  o.defTxtPath = DefTxtPath(rig.session);
+  ASSERT_TRUE(ReadProgramFile(back, DefTxtPath(rig.session), o));
+  EXPECT_EQ(back.ProgramPath, path);
+  EXPECT_EQ(back.ProgramTitle, "Pump.kw6");
+}
+
+}  // namespace
+}  // namespace mirvane

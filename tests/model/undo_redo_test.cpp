@@ -1,0 +1,198 @@
+#include "model/FileHandling.h"
+#include "model/ProgramFile.h"
+#include "support/FileHandlingFixture.h"
+#include "support/ReadOnlyFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+using test::FileHandlingRig;
+
+QStringList Snapshots(const QString& folder) {
+  QStringList files = QDir(folder).entryList({"*.undoredo"}, QDir::Files);
+  files.sort();
+  return files;
+}
+
+// A fresh untitled program with its folders, as after start-up.
+void Start(FileHandlingRig& rig) {
+  auto ctx = rig.ctx();
+  LoadStartupProgram(ctx);
+}
+
+// An edit that leaves a trace of its number: line 0, column 0 := 1000 + n.
+void Edit(FileHandlingRig& rig, int n) {
+  auto u = rig.undoCtx();
+  RecordUndoStep(u, n % 3000);
+  rig.program.Cell(0, 0) = static_cast<int16_t>(1000 + n);
+}
+
+TEST(UndoRedo, ThirtyEditsGiveExactlyTwentyFiveUndos) {
+  FileHandlingRig rig;
+  Start(rig);
+  for (int n = 1; n <= 30; ++n) Edit(rig, n);
+  EXPECT_TRUE(rig.program.ProgramModified);
+  EXPECT_EQ(Snapshots(rig.undo.UndoFolder).size(), 25);
+  auto u = rig.undoCtx();
+  int undos = 0;
+  int cell = -1;
+  while (rig.undo.CanUndoMore() && undos < 40) {
+    ASSERT_TRUE(PerformUndo(u, &cell));
+    ++undos;
+  }
+  EXPECT_EQ(undos, 25);
+  // The 25th undo brings back the state before the 6th edit (left by the 5th).
+  EXPECT_EQ(rig.program.Cell(0, 0), 1005);
+  EXPECT_EQ(cell, 6);
+  EXPECT_FALSE(rig.view.undoEnabled);
+  EXPECT_TRUE(rig.view.redoEnabled);
+}
+
+TEST(UndoRedo, UndoThenRedoRestoresTheProgramExactly) {
+  FileHandlingRig rig;
+  Start(rig);
+  rig.program.LineComments[3] = "two\r\nlines";
+  rig.program.Comment(ElementKind::M, 63) = "last, relay";
+  Edit(rig, 1);
+  Edit(rig, 2);
+  rig.program.DeviceModelIndex = 9;
+  rig.program.TimerTable[4][2] = 13;
+  const QByteArray before = ProgramFileBytes(rig.program);
+  auto u = rig.undoCtx();
+  int cell = -1;
+  ASSERT_TRUE(PerformUndo(u, &cell));
+  EXPECT_EQ(rig.program.Cell(0, 0), 1001);
+  EXPECT_EQ(rig.program.DeviceModelIndex, 0);
+  EXPECT_TRUE(rig.view.calls.contains("model"));
+  ASSERT_TRUE(PerformRedo(u, &cell));
+  EXPECT_EQ(ProgramFileBytes(rig.program), before);
+  EXPECT_EQ(cell, 2);
+  EXPECT_EQ(Snapshots(rig.undo.UndoFolder).size(), 2) << "as many undo steps as before the undo";
+  EXPECT_FALSE(rig.undo.CanRedoMore());
+}
+
+TEST(UndoRedo, RingSlotsAndANewEditEmptiesTheRedoRing) {
+  FileHandlingRig rig;
+  Start(rig);
+  Edit(rig, 1);
+  EXPECT_EQ(Snapshots(rig.undo.UndoFolder), QStringList{"_1_.undoredo"});
+  Edit(rig, 2);
+  auto u = rig.undoCtx();
+  int cell = -1;
+  ASSERT_TRUE(PerformUndo(u, &cell));
+  EXPECT_EQ(Snapshots(rig.undo.RedoFolder), QStringList{"_0_.undoredo"}) << "each edit leaves the redo top at 24";
+  ASSERT_TRUE(PerformUndo(u, &cell));
+  EXPECT_EQ(Snapshots(rig.undo.RedoFolder), (QStringList{"_0_.undoredo", "_1_.undoredo"}));
+  EXPECT_TRUE(rig.view.redoEnabled);
+  Edit(rig, 3);
+  EXPECT_TRUE(Snapshots(rig.undo.RedoFolder).isEmpty());
+  EXPECT_FALSE(rig.view.redoEnabled);
+  ASSERT_TRUE(PerformUndo(u, &cell));
+  EXPECT_EQ(Snapshots(rig.undo.RedoFolder), QStringList{"_0_.undoredo"});
+}
+
+TEST(UndoRedo, RunModeKeepsBothCommandsDisabled) {
+  FileHandlingRig rig;
+  Start(rig);
+  Edit(rig, 1);
+  EXPECT_TRUE(rig.view.undoEnabled);
+  rig.runMode = true;
+  auto u = rig.undoCtx();
+  UpdateUndoRedoCommands(u, true);
+  EXPECT_FALSE(rig.view.undoEnabled);
+  EXPECT_FALSE(rig.view.redoEnabled);
+}
+
+TEST(UndoRedo, SnapshotThatCannotBeWrittenDoesNotAdvanceTheRing) {
+  FileHandlingRig rig;
+  Start(rig);
+  Edit(rig, 1);
+  {
+    test::ReadOnlyFolder readOnly(rig.undo.UndoFolder);
+    if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
+    Edit(rig, 2);
+  }
+  EXPECT_EQ(rig.undo.UndoAction, 1);
+  EXPECT_EQ(Snapshots(rig.undo.UndoFolder), QStringList{"_1_.undoredo"});
+  auto u = rig.undoCtx();
+  int cell = -1;
+  ASSERT_TRUE(PerformUndo(u, &cell));
+  EXPECT_EQ(rig.program.Cell(0, 0), kCellEmpty) << "the one good snapshot comes back";
+}
+
+TEST(UndoRedo, DamagedSnapshotNeverReplacesTheProgram) {
+  FileHandlingRig rig;
+  Start(rig);
+  Edit(rig, 1);
+  Edit(rig, 2);
+  const QString top = rig.undo.SnapshotPath(rig.undo.UndoFolder, rig.undo.UndoAction);
+  QByteArray bytes = ProgramFileBytes(rig.program);
+  {
+    QFile f(top);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes.left(bytes.size() / 2));  // cut off half way
+  }
+  const QByteArray current = ProgramFileBytes(rig.program);
+  auto u = rig.undoCtx();
+  int cell = -1;
+  EXPECT_FALSE(PerformUndo(u, &cell));
+  EXPECT_EQ(ProgramFileBytes(rig.program), current);
+  EXPECT_FALSE(rig.undo.CanRedoMore()) << "nothing pushed for a step that did not happen";
+  EXPECT_TRUE(rig.prompts.texts().last().startsWith("Unable to open file."));
+  // The step before it is still there.
+  ASSERT_TRUE(PerformUndo(u, &cell));
+  EXPECT_EQ(rig.program.Cell(0, 0), kCellEmpty);
+}
+
+TEST(UndoRedo, RedoSnapshotThatCannotBeWrittenRefusesTheUndo) {
+  FileHandlingRig rig;
+  Start(rig);
+  Edit(rig, 1);
+  auto u = rig.undoCtx();
+  int cell = -1;
+  test::ReadOnlyFolder readOnly(rig.undo.RedoFolder);
+  if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
+  EXPECT_FALSE(PerformUndo(u, &cell));
+  EXPECT_EQ(rig.program.Cell(0, 0), 1001) << "the current state would be lost for good";
+  EXPECT_TRUE(rig.undo.CanUndoMore());
+}
+
+TEST(UndoRedo, TwoInstancesKeepTheirFoldersApart) {
+  FileHandlingRig first;
+  Start(first);
+  FileHandlingRig second(first.undo.UserDataFolder);
+  Start(second);
+  EXPECT_EQ(first.undo.UndoFolder, first.undo.UserDataFolder + "/Undo/Untitled-0");
+  EXPECT_EQ(second.undo.UndoFolder, first.undo.UserDataFolder + "/Undo/Untitled-1");
+  EXPECT_EQ(second.undo.RedoFolder, first.undo.UserDataFolder + "/Redo/Untitled-1");
+  Edit(first, 1);
+  Edit(second, 1);
+  auto u = second.undoCtx();
+  ResetUndoRedo(u);  // the second instance closes
+  EXPECT_FALSE(QFileInfo::exists(second.undo.UndoFolder));
+  EXPECT_FALSE(QFileInfo::exists(second.undo.RedoFolder));
+  EXPECT_TRUE(first.undo.CanUndoMore());
+}
+
+TEST(UndoRedo, SaveUnderTheSameTitleMovesToTheNextNumberWithItsHistory) {
+  FileHandlingRig rig;
+  Start(rig);
+  auto ctx = rig.ctx();
+  rig.dialogs.QueueFile(rig.doc("Pump.kw6"));
+  ASSERT_EQ(SaveProgramFile(ctx, false), kSaveDone);
+  EXPECT_TRUE(rig.undo.UndoFolder.endsWith("/Undo/Pump-0"));
+  Edit(rig, 1);
+  ASSERT_EQ(SaveProgramFile(ctx, false), kSaveDone);
+  EXPECT_TRUE(rig.undo.UndoFolder.endsWith("/Undo/Pump-1"));
+  EXPECT_FALSE(QFileInfo::exists(rig.undo.UserDataFolder + "/Undo/Pump-0"));
+  EXPECT_TRUE(rig.undo.CanUndoMore());
+}
+
+}  // namespace
+}  // namespace mirvane
