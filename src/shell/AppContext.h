@@ -5,6 +5,7 @@
 #include "check/CompilerTables.h"
 #include "check/ProgramErrorList.h"
 #include "comm/LinkState.h"
+#include "editor/EditorState.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
 #include "model/WindowScaling.h"
@@ -22,6 +23,7 @@ namespace mirvane {
 struct AppContext {
   ProgramData program;
   Settings settings;
+  EditorState editor;              // ladder selection, TopLine, toolbox pick
   ScaleState scale;  // window scale factors, set by the first windows that load
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs

@@ -48,6 +48,10 @@ class CommandSet {
   bool LineNumberButtonsEnabled() const { return lineButtonsEnabled_; }
   void SetLineNumberButtonsEnabled(bool on);
 
+  // Cut, Copy and Paste act on the selected line (set by the line-number
+  // bar's menu) rather than on the selected element (every cell rebuild).
+  bool ClipboardActsOnLine = false;
+
   // Called after every change of an item, a button or the line-number buttons.
   std::function<void(const QString& name)> onItemChanged;
   std::function<void(const QString& key)> onButtonChanged;

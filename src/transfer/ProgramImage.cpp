@@ -3,11 +3,11 @@
 
 #include "transfer/ProgramImage.h"
 
+#include "model/ProgramLock.h"
 #include "platform/Paths.h"
 #include "transfer/ImageConverters.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 
 #include <utility>
@@ -66,16 +66,6 @@ void SwapImageHeaderBytes(ConfigRecord8& record8, ConfigRecord11& record11, bool
   }
 }
 
-QString SimulationImagePath(const QString& programPath, const QString& writableFolder) {
-  if (programPath.isEmpty()) return QDir(writableFolder).filePath(QStringLiteral("LAD.LAD"));
-  // Only a dot of the file name starts its extension, never one of a folder.
-  const QFileInfo info(programPath);
-  const QString name = info.fileName();
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  const QString stem = dot < 0 ? name : name.left(dot);
-  return QDir(info.path()).filePath(stem + QStringLiteral(".LAD"));
-}
-
 QByteArray SimulationImageBytes(const ProgramData& p, const ProgramImage& image) {
   const int header = ConfigRecordSize(p.DeviceModelIndex);
   QByteArray bytes(2 * header + kProgramImageSize, '\0');
@@ -89,7 +79,7 @@ QByteArray SimulationImageBytes(const ProgramData& p, const ProgramImage& image)
 }
 
 ImageResult WriteSimulationImageFile(const ProgramData& p, const ProgramImage& image, const QString& writableFolder) {
-  const QString path = SimulationImagePath(p.ProgramPath, writableFolder);
+  const QString path = LadFileName(p.ProgramPath, writableFolder);
   if (p.ProgramPath.isEmpty() && !QDir().mkpath(writableFolder)) {
     return ImageResult::Fail(QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(writableFolder)));
   }

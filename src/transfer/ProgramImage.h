@@ -2,8 +2,11 @@
 // The device's form of a whole program: 4,190 bytes, the ladder in device
 // codes (device block 2) followed by the function-block records and soft texts
 // (device block 3). Packing refuses a program whose values the device cannot
-// hold before it writes a single byte; unpacking accepts any image and never
-// lets a damaged one put a value out of its range into the tables.
+// hold before it writes a single byte. Unpacking accepts any image: where a
+// damaged one holds a value that readers would use as an index (an element or
+// item number, a timer mode or time base, a decimal point position) and that
+// value is out of its range, the cell keeps what it had (ladder numbers come
+// back as empty cells).
 
 #include "model/ProgramData.h"
 
@@ -74,15 +77,11 @@ void UnpackProgramImage(const ProgramImage& image, ProgramData& p, bool endianBi
 // touched; nothing happens for little-endian or a model code above 15.
 void SwapImageHeaderBytes(ConfigRecord8& record8, ConfigRecord11& record11, bool endianBig, int deviceModel);
 
-// The simulator's image file of a program: its path with everything from the
-// last "." of the file name replaced by ".LAD", or LAD.LAD in `writableFolder`
-// for an unsaved program.
-QString SimulationImagePath(const QString& programPath, const QString& writableFolder);
-
 // Header (expansion-module mask at byte 4), as many zero bytes, then the image.
 QByteArray SimulationImageBytes(const ProgramData& p, const ProgramImage& image);
 
-// Writes SimulationImageBytes to SimulationImagePath, replacing the whole file.
+// Writes SimulationImageBytes to the program's LadFileName (LAD.LAD in
+// `writableFolder` for an unsaved program), replacing the whole file.
 ImageResult WriteSimulationImageFile(const ProgramData& p, const ProgramImage& image,
                                      const QString& writableFolder);
 

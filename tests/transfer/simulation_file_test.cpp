@@ -95,14 +95,6 @@ TEST(SimulationImageFile, UnsavedProgramGoesToThePerUserWritableFolder) {
   EXPECT_EQ(QFileInfo(expected).size(), 4206);
 }
 
-TEST(SimulationImageFile, PathRule) {
-  EXPECT_EQ(SimulationImagePath(QString(), QStringLiteral("/home/u/.local/share/Mirvane")),
-            QStringLiteral("/home/u/.local/share/Mirvane/LAD.LAD"));
-  EXPECT_EQ(SimulationImagePath(QStringLiteral("/a/b/Line1.kw6"), QStringLiteral("/w")), QStringLiteral("/a/b/Line1.LAD"));
-  // A dot of a folder is no extension.
-  EXPECT_EQ(SimulationImagePath(QStringLiteral("/a/v1.2/plant"), QStringLiteral("/w")), QStringLiteral("/a/v1.2/plant.LAD"));
-}
-
 TEST(SimulationImageFile, UnwritableFolderIsReported) {
   QTemporaryDir dir;
   const QString blocker = dir.filePath(QStringLiteral("file"));

@@ -2,6 +2,7 @@
 
 #include "check/ProgramCheck.h"
 #include "check/ui/ErrorListWindow.h"
+#include "editor/ui/LadderWindowHost.h"
 #include "model/Config.h"
 #include "model/ProgramFile.h"
 #include "model/ProgramOps.h"
@@ -73,6 +74,7 @@ int RunMirvane(int argc, char** argv) {
       ctx.program.ProgramPath = QFileInfo(commandLineFile).absoluteFilePath();
       ctx.program.ProgramTitle = QFileInfo(commandLineFile).fileName();
     }
+    InstallLadderWindow(w, ctx);
     auto* errors = new ErrorListWindow(ctx.ProgramErrors);
     w.SetErrorListWindow(errors);
     RunProgramCheck(ctx);
@@ -80,6 +82,7 @@ int RunMirvane(int argc, char** argv) {
     w.ApplyModelSelection();
     w.ArrangeChildWindows();
     w.ArrangeChildWindows();
+    if (s.SelectFirstContact) s.SelectFirstContact();
     return app.exec();
   } catch (const std::exception& e) {
     AppPrompts().Message(QString::fromLocal8Bit(e.what()), PromptIcon::Critical);

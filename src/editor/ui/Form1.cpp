@@ -1,0 +1,796 @@
+#include "editor/ui/Form1.h"
+
+#include "editor/LineComments.h"
+#include "model/Language.h"
+#include "platform/Prompts.h"
+#include "platform/Twips.h"
+#include "platform/ui/Colors.h"
+#include "shell/MenuTree.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
+
+namespace mirvane {
+namespace {
+
+constexpr int kColumnHeaderIds[8] = {4033, 4036, 4034, 4037, 4035, 4038, 4039, 4040};
+
+// Design geometry (twips).
+constexpr double kFormWidth = 15045, kFormHeight = 9225;
+constexpr double kCellWidth = 1455, kCellHeight = 735, kRowPitch = 720, kCellTop = 270;
+
+QRect Tw(double l, double t, double w, double h) { return TwipRectToPixels(l, t, w, h); }
+
+int VbKeyCode(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_PageUp: return kKeyPageUp;
+    case Qt::Key_PageDown: return kKeyPageDown;
+    case Qt::Key_End: return kKeyEnd;
+    case Qt::Key_Home: return kKeyHome;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// ===================================================================== boxes
+
+LineCommentBox::LineCommentBox(Form1* owner, int row, QWidget* parent)
+    : QPlainTextEdit(parent), owner_(owner), row_(row) {
+  setObjectName(IndexedName("Text1", row));
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setFrameShape(QFrame::Box);
+  setStyleSheet(QStringLiteral("QPlainTextEdit { background: #E0E0E0; border: 1px solid #808080; }"));
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPointSizeF(8.25);
+  setFont(f);
+  document()->setDocumentMargin(1);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] { owner_->Text1_Change(row_); });
+}
+
+void LineCommentBox::keyPressEvent(QKeyEvent* e) {
+  AppContext& ctx = owner_->context();
+  ctx.program.ProgramModified = true;
+  const Qt::KeyboardModifiers mods =
+      e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (mods == Qt::ControlModifier) {
+    QClipboard* cb = QGuiApplication::clipboard();
+    switch (e->key()) {
+      case Qt::Key_X: {
+        cb->clear();
+        const QString sel = textCursor().selectedText().replace(QChar::ParagraphSeparator, QChar(u'\n'));
+        cb->setText(sel);
+        textCursor().removeSelectedText();
+        return;
+      }
+      case Qt::Key_C: {
+        cb->clear();
+        cb->setText(textCursor().selectedText().replace(QChar::ParagraphSeparator, QChar(u'\n')));
+        return;
+      }
+      case Qt::Key_A:
+        selectAll();
+        return;
+      case Qt::Key_V: {
+        const QString text = cb->text();
+        if (text.isEmpty()) return;
+        QTextCursor c = textCursor();
+        c.removeSelectedText();
+        c.insertText(text);
+        setTextCursor(c);
+        return;
+      }
+      default:
+        break;
+    }
+  }
+  const QString typed = e->text();
+  if (typed.isEmpty()) {  // caret keys, Delete ...
+    QPlainTextEdit::keyPressEvent(e);
+    return;
+  }
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (ctx.RunMode) return;
+  if (enter && mods != Qt::NoModifier && mods != Qt::ShiftModifier) return;  // Ctrl+Enter types a line feed
+  for (QChar c : typed)
+    if (!IsCommentCharacter(c)) return;
+  QPlainTextEdit::keyPressEvent(e);
+}
+
+void LineCommentBox::keyReleaseEvent(QKeyEvent* e) {
+  QPlainTextEdit::keyReleaseEvent(e);
+  owner_->CommentBoxKeyUp(row_);
+}
+
+void LineCommentBox::focusInEvent(QFocusEvent* e) {
+  QPlainTextEdit::focusInEvent(e);
+  owner_->CommentBoxFocus(row_, true);
+}
+
+void LineCommentBox::focusOutEvent(QFocusEvent* e) {
+  QPlainTextEdit::focusOutEvent(e);
+  owner_->CommentBoxFocus(row_, false);
+}
+
+void LineCommentBox::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) {
+    e->acceptProposedAction();
+    return;
+  }
+  QPlainTextEdit::dragEnterEvent(e);
+}
+
+void LineCommentBox::dropEvent(QDropEvent* e) {
+  if (e->mimeData()->hasUrls()) {
+    e->acceptProposedAction();
+    owner_->OpenDroppedFiles(e->mimeData());
+    return;
+  }
+  QPlainTextEdit::dropEvent(e);
+}
+
+LineNumberButton::LineNumberButton(int row, QWidget* parent) : QPushButton(parent), row_(row) {
+  setObjectName(IndexedName("Command2", row));
+  setCheckable(true);
+  setFocusPolicy(Qt::NoFocus);
+  setFont(LadderFontFor(LadderFont::LineNumber));
+  setStyleSheet(QStringLiteral(
+      "QPushButton { background: #ECECEC; border: 1px solid #8A8A8A; border-top-color: #FFFFFF;"
+      " border-left-color: #FFFFFF; color: black; padding: 0; }"
+      "QPushButton:checked { background: #C8C8C8; border: 1px solid #8A8A8A; border-bottom-color: #FFFFFF;"
+      " border-right-color: #FFFFFF; font-weight: bold; }"));
+}
+
+// An option button: a press never releases it; only the bar releases it.
+void LineNumberButton::nextCheckState() { setChecked(true); }
+
+void LineNumberButton::mouseReleaseEvent(QMouseEvent* e) {
+  const Qt::MouseButton b = e->button();
+  QPushButton::mouseReleaseEvent(e);
+  Q_EMIT released(row_, b);
+}
+
+// ==================================================================== window
+
+Form1::Form1(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx), ed_(ctx.editor) {
+  setObjectName(QStringLiteral("Form1"));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  setAcceptDrops(true);
+  setFocusPolicy(Qt::StrongFocus);
+  const QRect r = Tw(0, 0, kFormWidth, kFormHeight);
+  resize(r.size());
+  setMinimumSize(TwipsToPixels(480), TwipsToPixels(480));
+  setMaximumSize(TwipsToPixels(15360), TwipsToPixels(9920));
+  BuildControls();
+
+  tmrScroller = new QTimer(this);
+  tmrScroller->setObjectName(QStringLiteral("tmrScroller"));
+  tmrScroller->setInterval(400);
+  connect(tmrScroller, &QTimer::timeout, this, [this] {
+    ed_.CellClickGuard = false;
+    tmrScroller->stop();
+  });
+  BlinkTimer = new QTimer(this);
+  BlinkTimer->setObjectName(QStringLiteral("BlinkTimer"));
+  BlinkTimer->setInterval(750);
+  connect(BlinkTimer, &QTimer::timeout, this, [this] {
+    if (!Picture4->isEnabled()) {
+      Picture4->setEnabled(true);
+      BlinkTimer->stop();
+    }
+  });
+
+  ed_.SelectedCellKind = kKindNone;
+  ed_.SelectedRung = -1;
+  ed_.TopLine = 0;
+  RefreshLadderScreen(false);
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildControls() {
+  Picture4 = new QWidget(this);
+  Picture4->setObjectName(QStringLiteral("Picture4"));
+  Picture4->setGeometry(Tw(0, 0, 13815, 7575));
+
+  picRungNum = new QWidget(Picture4);
+  picRungNum->setObjectName(QStringLiteral("picRungNum"));
+  picRungNum->setAutoFillBackground(true);
+  QPalette rp = picRungNum->palette();
+  rp.setColor(QPalette::Window, BgrColor(0x8080FF));
+  picRungNum->setPalette(rp);
+  picRungNum->setGeometry(Tw(-30, 0, 495, 7485));
+  Command1 = new QLabel(picRungNum);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setGeometry(Tw(30, 0, 465, 285));
+  for (int r = 0; r < kVisibleRows; ++r) {
+    auto* b = new LineNumberButton(r, picRungNum);
+    b->setGeometry(r == 0 ? Tw(30, 285, 465, 720) : Tw(0, 285 + 720.0 * r, 495, 720));
+    connect(b, &LineNumberButton::released, this, &Form1::Command2_MouseUp);
+    Command2[r] = b;
+  }
+
+  picHScroll = new QWidget(Picture4);
+  picHScroll->setObjectName(QStringLiteral("picHScroll"));
+  picHScroll->setAutoFillBackground(true);
+  QPalette hp = picHScroll->palette();
+  hp.setColor(QPalette::Window, Qt::white);
+  picHScroll->setPalette(hp);
+  picHScroll->setGeometry(Tw(450, 0, 13245, 7485));
+
+  QFont headerFont(QStringLiteral("DejaVu Sans"));
+  headerFont.setPointSizeF(8.25);
+  for (int k = 0; k < 8; ++k) {
+    auto* h = new QLabel(ResText(kColumnHeaderIds[k], ctx_.settings.LanguageOffset), picHScroll);
+    h->setObjectName(IndexedName("Command3", k));
+    h->setAlignment(Qt::AlignCenter);
+    h->setFont(headerFont);
+    h->setAutoFillBackground(true);
+    h->setStyleSheet(QStringLiteral("QLabel { background: #E0E0E0; border: 1px solid #808080; color: black; }"));
+    h->setGeometry(k < 7 ? Tw(1440.0 * k, 0, 1455, 285) : Tw(10080, 0, 3015, 285));
+    Command3[k] = h;
+  }
+
+  const bool low = drawScale() < 1.0;
+  for (int n = 0; n < kScreenContacts; ++n) {
+    const int r = n / 3, c = n % 3;
+    auto* contact = new LadderCell(kKindContact, n, picHScroll);
+    contact->setObjectName(IndexedName("Pict_contact", n));
+    contact->setGeometry(Tw(2880.0 * c, kCellTop + kRowPitch * r, kCellWidth, kCellHeight));
+    contact->SetLowScreen(low);
+    auto* link = new LadderCell(kKindLink, n, picHScroll);
+    link->setObjectName(IndexedName("Pict_connect", n));
+    link->setGeometry(Tw(1440 + 2880.0 * c, kCellTop + kRowPitch * r, kCellWidth, kCellHeight));
+    Pict_contact[n] = contact;
+    Pict_connect[n] = link;
+  }
+  for (int r = 0; r < kVisibleRows; ++r) {
+    auto* coil = new LadderCell(kKindCoil, r, picHScroll);
+    coil->setObjectName(IndexedName("Pict_coil", r));
+    coil->setGeometry(Tw(8640, kCellTop + kRowPitch * r, kCellWidth, kCellHeight));
+    coil->SetLowScreen(low);
+    Pict_coil[r] = coil;
+    auto* box = new LineCommentBox(this, r, picHScroll);
+    box->setGeometry(Tw(10080, kCellTop + kRowPitch * r, 3015, kCellHeight));
+    Text1[r] = box;
+  }
+  for (LadderCell* c : Pict_contact) connect(c, &LadderCell::pressed, this, &Form1::CellPressed);
+  for (LadderCell* c : Pict_connect) connect(c, &LadderCell::pressed, this, &Form1::CellPressed);
+  for (LadderCell* c : Pict_coil) connect(c, &LadderCell::pressed, this, &Form1::CellPressed);
+
+  VScroll1 = new QScrollBar(Qt::Vertical, this);
+  VScroll1->setObjectName(QStringLiteral("VScroll1"));
+  VScroll1->setGeometry(Tw(14730, 0, 255, 7575));
+  VScroll1->setRange(0, kMaxTopLine);
+  VScroll1->setPageStep(4);
+  VScroll1->setSingleStep(1);
+  VScroll1->setFocusPolicy(Qt::NoFocus);
+  VScroll1->installEventFilter(this);
+  connect(VScroll1, &QScrollBar::valueChanged, this, &Form1::VScroll1_Change);
+
+  HScroll1 = new QScrollBar(Qt::Horizontal, this);
+  HScroll1->setObjectName(QStringLiteral("HScroll1"));
+  HScroll1->setGeometry(Tw(0, 7770, 14985, 255));
+  HScroll1->setFocusPolicy(Qt::NoFocus);
+  HScroll1->hide();
+  connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
+
+  // The window sees every key first (arrow keys act on the grid, whatever cell has the focus).
+  for (QWidget* w : findChildren<QWidget*>())
+    if (!qobject_cast<LineCommentBox*>(w) && !qobject_cast<LineCommentBox*>(w->parentWidget())) w->installEventFilter(this);
+}
+
+int Form1::symbolStyle() const { return SymbolStyle(hooks.symbolStyle ? hooks.symbolStyle() : ed_.ViewMode); }
+
+double Form1::drawScale() const {
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  const int h = s ? s->geometry().height() : 768;
+  return h > 0 ? h / 768.0 : 1.0;
+}
+
+LadderCell* Form1::cell(int kind, int index) const {
+  switch (kind) {
+    case kKindContact: return index >= 0 && index < kScreenContacts ? Pict_contact[index] : nullptr;
+    case kKindLink: return index >= 0 && index < kScreenContacts ? Pict_connect[index] : nullptr;
+    case kKindCoil: return index >= 0 && index < kVisibleRows ? Pict_coil[index] : nullptr;
+    default: return nullptr;
+  }
+}
+
+// ================================================================== drawing
+
+DrawContext Form1::MakeDrawContext(const LadderCell* c) const {
+  DrawContext d;
+  d.area = c->area();
+  d.style = symbolStyle();
+  d.scale = drawScale();
+  d.drawColour = ed_.DrawColour;
+  d.measure = LadderTextMeasure(d.scale < 1.0);
+  return d;
+}
+
+void Form1::DrawContactCell(int n, uint32_t back) {
+  LadderCell* c = Pict_contact[n];
+  const ContactCellView v = mirvane::DrawContactCell(ctx_.program, ed_.TopLine, n, back, MakeDrawContext(c));
+  c->ApplyPicture(v.picture);
+  c->SetLabel(v.label);
+  if (!v.picture.keep) ed_.Painted.contact[n] = back == kSelectedBack;
+}
+
+void Form1::DrawLinkCell(int n, uint32_t back) {
+  LadderCell* c = Pict_connect[n];
+  c->ApplyPicture(mirvane::DrawLinkCell(ctx_.program, ed_.TopLine, n, back, MakeDrawContext(c)));
+  ed_.Painted.link[n] = back == kSelectedBack;
+}
+
+bool Form1::DrawCoilCell(int row, uint32_t back) {
+  LadderCell* c = Pict_coil[row];
+  const CoilCellView v = mirvane::DrawCoilCell(ctx_.program, ed_.TopLine, row, back, MakeDrawContext(c));
+  if (v.missingGlyph) return false;
+  c->ApplyPicture(v.picture);
+  c->SetGlyph(v.glyph);
+  c->SetLabel(v.label);
+  if (v.caption) c->SetCaption(*v.caption);
+  ed_.Painted.coil[row] = back == kSelectedBack;
+  return true;
+}
+
+void Form1::ShowLineNumbersAndComments() {
+  ed_.CommentFillActive = true;
+  for (int r = 0; r < kVisibleRows; ++r) {
+    Command2[r]->setText(LineNumberCaption(ed_.TopLine, r));
+    const QString text = CommentForBox(ctx_.program.LineComments[ed_.TopLine + r]);
+    if (Text1[r]->toPlainText() != text) Text1[r]->setPlainText(text);
+  }
+  ed_.CommentFillActive = false;
+}
+
+void Form1::ShowElementComments() {
+  const ProgramData& p = ctx_.program;
+  for (int r = 0; r < kVisibleRows; ++r) {
+    const int line = ed_.TopLine + r;
+    for (int c = 0; c < 3; ++c) {
+      const auto caption =
+          ContactCaption(p, p.Cell(line, ContactElementColumn(c)), p.Cell(line, ContactNumberColumn(c)));
+      if (caption) Pict_contact[3 * r + c]->SetCaption(*caption);
+    }
+    const auto caption = CoilCaption(p, p.Cell(line, kColCoilElement), p.Cell(line, kColCoilNumber));
+    if (caption) Pict_coil[r]->SetCaption(*caption);
+  }
+}
+
+void Form1::RefreshLadderScreen(bool check) {
+  ShowLineNumbersAndComments();
+  for (int n = 0; n < kScreenContacts; ++n) DrawContactCell(n, kContactBack);
+  for (int n = 0; n < kScreenContacts; ++n) DrawLinkCell(n, ed_.LinkBackColour);
+  for (int r = 0; r < kVisibleRows; ++r) {
+    if (!DrawCoilCell(r, kCoilBack)) {
+      // The coil step ends at a function without a picture; the next steps still run.
+      AppPrompts().Message(QStringLiteral("Element not found"), PromptIcon::Critical);
+      break;
+    }
+  }
+  ShowElementComments();
+  if (check && hooks.runProgramCheck) hooks.runProgramCheck();
+}
+
+// ================================================================ selection
+
+void Form1::SetCellHelpContext() {
+  const int cell = ed_.SelectedCell;
+  helpContextId_ = cell >= 0 && cell < kLadderCells ? CellHelpContext(ctx_.program.LadderGrid[cell]) : 10;
+}
+
+void Form1::SelectCell(int kind, int index) {
+  if (kind != kKindContact && kind != kKindLink && kind != kKindCoil) {
+    ed_.SelectedScreenIndex = index;
+    ed_.SelectedCellKind = kind;
+    return;
+  }
+  SelectCellValues(ed_, kind, index);
+  switch (kind) {
+    case kKindContact: DrawContactCell(index, kSelectedBack); break;
+    case kKindLink: DrawLinkCell(index, kSelectedBack); break;
+    default: DrawCoilCell(index, kSelectedBack); break;
+  }
+  SetCellHelpContext();
+}
+
+void Form1::DeselectPresentCell() {
+  const int i = ed_.SelectedScreenIndex;
+  switch (ed_.SelectedCellKind) {
+    case kKindContact: DrawContactCell(i, kContactBack); break;
+    case kKindLink: DrawLinkCell(i, ed_.LinkBackColour); break;
+    case kKindCoil: DrawCoilCell(i, kCoilBack); break;
+    default: break;
+  }
+}
+
+void Form1::show_new_contact_selection(int i) {
+  if (ed_.SelectedCellKind != kKindNone) DeselectPresentCell();
+  SelectCell(kKindContact, i);
+}
+
+void Form1::show_new_connect_selection(int i) {
+  DeselectPresentCell();
+  SelectCell(kKindLink, i);
+}
+
+void Form1::show_new_coil_selection(int i) {
+  if (ed_.SelectedCellKind != kKindNone) DeselectPresentCell();
+  SelectCell(kKindCoil, i);
+}
+
+void Form1::SaveSelection() {
+  const PaintedSelection& p = ed_.Painted;
+  for (int n = 0; n < kScreenContacts; ++n)
+    if (p.contact[n]) {
+      ed_.SavedSelectionKind = 1;
+      ed_.SavedSelectionIndex = n;
+      return;
+    }
+  for (int n = 0; n < kScreenContacts; ++n)
+    if (p.link[n]) {
+      ed_.SavedSelectionKind = 2;
+      ed_.SavedSelectionIndex = n;
+      return;
+    }
+  for (int r = 0; r < kVisibleRows; ++r)
+    if (p.coil[r]) {
+      ed_.SavedSelectionKind = 3;
+      ed_.SavedSelectionIndex = r;
+      return;
+    }
+}
+
+void Form1::RestoreSelection() {
+  const int i = ed_.SavedSelectionIndex;
+  switch (ed_.SavedSelectionKind) {
+    case 1:
+      show_new_contact_selection(i);
+      Pict_contact[i]->setFocus();
+      if (hooks.cellClicked) hooks.cellClicked(kKindContact, i);
+      break;
+    case 2:
+      show_new_connect_selection(i);
+      Pict_connect[i]->setFocus();
+      if (hooks.hideCellPropertyItems) hooks.hideCellPropertyItems();
+      break;
+    case 3:
+      show_new_coil_selection(i);
+      Pict_coil[i]->setFocus();
+      if (hooks.cellClicked) hooks.cellClicked(kKindCoil, i);
+      break;
+    default:
+      break;
+  }
+}
+
+bool Form1::GoToCell(int cellIndex) {
+  if (cellIndex < 0 || cellIndex > 2998) return false;
+  if (const auto top = TopLineToShow(cellIndex / kCellsPerLine, ed_.TopLine)) SetTopLine(*top);
+  const auto sc = ScreenCellOfSelection(cellIndex, ed_.TopLine);
+  if (!sc) return false;
+  switch (sc->kind) {
+    case kKindContact: show_new_contact_selection(sc->index); break;
+    case kKindLink: show_new_connect_selection(sc->index); break;
+    default: show_new_coil_selection(sc->index); break;
+  }
+  SaveSelection();
+  return true;
+}
+
+void Form1::CellPressed(int kind, int index, Qt::MouseButton button) {
+  if (!Picture4->isEnabled()) return;
+  if (hooks.cellPressed) {
+    hooks.cellPressed(kind, index, button);
+    return;
+  }
+  if (button != Qt::LeftButton) return;
+  SelectRung(-1);
+  switch (kind) {
+    case kKindContact: show_new_contact_selection(index); break;
+    case kKindLink: show_new_connect_selection(index); break;
+    default: show_new_coil_selection(index); break;
+  }
+}
+
+// ================================================================ scrolling
+
+void Form1::SetTopLine(int line) { VScroll1->setValue(std::clamp(line, 0, kMaxTopLine)); }
+
+void Form1::VScroll1_Change(int value) {
+  SelectRung(-1);
+  ed_.TopLine = value;
+  RefreshLadderScreen(false);
+  ed_.CellClickGuard = true;
+  tmrScroller->stop();
+  tmrScroller->start();
+  const auto sc = ScreenCellOfSelection(ed_.SelectedCell, ed_.TopLine);
+  if (!sc) {
+    DeselectPresentCell();
+    return;
+  }
+  DeselectPresentCell();
+  if (!ed_.PrintingPages) SelectCell(sc->kind, sc->index);
+}
+
+void Form1::HScroll1_Change(int value) {
+  const int cellW = Pict_contact[0]->width();
+  const int left = value == 0 ? TwipsToPixels(360) : picRungNum->x() + picRungNum->width() - cellW * value;
+  picHScroll->move(left, picHScroll->y());
+  if (LadderCell* c = cell(ed_.SelectedCellKind, ed_.SelectedScreenIndex)) c->setFocus();
+}
+
+void Form1::MouseWheel(int, int rotation, int, int) { SetTopLine(WheelTopLine(VScroll1->value(), rotation)); }
+
+void Form1::HandleWheelDelta(QWheelEvent* e) {
+  const QPoint delta = e->angleDelta();
+  const int d = delta.y() != 0 ? delta.y() : 0;
+  if (const auto rotation = notches_.Add(d)) {
+    const QPoint g = e->globalPosition().toPoint();
+    const Qt::MouseButtons b = e->buttons();
+    const WheelMessage m = MakeWheelMessage(*rotation, g.x(), g.y(), e->modifiers() & Qt::ShiftModifier,
+                                            e->modifiers() & Qt::ControlModifier, b & Qt::LeftButton,
+                                            b & Qt::RightButton, b & Qt::MiddleButton);
+    MouseWheel(m.keys, m.rotation, m.x, m.y);
+  }
+  e->accept();
+}
+
+void Form1::wheelEvent(QWheelEvent* e) { HandleWheelDelta(e); }
+
+bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (hooks.printFooterActive && hooks.printFooterActive()) return false;
+  if (ed_.LineCommentHasFocus) return false;
+  const int code = VbKeyCode(key);
+  if (code == 0) return false;
+  const auto move = NavigateKey(ed_, code, modifiers & Qt::ControlModifier);
+  if (!move) return code >= kKeyLeft && code <= kKeyDown;  // the arrows are the grid's even when they do nothing
+  if (move->topLine != ed_.TopLine) SetTopLine(move->topLine);
+  if (move->select) {
+    switch (move->select->kind) {
+      case kKindContact: show_new_contact_selection(move->select->index); break;
+      case kKindLink: show_new_connect_selection(move->select->index); break;
+      default: show_new_coil_selection(move->select->index); break;
+    }
+    if (LadderCell* c = cell(move->select->kind, move->select->index)) c->setFocus();
+  }
+  return true;
+}
+
+void Form1::keyPressEvent(QKeyEvent* e) {
+  if (!Form_KeyDown(e->key(), e->modifiers())) QWidget::keyPressEvent(e);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (Form_KeyDown(k->key(), k->modifiers())) return true;
+  } else if (event->type() == QEvent::Wheel) {
+    // Wheel turns over any part of the grid move the view one line; the scroll
+    // bar would otherwise move three lines of its own.
+    HandleWheelDelta(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Form1::resizeEvent(QResizeEvent*) {
+  const int gridWidth = Picture4->width();
+  if (width() >= gridWidth) {
+    HScroll1->setValue(HScroll1->minimum());
+    HScroll1->hide();
+  } else {
+    const int h = HScroll1->height();
+    HScroll1->setGeometry(0, height() - h, width(), h);
+    const double cells = double(gridWidth - width()) / Pict_contact[0]->width();
+    HScroll1->setRange(0, RoundHalfEven(cells) + 1);
+    HScroll1->show();
+  }
+  const int vw = VScroll1->width();
+  VScroll1->setGeometry(width() - vw, VScroll1->y(), vw, HScroll1->isVisible() ? HScroll1->y() : height());
+}
+
+void Form1::Form_Activate() {
+  if (hooks.updateCaption) hooks.updateCaption();
+  if (hooks.updateUndoRedoCommands) hooks.updateUndoRedoCommands(true);
+  if (FirstActivationPending) {
+    FirstActivationPending = false;
+    ed_.CellClickGuard = false;
+  } else {
+    ed_.CellClickGuard = ed_.SelectedCellKind != kKindNone;
+  }
+}
+
+void Form1::Form_Deactivate() {
+  if (hooks.enableClipboardCommands) hooks.enableClipboardCommands(false);
+  if (hooks.updateUndoRedoCommands) hooks.updateUndoRedoCommands(false);
+  ed_.CellClickGuard = false;
+}
+
+// ========================================================== line-number bar
+
+void Form1::HighlightRung(int r, int mode) {
+  if (r < 0 || r >= kVisibleRows) return;
+  if (mode == 0) {
+    for (int c = 0; c < 3; ++c) {
+      DrawContactCell(3 * r + c, kContactBack);
+      DrawLinkCell(3 * r + c, ed_.LinkBackColour);
+    }
+    DrawCoilCell(r, kCoilBack);
+  } else if (mode == 1 || mode == 2) {
+    for (int c = 0; c < 3; ++c) {
+      DrawContactCell(3 * r + c, kSelectedBack);
+      DrawLinkCell(3 * r + c, kSelectedBack);
+    }
+    DrawCoilCell(r, kSelectedBack);
+  }
+}
+
+void Form1::SelectRung(int r) {
+  if (r == -1) {
+    if (ed_.SelectedRung == -1) return;
+    HighlightRung(ed_.SelectedRung, 0);
+    ed_.SelectedRung = -1;
+    Diselect_NumberBar();
+    return;
+  }
+  if (ed_.SelectedRung != r && ed_.SelectedRung != -1) HighlightRung(ed_.SelectedRung, 0);
+  ed_.SelectedRung = r;
+  HighlightRung(r, 1);
+}
+
+void Form1::Diselect_NumberBar() {
+  for (LineNumberButton* b : Command2) b->setChecked(false);
+}
+
+void Form1::Command2_MouseUp(int r, Qt::MouseButton button) {
+  if (ctx_.RunMode || !Picture4->isEnabled()) return;
+  // Option buttons: one pressed at a time.
+  if (Command2[r]->isChecked())
+    for (LineNumberButton* b : Command2)
+      if (b != Command2[r]) b->setChecked(false);
+  if (button != Qt::RightButton && ed_.SelectedCellKind != kKindNone) DeselectPresentCell();
+  if (hooks.showLinePopupItems) hooks.showLinePopupItems(ctx_.settings.LanguageOffset);
+  if (hooks.enableClipboardCommands) hooks.enableClipboardCommands(true);
+  const bool pressed = Command2[r]->isChecked();
+  if (pressed) show_new_contact_selection(3 * r);
+  if (button == Qt::RightButton) {
+    if (!pressed) return;
+    SelectRung(r);
+    if (hooks.popupEditMenu) hooks.popupEditMenu(QCursor::pos());
+  } else {
+    SelectRung(r);
+  }
+}
+
+// ========================================================= window clipboard
+
+void Form1::PerformCutCopy(bool cut, bool line) {
+  if (ed_.SkipNextCutCopy) {
+    ed_.SkipNextCutCopy = false;
+    return;
+  }
+  if (ctx_.RunMode) return;
+  SaveSelection();
+  QString text;
+  if (line) {
+    if (ed_.SelectedRung != -1) {
+      if (cut && hooks.recordUndoStep) hooks.recordUndoStep();
+      if (hooks.copyLineToText) text = hooks.copyLineToText(ed_.TopLine + ed_.SelectedRung, cut);
+    }
+  } else {
+    if (cut && hooks.recordUndoStep) hooks.recordUndoStep();
+    if (hooks.copyElementToText) text = hooks.copyElementToText(cut);
+  }
+  auto* data = new QMimeData;
+  data->setData(kLadderClipboardMime, text.toUtf8());
+  QGuiApplication::clipboard()->setMimeData(data);
+  if (line && cut && ed_.SelectedRung != -1) {
+    if (hooks.deleteLine) hooks.deleteLine();
+    RefreshLadderScreen(true);
+  }
+  Diselect_NumberBar();
+  RestoreSelection();
+  ed_.SkipNextCutCopy = false;
+}
+
+void Form1::PerformPaste(bool line) {
+  if (ctx_.RunMode) return;
+  SaveSelection();
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  const QString text = data ? QString::fromUtf8(data->data(kLadderClipboardMime)) : QString();
+  if (!line) {
+    if (hooks.recordUndoStep) hooks.recordUndoStep();
+    if (hooks.pasteFromText) hooks.pasteFromText(ed_.TopLine + std::max(0, ed_.SelectedRung), text, true);
+  } else if (ed_.SelectedRung != -1) {
+    if (hooks.recordUndoStep) hooks.recordUndoStep();
+    if (hooks.pasteFromText) hooks.pasteFromText(ed_.TopLine + ed_.SelectedRung, text, false);
+  }
+  Diselect_NumberBar();
+  RestoreSelection();
+}
+
+// ============================================================ dropped files
+
+void Form1::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* e) {
+  e->acceptProposedAction();
+  OpenDroppedFiles(e->mimeData());
+}
+
+void Form1::OpenDroppedFiles(const QMimeData* data) {
+  const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+  if (urls.isEmpty()) {
+    AppPrompts().Message(QStringLiteral("The dropped data holds no file."), PromptIcon::Critical);
+    return;
+  }
+  const QString f = urls.first().isLocalFile() ? urls.first().toLocalFile() : urls.first().toString();
+  if (!AcceptDroppedProgramFile(f, ctx_.settings.LanguageOffset, AppPrompts())) return;
+  if (hooks.openDroppedFile) hooks.openDroppedFile(f);
+}
+
+void Form1::SetLadderAreaEnabled(bool enabled) { Picture4->setEnabled(enabled); }
+
+void Form1::StartReenableTimer() { BlinkTimer->start(); }
+
+// ============================================================ line comments
+
+void Form1::Text1_Change(int row) {
+  if (settingCommentText_) return;
+  LineCommentBox* box = Text1[row];
+  // Filling the boxes from the program neither asks nor stores.
+  if (ed_.CommentFillActive) return;
+  QString text = box->toPlainText();
+  const QString kept =
+      FindSpecialCharacter(text, CommentTextBeforeEdit, ctx_.settings.LanguageOffset, AppPrompts());
+  QString stored = CommentForStorage(kept);
+  if (stored.size() > kLineCommentMaxLength) {
+    stored.truncate(kLineCommentMaxLength);
+    if (stored.endsWith(QChar(u'\r'))) stored.chop(1);
+  }
+  const QString shown = CommentForBox(stored);
+  if (shown != text) {
+    settingCommentText_ = true;
+    const int pos = std::min<int>(box->textCursor().position(), shown.size());
+    box->setPlainText(shown);
+    QTextCursor c = box->textCursor();
+    c.setPosition(pos);
+    box->setTextCursor(c);
+    settingCommentText_ = false;
+  }
+  ctx_.program.LineComments[ed_.TopLine + row] = stored;
+}
+
+void Form1::CommentBoxFocus(int row, bool in) {
+  ed_.LineCommentHasFocus = in;
+  if (in) CommentTextBeforeEdit = Text1[row]->toPlainText();
+}
+
+void Form1::CommentBoxKeyUp(int row) { CommentTextBeforeEdit = Text1[row]->toPlainText(); }
+
+}  // namespace mirvane

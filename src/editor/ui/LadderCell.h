@@ -1,0 +1,73 @@
+#pragma once
+// One ladder cell on screen: a picture box that keeps what was drawn into it
+// in a back buffer (so run mode and printing can redraw a single cell), plus
+// the element text, the coil-function picture and the comment caption laid
+// over it. It replays the primitive lists of the cell drawers.
+
+#include "editor/CellRendering.h"
+
+#include <QFont>
+#include <QPixmap>
+#include <QWidget>
+
+class QPainter;
+
+namespace mirvane {
+
+// The fonts of the ladder texts (serif for element texts, sans for the rest).
+QFont LadderFontFor(LadderFont f, bool lowScreen = false);
+// Text sizes measured with those fonts, for the drawers' label geometry.
+TextMeasure LadderTextMeasure(bool lowScreen = false);
+
+// Paints the coil-function picture of `function` (black on white) into `r`.
+void PaintCoilGlyph(QPainter& p, int function, const QRectF& r);
+// Replays a cell picture onto a painter whose origin is the drawing area's.
+void PaintCellPicture(QPainter& p, const CellPicture& pic, QSize area);
+
+class LadderCell : public QWidget {
+  Q_OBJECT
+
+ public:
+  LadderCell(int kind, int index, QWidget* parent);
+
+  int kind() const { return kind_; }
+  int index() const { return index_; }
+
+  // The drawing area inside the one-pixel frame.
+  CellArea area() const;
+
+  void ApplyPicture(const CellPicture& pic);
+  void SetLabel(const CellText& t);
+  void SetGlyph(const CoilGlyph& g);
+  void SetCaption(const QString& caption);
+  void SetLowScreen(bool low) { lowScreen_ = low; }
+
+  const CellText& label() const { return label_; }
+  const CoilGlyph& glyph() const { return glyph_; }
+  const QString& caption() const { return caption_; }
+  uint32_t background() const { return back_; }
+
+ Q_SIGNALS:
+  void pressed(int kind, int index, Qt::MouseButton button);
+  void released(int kind, int index, Qt::MouseButton button);
+  void doubleClicked(int kind, int index);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  int kind_;
+  int index_;
+  bool lowScreen_ = false;
+  uint32_t back_ = kContactBack;
+  QPixmap buffer_;
+  CellText label_;
+  CoilGlyph glyph_;
+  QString caption_;
+};
+
+}  // namespace mirvane

@@ -1,0 +1,105 @@
+#include "editor/ui/LadderWindowHost.h"
+
+#include "editor/ui/Form1.h"
+#include "shell/CommandState.h"
+#include "shell/MenuTree.h"
+#include "shell/ui/frmMain.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+namespace mirvane {
+
+Form1* InstallLadderWindow(frmMain& main, AppContext& ctx) {
+  auto* form = new Form1(ctx);
+  main.SetLadderWindow(form);
+  frmMain* m = &main;
+  CommandSet& commands = main.commands();
+
+  Form1::Hooks& h = form->hooks;
+  h.symbolStyle = [m] { return m->ViewMode(); };
+  h.runProgramCheck = [m] {
+    if (m->services().RunProgramCheck) m->services().RunProgramCheck();
+  };
+  h.updateCaption = [m] { m->UpdateCaption(); };
+  h.enableClipboardCommands = [&commands, &ctx](bool on) { EnableClipboardCommands(commands, on, ctx.RunMode); };
+  h.updateUndoRedoCommands = [m, &commands, &ctx](bool on) {
+    const MainWindowServices& s = m->services();
+    UpdateUndoRedoCommands(commands, on, ctx.RunMode, s.CanUndo && s.CanUndo(), s.CanRedo && s.CanRedo());
+  };
+  h.hideCellPropertyItems = [&commands] { HideCellPropertyItems(commands); };
+  h.showLinePopupItems = [&commands](int languageOffset) {
+    for (int i = 0; i < kCellPropertyItems; ++i) commands.SetVisible(IndexedName("mnuEditProperties", i), false);
+    const LineBarCaptions c = LineBarCaptionsFor(languageOffset);
+    commands.SetCaption(IndexedName("mnuEditProperties", 6), c.lineDelete);
+    commands.SetCaption(IndexedName("mnuEditProperties", 7), c.lineInsert);
+    commands.SetCaption(QStringLiteral("mnuEditCut"), c.cut);
+    commands.SetCaption(QStringLiteral("mnuEditCopy"), c.copy);
+    commands.SetCaption(QStringLiteral("mnuEditPaste"), c.paste);
+    commands.SetVisible(IndexedName("mnuEditProperties", 6), true);
+    commands.SetVisible(IndexedName("mnuEditProperties", 7), true);
+  };
+  h.popupEditMenu = [m](const QPoint& at) {
+    if (QMenu* menu = m->menu(QStringLiteral("mnuEdit"))) menu->popup(at);
+  };
+  h.recordUndoStep = [m] {
+    if (m->services().RecordUndoStep) m->services().RecordUndoStep();
+  };
+
+  MainWindowServices& s = main.services();
+  // A full redraw paints every cell in its normal colour; the cell that was
+  // shown as selected is shown so again (a change of symbol style keeps it).
+  s.RefreshLadderScreen = [form, &ctx](bool check) {
+    const EditorState& e = ctx.editor;
+    const int i = e.SelectedScreenIndex;
+    bool shown = false;
+    switch (e.SelectedCellKind) {
+      case kKindContact: shown = i >= 0 && i < kScreenContacts && e.Painted.contact[i]; break;
+      case kKindLink: shown = i >= 0 && i < kScreenContacts && e.Painted.link[i]; break;
+      case kKindCoil: shown = i >= 0 && i < kVisibleRows && e.Painted.coil[i]; break;
+      default: break;
+    }
+    form->RefreshLadderScreen(check);
+    if (shown) form->SelectCell(e.SelectedCellKind, i);
+  };
+  s.ScrollLadderToTop = [form] { form->SetTopLine(0); };
+  s.DiselectNumberBar = [form] { form->Diselect_NumberBar(); };
+  s.SelectFirstContact = [form] {
+    form->show_new_contact_selection(0);
+    if (LadderCell* c = form->cell(kKindContact, 0)) c->setFocus();
+  };
+  s.SaveSelection = [form] { form->SaveSelection(); };
+  s.RestoreSelection = [form] { form->RestoreSelection(); };
+
+  // Cut, Copy and Paste act on the line while the line-number bar gave them its captions.
+  auto lineCaptions = [&commands, &ctx](const char* item, QString LineBarCaptions::*field) {
+    return commands.Item(QString::fromLatin1(item)).caption == LineBarCaptionsFor(ctx.settings.LanguageOffset).*field;
+  };
+  if (!main.HasCommandHandler(QStringLiteral("mnuEditCut")))
+    main.SetCommandHandler(QStringLiteral("mnuEditCut"),
+                           [form, lineCaptions] { form->PerformCutCopy(true, lineCaptions("mnuEditCut", &LineBarCaptions::cut)); });
+  if (!main.HasCommandHandler(QStringLiteral("mnuEditCopy")))
+    main.SetCommandHandler(QStringLiteral("mnuEditCopy"), [form, lineCaptions] {
+      form->PerformCutCopy(false, lineCaptions("mnuEditCopy", &LineBarCaptions::copy));
+    });
+  if (!main.HasCommandHandler(QStringLiteral("mnuEditPaste")))
+    main.SetCommandHandler(QStringLiteral("mnuEditPaste"), [form, lineCaptions] {
+      form->PerformPaste(lineCaptions("mnuEditPaste", &LineBarCaptions::paste));
+    });
+
+  // Activation of the MDI child.
+  auto wasActive = std::make_shared<bool>(false);
+  QObject::connect(main.mdiArea(), &QMdiArea::subWindowActivated, form, [m, form, wasActive](QMdiSubWindow* w) {
+    const bool active = w != nullptr && w == m->ladderSubWindow();
+    if (active && !*wasActive) form->Form_Activate();
+    if (!active && *wasActive) form->Form_Deactivate();
+    *wasActive = active;
+  });
+  // Drawn again now that the window knows the main window's symbol style.
+  form->RefreshLadderScreen(false);
+  return form;
+}
+
+}  // namespace mirvane

@@ -1,0 +1,66 @@
+// Screenshots of the ladder window in the three symbol styles, written only
+// when MIRVANE_SCREENSHOT_DIR names a folder (run under a real X server).
+
+#include "editor/ui/Form1.h"
+#include "model/ProgramFile.h"
+#include "support/LadderShowcase.h"
+
+#include <QDir>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+TEST(LadderWindowShots, ThreeStyles) {
+  const QString dir = qEnvironmentVariable("MIRVANE_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "MIRVANE_SCREENSHOT_DIR not set";
+  AppContext ctx;
+  ctx.program = testing::LadderShowcaseProgram();
+  WriteProgramFile(ctx.program, QDir(dir).filePath(QStringLiteral("showcase.kw6")));
+  Form1 w(ctx);
+  w.show();
+  for (int style = 0; style < 3; ++style) {
+    ctx.editor.ViewMode = style;
+    for (int top : {0, 6}) {
+      w.SetTopLine(top);
+      w.RefreshLadderScreen(false);
+      w.show_new_contact_selection(4);
+      w.grab().save(QDir(dir).filePath(QStringLiteral("ladder_style%1_top%2.png").arg(style).arg(top)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mirvane
+
+#include "editor/ui/LadderWindowHost.h"
+#include "shell/ui/frmMain.h"
+
+#include <QCoreApplication>
+
+namespace mirvane {
+namespace {
+
+TEST(LadderWindowShots, InTheMainWindow) {
+  const QString dir = qEnvironmentVariable("MIRVANE_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "MIRVANE_SCREENSHOT_DIR not set";
+  AppContext ctx;
+  ctx.program = testing::LadderShowcaseProgram();
+  frmMain main(ctx);
+  main.Load();
+  main.resize(1280, 1000);
+  main.show();
+  InstallLadderWindow(main, ctx);
+  main.ArrangeChildWindows();
+  main.services().SelectFirstContact();
+  for (int style = 0; style < 3; ++style) {
+    main.RunCommand(IndexedName("mnuViewEditModeMode", style));
+    QCoreApplication::processEvents();
+    main.grab().save(QDir(dir).filePath(QStringLiteral("main_style%1.png").arg(style)));
+  }
+}
+
+}  // namespace
+}  // namespace mirvane
