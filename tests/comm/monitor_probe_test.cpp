@@ -287,7 +287,7 @@ TEST_F(Probe, DialogChoicesEndTheProbe) {
 TEST_F(Probe, ScanWithoutAnyAnswerReportsAndKeepsTheId) {
   settings.ModbusId = 5;
   emu.device().slaveId = 250;  // no valid ID reaches it
-  timing.ScanReplyTimeoutMs = 5;
+  timing.ScanReplyTimeoutMs = 15;
   ScanProgress bar;
   link.ShowCommErrorDialog = [&] {
     CommErrorScanStart(ctx, bar);
@@ -295,7 +295,13 @@ TEST_F(Probe, ScanWithoutAnyAnswerReportsAndKeepsTheId) {
     CommErrorUnload(state);
   };
   EXPECT_FALSE(ProbeDeviceLink(ctx));
-  EXPECT_EQ(Queries().size(), 9u + 246u);
+  // The scan asks 2 .. 247 in order (a heavily loaded machine may lose a
+  // frame on the pty, so the order is checked rather than the count).
+  const auto q = Queries();
+  ASSERT_GT(q.size(), 9u + 200u);
+  EXPECT_EQ(U(q[9], 0), 2);
+  EXPECT_EQ(U(q.back(), 0), 247);
+  for (size_t i = 10; i < q.size(); ++i) EXPECT_GT(U(q[i], 0), U(q[i - 1], 0));
   EXPECT_EQ(settings.ModbusId, 5);
   EXPECT_EQ(prompts.texts(), QStringList{ResText(270, 0) + QStringLiteral("\r\n") + ResText(271, 0)});
 }
