@@ -2,6 +2,7 @@
 
 #include "check/ProgramCheck.h"
 #include "check/ui/ErrorListWindow.h"
+#include "editor/ui/LadderEditingHost.h"
 #include "editor/ui/LadderWindowHost.h"
 #include "model/Config.h"
 #include "model/ProgramFile.h"
@@ -74,7 +75,8 @@ int RunMirvane(int argc, char** argv) {
       ctx.program.ProgramPath = QFileInfo(commandLineFile).absoluteFilePath();
       ctx.program.ProgramTitle = QFileInfo(commandLineFile).fileName();
     }
-    InstallLadderWindow(w, ctx);
+    Form1* ladder = InstallLadderWindow(w, ctx);
+    InstallLadderEditing(w, ctx, *ladder);
     auto* errors = new ErrorListWindow(ctx.ProgramErrors);
     w.SetErrorListWindow(errors);
     RunProgramCheck(ctx);
