@@ -44,6 +44,12 @@ Form1* InstallLadderWindow(frmMain& main, AppContext& ctx) {
   h.popupEditMenu = [m](const QPoint& at) {
     if (QMenu* menu = m->menu(QStringLiteral("mnuEdit"))) menu->popup(at);
   };
+  // A dropped program file opens as File > Open opens a chosen one.
+  h.openDroppedFile = [m, &ctx](const QString& path) {
+    ctx.Files.CommandLineFile = path;
+    ctx.Files.PendingFileFlag = true;
+    m->RunCommand(QStringLiteral("mnuFileOpen"));
+  };
   h.recordUndoStep = [m] {
     if (m->services().RecordUndoStep) m->services().RecordUndoStep();
   };
