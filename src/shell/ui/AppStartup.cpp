@@ -1,5 +1,6 @@
 #include "shell/ui/AppStartup.h"
 
+#include "cellmenus/ui/CellMenusHost.h"
 #include "check/ProgramCheck.h"
 #include "check/ui/ErrorListWindow.h"
 #include "editor/ui/LadderWindowHost.h"
@@ -74,7 +75,7 @@ int RunMirvane(int argc, char** argv) {
       ctx.program.ProgramPath = QFileInfo(commandLineFile).absoluteFilePath();
       ctx.program.ProgramTitle = QFileInfo(commandLineFile).fileName();
     }
-    InstallLadderWindow(w, ctx);
+    InstallCellMenus(w, ctx, InstallLadderWindow(w, ctx));
     auto* errors = new ErrorListWindow(ctx.ProgramErrors);
     w.SetErrorListWindow(errors);
     RunProgramCheck(ctx);
