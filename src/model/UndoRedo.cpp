@@ -68,7 +68,9 @@ bool ClassUndoRedo::Pop(ProgramData& p, const QString& folder, const std::array<
   const Slot s = slots[static_cast<size_t>(top)];
   const QString path = SnapshotPath(folder, top);
   ProgramData scratch = p;
-  if (!ReadProgramFile(scratch, path)) {
+  ProgramReadOptions options;
+  options.languageOffset = LanguageOffset;
+  if (!ReadProgramFile(scratch, path, options)) {
     // An unreadable snapshot is dropped (the reader has said why); the program stays as it is.
     if (QFile::remove(path)) top = StepBack(top);
     return false;
@@ -211,6 +213,10 @@ bool RenameUndoFolders(ClassUndoRedo& u, const QString& newTitle) {
   u.RedoFolder = redo;
   u.UndoBaseName = head;
   return true;
+}
+
+QString UserDataFolderPath(const QString& appDataFolder, const QString& versionLabel) {
+  return appDataFolder + QStringLiteral("/Mirvane/Mirvane/") + versionLabel;
 }
 
 void CreateUserFolders(ClassUndoRedo& u) {

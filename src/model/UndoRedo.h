@@ -23,6 +23,9 @@ class ClassUndoRedo {
   int UndoAction = 0;  // slot of the newest undo snapshot
   int RedoAction = 0;  // slot of the newest redo snapshot
 
+  // Language of the read-error message of a snapshot.
+  int LanguageOffset = 0;
+
   // Folders. UserDataFolder is set by the shell at start-up.
   QString UserDataFolder;
   QString UndoFolderBase;
@@ -89,5 +92,9 @@ void AssignUndoFolders(ClassUndoRedo& u, const QString& title);
 bool RenameUndoFolders(ClassUndoRedo& u, const QString& newTitle);
 // Undo and Attachment under UserDataFolder, made at start-up.
 void CreateUserFolders(ClassUndoRedo& u);
+
+// UserDataFolder: the application-data folder & "/Mirvane/Mirvane/" & the
+// version label of the splash window (it differs per UI language).
+QString UserDataFolderPath(const QString& appDataFolder, const QString& versionLabel);
 
 }  // namespace mirvane

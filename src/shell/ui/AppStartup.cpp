@@ -3,6 +3,7 @@
 #include "cellmenus/ui/CellMenusHost.h"
 #include "check/ProgramCheck.h"
 #include "check/ui/ErrorListWindow.h"
+#include "editor/ui/LadderEditingHost.h"
 #include "editor/ui/LadderWindowHost.h"
 #include "model/Config.h"
 #include "model/ProgramFile.h"
@@ -75,7 +76,9 @@ int RunMirvane(int argc, char** argv) {
       ctx.program.ProgramPath = QFileInfo(commandLineFile).absoluteFilePath();
       ctx.program.ProgramTitle = QFileInfo(commandLineFile).fileName();
     }
-    InstallCellMenus(w, ctx, InstallLadderWindow(w, ctx));
+    Form1* ladder = InstallLadderWindow(w, ctx);
+    InstallLadderEditing(w, ctx, *ladder);
+    InstallCellMenus(w, ctx, ladder);
     auto* errors = new ErrorListWindow(ctx.ProgramErrors);
     w.SetErrorListWindow(errors);
     RunProgramCheck(ctx);

@@ -1,0 +1,62 @@
+#pragma once
+// Print-footer mode: the ladder window becomes an editor of the title-block
+// fields that printouts carry, with every editing tool put away until the user
+// leaves the mode. The menu side works on the main window's CommandSet; the
+// windows' side goes through PrintFooterHost.
+
+#include "editor/CellPopupCommands.h"
+#include "model/ProgramData.h"
+
+#include <QString>
+
+#include <array>
+
+namespace mirvane {
+
+class CommandSet;
+
+struct PrintFooterState {
+  std::array<QString, 20> SavedPopupCaptions;
+  bool ToolboxWasVisible = false;
+  bool ErrorListWasVisible = false;
+  bool ToolbarWasVisible = false;
+};
+
+class PrintFooterHost {
+ public:
+  virtual ~PrintFooterHost() = default;
+  virtual void SaveSelection() {}
+  virtual void RestoreSelection() {}
+  virtual void Diselect_NumberBar() {}
+  virtual void RefreshLadderScreen(bool check) { (void)check; }
+  virtual bool ToolboxVisible() const { return false; }
+  virtual bool ErrorListVisible() const { return false; }
+  virtual bool ToolbarVisible() const { return false; }
+  virtual void SetToolboxVisible(bool on) { (void)on; }
+  virtual void SetErrorListVisible(bool on) { (void)on; }
+  virtual void SetToolbarVisible(bool on) { (void)on; }
+  virtual void SetGridEnabled(bool on) { (void)on; }
+  // The footer panel: its fields, its path line and whether it shows (the
+  // panel and OK shown, the scroll bar hidden, or the other way round).
+  virtual FooterFields FooterPanelFields() const { return {}; }
+  virtual void SetFooterPanelFields(const FooterFields& f) { (void)f; }
+  virtual void SetFooterPathLine(const QString& text) { (void)text; }
+  virtual void SetFooterPanelShown(bool shown) { (void)shown; }
+  // The ladder window at 0,0 with 15315 x 12190 twips.
+  virtual void PlaceLadderForFooter() {}
+  virtual void FocusLadder() {}
+  virtual void ReportError(const QString& text) { (void)text; }
+};
+
+bool PrintFooterActive(const CommandSet& c);
+
+// Enters the mode when File > Edit Print Footer has no check mark, leaves it
+// when it has one (also the OK button of the panel).
+void ShowFooter(CommandSet& c, ProgramData& p, PrintFooterState& s, PrintFooterHost& host, bool runMode);
+
+// false: the panel shown and filled from the title block (false returned when
+// the stored date is no date); true: the panel stored into the title block and
+// hidden.
+bool ShowControls(bool show, ProgramData& p, PrintFooterHost& host);
+
+}  // namespace mirvane

@@ -1,0 +1,339 @@
+#include "editor/ui/LadderEditingHost.h"
+
+#include "cellmenus/ui/CellMenusHost.h"
+
+#include "editor/CellMouseEditing.h"
+#include "editor/PrintFooterMode.h"
+#include "editor/ui/EditorPictures.h"
+#include "editor/ui/Form1.h"
+#include "editor/ui/FunctionToolbox.h"
+#include "editor/ui/LadderCell.h"
+#include "editor/ui/PrintFooterPanel.h"
+#include "platform/Prompts.h"
+#include "shell/CommandState.h"
+#include "shell/MenuTree.h"
+#include "shell/ui/frmMain.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolBar>
+
+namespace mirvane {
+namespace {
+
+int ShiftState(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? kShiftBit : 0) | (m & Qt::ControlModifier ? kCtrlBit : 0) |
+         (m & Qt::AltModifier ? kAltBit : 0);
+}
+
+int KeyCode(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Delete: return kKeyDelete;
+    case Qt::Key_Insert: return kKeyInsert;
+    case Qt::Key_F4: return kKeyF4;
+    default: return 0;
+  }
+}
+
+int Button(Qt::MouseButton b) {
+  if (b == Qt::LeftButton) return kButtonLeft;
+  if (b == Qt::RightButton) return kButtonRight;
+  return 0;
+}
+
+enum class Zone { Picture, Label, Caption };
+
+class LadderEditingBridge : public QObject, public LadderWindowOps, public PrintFooterHost {
+ public:
+  LadderEditingBridge(frmMain& main, AppContext& ctx, Form1& form, FunctionToolbox& box)
+      : QObject(&form),
+        main_(main),
+        ctx_(ctx),
+        form_(form),
+        box_(box),
+        cells_(ctx.program, ctx.editor, ctx.RunMode, *this, AppPrompts(), ctx.settings.LanguageOffset),
+        footer_(new PrintFooterPanel(&form)) {
+    footer_->okClicked = [this] { ShowFooterNow(); };
+    footer_->ApplyLanguage(ctx.settings.LanguageOffset);
+    for (int kind : {kKindContact, kKindLink, kKindCoil}) {
+      const int count = kind == kKindCoil ? kVisibleRows : kScreenContacts;
+      for (int i = 0; i < count; ++i) {
+        if (LadderCell* c = form.cell(kind, i)) {
+          c->installEventFilter(this);
+          c->setMouseTracking(true);
+        }
+      }
+    }
+    // The cell events are handled here; the window's own press handling stands down.
+    form.hooks.cellPressed = [](int, int, Qt::MouseButton) {};
+    form.hooks.cellClicked = [this](int kind, int index) {
+      if (kind == kKindCoil) cells_.Pict_coil_Click(index);
+      else cells_.Pict_contact_Click(index);
+    };
+  }
+
+  CellMouseEditing& cells() { return cells_; }
+  void ShowFooterNow() { ShowFooter(main_.commands(), ctx_.program, footerState_, *this, ctx_.RunMode); }
+
+  // --- LadderWindowOps
+  void SelectCell(int kind, int index) override { form_.SelectCell(kind, index); }
+  void DeselectPresentCell() override { form_.DeselectPresentCell(); }
+  void ShowNewSelection(int kind, int index) override {
+    if (kind == kKindContact) form_.show_new_contact_selection(index);
+    else if (kind == kKindLink) form_.show_new_connect_selection(index);
+    else form_.show_new_coil_selection(index);
+  }
+  void DrawCell(int kind, int index, uint32_t back) override {
+    if (kind == kKindContact) form_.DrawContactCell(index, back);
+    else if (kind == kKindLink) form_.DrawLinkCell(index, back);
+    else form_.DrawCoilCell(index, back);
+  }
+  void FocusCell(int kind, int index) override {
+    if (LadderCell* c = form_.cell(kind, index)) c->setFocus();
+  }
+  void SelectRung(int row) override { form_.SelectRung(row); }
+  void SaveSelection() override { form_.SaveSelection(); }
+  void RestoreSelection() override { form_.RestoreSelection(); }
+  void RefreshLadderScreen(bool check) override {
+    if (main_.services().RefreshLadderScreen) main_.services().RefreshLadderScreen(check);
+    else form_.RefreshLadderScreen(check);
+  }
+  void SetTopLine(int topLine) override { form_.SetTopLine(topLine); }
+  void ShowElementComments() override { form_.ShowElementComments(); }
+  void ShowCellContextMenu() override { mirvane::ShowCellContextMenu(main_.commands(), ctx_); }
+  void HideCellPropertyItems() override { mirvane::HideCellPropertyItems(main_.commands()); }
+  void SetPopupItemEnabled(int item, bool enabled) override {
+    main_.commands().SetEnabled(IndexedName("mnuEditProperties", item), enabled);
+  }
+  void SetPopupItemChecked(int item, bool checked) override {
+    main_.commands().SetChecked(IndexedName("mnuEditProperties", item), checked);
+  }
+  void UncheckRetentiveItems() override {
+    for (const char* base : {"mnuEditLevRetNonRet", "mnuEditSetRetNonRet", "mnuEditResetRetNonRet"}) {
+      for (int i = 0; i < 2; ++i) main_.commands().SetChecked(IndexedName(base, i), false);
+    }
+  }
+  void PopupEditMenu() override {
+    if (QMenu* m = main_.menu(QStringLiteral("mnuEdit"))) m->popup(lastPress_);
+  }
+  void RecordUndoStep() override {
+    if (main_.services().RecordUndoStep) main_.services().RecordUndoStep();
+    else ctx_.program.ProgramModified = true;
+  }
+  void RunProgramCheck() override {
+    if (main_.services().RunProgramCheck) main_.services().RunProgramCheck();
+  }
+  void BlockReset(ElementKind kind, int index) override {
+    if (kind == ElementKind::C) ClearCounterRunState(ctx_.Run, index);
+    else if (kind == ElementKind::H) ClearHourMeterRunState(ctx_.Run, index);
+  }
+  void ToolboxPickCleared(int row) override { box_.ClearPickedRow(row); }
+  void RefillToolboxComments() override { box_.RefillComments(); }
+
+  // --- PrintFooterHost
+  void Diselect_NumberBar() override { form_.Diselect_NumberBar(); }
+  bool ToolboxVisible() const override { return main_.toolboxSubWindow() && main_.toolboxSubWindow()->isVisible(); }
+  bool ErrorListVisible() const override {
+    return main_.errorListSubWindow() && main_.errorListSubWindow()->isVisible();
+  }
+  bool ToolbarVisible() const override { return main_.toolbar() && main_.toolbar()->isVisible(); }
+  void SetToolboxVisible(bool on) override {
+    if (main_.toolboxSubWindow()) main_.toolboxSubWindow()->setVisible(on);
+  }
+  void SetErrorListVisible(bool on) override {
+    if (main_.errorListSubWindow()) main_.errorListSubWindow()->setVisible(on);
+  }
+  void SetToolbarVisible(bool on) override {
+    if (main_.toolbar()) main_.toolbar()->setVisible(on);
+  }
+  void SetGridEnabled(bool on) override { form_.gridArea()->setEnabled(on); }
+  FooterFields FooterPanelFields() const override { return footer_->Fields(); }
+  void SetFooterPanelFields(const FooterFields& f) override { footer_->SetFields(f); }
+  void SetFooterPathLine(const QString& text) override { footer_->SetPathLine(text); }
+  void SetFooterPanelShown(bool shown) override {
+    footer_->SetShown(shown);
+    form_.verticalScrollBar()->setVisible(!shown);
+    for (int r = 0; r < kVisibleRows; ++r) {
+      if (QPlainTextEdit* b = form_.commentBox(r)) b->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    }
+    if (!shown) form_.DeselectPresentCell();
+  }
+  void PlaceLadderForFooter() override {
+    if (QMdiSubWindow* s = main_.ladderSubWindow()) s->setGeometry(0, 0, 15315 / 15, 12190 / 15);
+  }
+  void FocusLadder() override { form_.setFocus(); }
+  void ReportError(const QString& text) override { AppPrompts().Message(text, PromptIcon::Critical); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* cell = qobject_cast<LadderCell*>(watched);
+    if (!cell) return QObject::eventFilter(watched, event);
+    const int kind = cell->kind();
+    const int index = cell->index();
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        if (!form_.gridArea()->isEnabled()) return true;
+        auto* m = static_cast<QMouseEvent*>(event);
+        lastPress_ = m->globalPosition().toPoint();
+        pressZone_ = ZoneOf(*cell, m->position());
+        const int b = Button(m->button());
+        const QPointF p = m->position();
+        const CellArea a = cell->area();
+        if (kind == kKindContact) {
+          if (pressZone_ == Zone::Caption) cells_.CommentPress(kind, index, b);
+          else if (pressZone_ == Zone::Label) cells_.ElementLabelPress(kind, index, b);
+          else cells_.ContactPress(index, b, float(p.x()), float(p.y()), float(a.W), float(a.H));
+        } else if (kind == kKindCoil) {
+          if (pressZone_ == Zone::Caption) cells_.CommentPress(kind, index, b);
+          else if (pressZone_ == Zone::Label) cells_.ElementLabelPress(kind, index, b);
+          else cells_.CoilPress(index, b);
+        }
+        cell->setFocus();
+        return true;
+      }
+      case QEvent::MouseButtonRelease: {
+        if (!form_.gridArea()->isEnabled()) return true;
+        auto* m = static_cast<QMouseEvent*>(event);
+        const int b = Button(m->button());
+        if (kind == kKindLink) {
+          const QPointF p = m->position();
+          const CellArea a = cell->area();
+          cells_.LinkRelease(index, b, float(p.x()), float(p.y()), float(a.W), float(a.H));
+        } else if (b == kButtonLeft && cell->rect().contains(m->position().toPoint())) {
+          if (pressZone_ == Zone::Caption) cells_.CommentClick(kind, index);
+          else if (pressZone_ == Zone::Picture && kind == kKindContact) cells_.Pict_contact_Click(index);
+          else if (pressZone_ == Zone::Picture) cells_.Pict_coil_Click(index);
+        }
+        return true;
+      }
+      case QEvent::MouseButtonDblClick:
+        if (kind != kKindLink && pressZone_ == Zone::Caption) cells_.CommentDoubleClick();
+        return true;
+      case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        cell->setCursor(EditorCursor(CursorFor(Query(*cell, m->position()))));
+        return false;
+      }
+      case QEvent::KeyPress: {
+        if (main_.commands().Item(QStringLiteral("mnuEditPrintFooter")).checked) return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        const int code = KeyCode(k->key());
+        if (code == 0) return false;
+        return cells_.CellKeyDown(kind, code, ShiftState(k->modifiers()));
+      }
+      case QEvent::KeyRelease:
+        cells_.CellKeyUp(kind, index);
+        return false;
+      default:
+        return QObject::eventFilter(watched, event);
+    }
+  }
+
+ private:
+  Zone ZoneOf(const LadderCell& cell, const QPointF& p) const {
+    if (cell.kind() == kKindLink) return Zone::Picture;
+    const QFontMetricsF caption(LadderFontFor(LadderFont::Caption));
+    if (p.y() >= cell.height() - caption.height()) return Zone::Caption;
+    const CellText& label = cell.label();
+    if (label.visible && !label.text.isEmpty()) {
+      const QFontMetricsF fm(LadderFontFor(LadderFont::Element));
+      const QRectF r(label.left, label.top, fm.horizontalAdvance(label.text), fm.height());
+      if (r.contains(p)) return Zone::Label;
+    }
+    return Zone::Picture;
+  }
+
+  CursorQuery Query(const LadderCell& cell, const QPointF& p) const {
+    CursorQuery q;
+    const Zone zone = ZoneOf(cell, p);
+    const int kind = cell.kind();
+    const int line = ctx_.editor.TopLine + (kind == kKindCoil ? cell.index() : cell.index() / 3);
+    q.screenIndex = cell.index();
+    q.runMode = ctx_.RunMode;
+    q.picked = ctx_.editor.PickedRow != kNoPick;
+    if (kind == kKindContact) {
+      q.area = zone == Zone::Caption ? CursorArea::ContactComment : CursorArea::Contact;
+      q.elementCode = ctx_.program.Cell(line, (cell.index() % 3) * 3);
+    } else if (kind == kKindCoil) {
+      q.area = zone == Zone::Caption ? CursorArea::CoilComment : CursorArea::Coil;
+      q.elementCode = ctx_.program.Cell(line, kColCoilElement);
+    } else {
+      q.area = CursorArea::Link;
+    }
+    const CellArea a = cell.area();
+    q.x = float(p.x());
+    q.y = float(p.y());
+    q.w = float(a.W);
+    q.h = float(a.H);
+    return q;
+  }
+
+  frmMain& main_;
+  AppContext& ctx_;
+  Form1& form_;
+  FunctionToolbox& box_;
+  CellMouseEditing cells_;
+  PrintFooterPanel* footer_;
+  PrintFooterState footerState_;
+  QPoint lastPress_;
+  Zone pressZone_ = Zone::Picture;
+};
+
+}  // namespace
+
+FunctionToolbox* InstallLadderEditing(frmMain& main, AppContext& ctx, Form1& ladder) {
+  auto* box = new FunctionToolbox(ctx);
+  main.SetToolboxWindow(box);
+  auto* bridge = new LadderEditingBridge(main, ctx, ladder, *box);
+  frmMain* m = &main;
+  Form1* form = &ladder;
+
+  ToolboxLinks& l = box->links();
+  l.ShowElementComments = [form] { form->ShowElementComments(); };
+  l.SaveSelection = [form] { form->SaveSelection(); };
+  l.RestoreSelection = [form] { form->RestoreSelection(); };
+  l.LadderActivate = [form] { form->Form_Activate(); };
+  l.SetViewItemTicked = [m](bool on) { m->commands().SetChecked(QStringLiteral("mnuViewFuncSelector"), on); };
+  l.MainInnerWidth = [m] { return m->mdiArea()->viewport()->width(); };
+  l.MainHeight = [m] { return m->height(); };
+  l.LadderWidth = [m] {
+    QMdiSubWindow* s = m->ladderSubWindow();
+    return s && s->isVisible() ? s->width() : -1;
+  };
+  l.DockLadder = [m](int width) {
+    if (QMdiSubWindow* s = m->ladderSubWindow()) s->setGeometry(0, 0, width, s->height());
+  };
+  l.SetLadderWidth = [m](int width) {
+    if (QMdiSubWindow* s = m->ladderSubWindow()) s->resize(width, s->height());
+  };
+  l.WidenEditor = [&ctx] { return ctx.WidenEditor; };
+
+  MainWindowServices& s = main.services();
+  s.OpenToolBar = [box] { box->OpenToolBar(); };
+  s.ResetToolboxModules = [box] { box->Picture5_Click(0); };
+  s.SelectElementClass = [box](int cls) { box->SelectElementClass(cls); };
+  s.ShowToolboxModule = [box](int module, bool shown) { box->ShowModulePicture(module, shown); };
+  s.ToolboxCategory = [&ctx] { return ctx.editor.ToolboxCategory; };
+  s.SetAnalogToolboxButton = [box](bool on) { box->SetAnalogButtonEnabled(on); };
+  s.SetDisplayToolboxButtons = [box](bool on) { box->SetDisplayButtonsEnabled(on); };
+  s.SetToolboxModelLabel = [box](const QString& text) { box->SetModelLabel(text); };
+  s.EditPropertyClicked = [bridge](int item) { bridge->cells().mnuEditProperties_Click(item); };
+  // The used marks follow every program check.
+  auto check = s.RunProgramCheck;
+  s.RunProgramCheck = [check, box] {
+    if (check) check();
+    box->MarkUsedNumbersInToolbox();
+  };
+  main.SetCommandHandler(QStringLiteral("mnuEditPrintFooter"), [bridge] { bridge->ShowFooterNow(); });
+
+  box->Load();
+  return box;
+}
+
+}  // namespace mirvane

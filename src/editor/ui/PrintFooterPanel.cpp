@@ -1,0 +1,140 @@
+#include "editor/ui/PrintFooterPanel.h"
+
+#include "model/Language.h"
+#include "platform/Twips.h"
+
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace mirvane {
+namespace {
+
+// A multi-line footer box that keeps to its character limit.
+class FooterBox : public QPlainTextEdit {
+ public:
+  FooterBox(int maxLength, QWidget* parent) : QPlainTextEdit(parent), max_(maxLength) {
+    setTabChangesFocus(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+      const QString t = toPlainText();
+      if (t.size() <= max_) return;
+      const QSignalBlocker b(this);
+      setPlainText(t.left(max_));
+      moveCursor(QTextCursor::End);
+    });
+  }
+
+ private:
+  int max_;
+};
+
+}  // namespace
+
+PrintFooterPanel::PrintFooterPanel(QWidget* ladder) : QObject(ladder) {
+  panel_ = new QWidget(ladder);
+  panel_->setObjectName(QStringLiteral("Picture1"));
+  panel_->setGeometry(TwipRectToPixels(0, 7920, 12885, 1215));
+  panel_->setAutoFillBackground(true);
+  panel_->setStyleSheet(QStringLiteral("#Picture1 { background: #F0F0F0; border: 1px solid #A0A0A0; }"));
+
+  const struct {
+    int index, x, y;
+  } labels[] = {{0, 120, 120}, {1, 120, 540}, {3, 4560, 120}, {2, 4560, 540}, {4, 8610, 120}, {5, 8610, 540}};
+  for (const auto& l : labels) {
+    auto* label = new QLabel(panel_);
+    label->setGeometry(TwipRectToPixels(l.x, l.y, 1200, 315));
+    labels_[static_cast<size_t>(l.index)] = label;
+  }
+  QFont boxFont(QStringLiteral("Liberation Sans"));
+  boxFont.setPointSizeF(8.25);
+  const struct {
+    int x, y, w;
+  } boxes[] = {{1350, 120, 3045}, {1350, 540, 3045}, {6480, 120, 1635}, {6480, 540, 1635}};
+  for (int i = 0; i < 4; ++i) {
+    auto* box = new FooterBox(kFooterTextMax, panel_);
+    box->setObjectName(QStringLiteral("Text2_%1").arg(i));
+    box->setGeometry(TwipRectToPixels(boxes[i].x, boxes[i].y, boxes[i].w, 315));
+    box->setFont(boxFont);
+    text_[static_cast<size_t>(i)] = box;
+  }
+  page_ = new FooterBox(kFooterTextMax, panel_);
+  page_->setObjectName(QStringLiteral("Text2_5"));
+  page_->setGeometry(TwipRectToPixels(10320, 480, 1635, 315));
+  page_->setFont(boxFont);
+  page_->setEnabled(false);
+
+  date_ = new QDateEdit(panel_);
+  date_->setObjectName(QStringLiteral("DTPPrintDate"));
+  date_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+  date_->setCalendarPopup(true);
+  date_->setDate(QDate::currentDate());
+  date_->setGeometry(TwipRectToPixels(10320, 120, 1575, 315));
+  connect(date_, &QDateEdit::dateChanged, this, [this] {
+    if (!settingDate_) dateEdited_ = true;
+  });
+
+  path_ = new QLabel(ladder);
+  path_->setObjectName(QStringLiteral("Label1"));
+  path_->setGeometry(TwipRectToPixels(5040, 9315, 9255, 255));
+  path_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  ok_ = new QPushButton(ladder);
+  ok_->setObjectName(QStringLiteral("Command4"));
+  ok_->setGeometry(TwipRectToPixels(870, 9255, 1200, 375));
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    if (okClicked) okClicked();
+  });
+
+  ApplyLanguage(0);
+  SetShown(false);
+}
+
+void PrintFooterPanel::ApplyLanguage(int languageOffset) {
+  const int ids[6] = {4055, 4057, 4122, 4056, 4050, 4123};
+  for (int i = 0; i < 6; ++i) labels_[static_cast<size_t>(i)]->setText(ResText(ids[i], languageOffset));
+  ok_->setText(ResText(4084, languageOffset));
+}
+
+FooterFields PrintFooterPanel::Fields() const {
+  FooterFields f;
+  for (int i = 0; i < 4; ++i) f.text[static_cast<size_t>(i)] = text_[static_cast<size_t>(i)]->toPlainText();
+  const QDate d = date_->date();
+  f.day = d.day();
+  f.month = d.month();
+  f.year = d.year();
+  f.page = page_->toPlainText();
+  f.dateEdited = dateEdited_;
+  return f;
+}
+
+void PrintFooterPanel::SetFields(const FooterFields& f) {
+  for (int i = 0; i < 4; ++i) text_[static_cast<size_t>(i)]->setPlainText(f.text[static_cast<size_t>(i)]);
+  settingDate_ = true;
+  const QDate d(f.year, f.month, f.day);
+  if (d.isValid()) date_->setDate(d);
+  settingDate_ = false;
+  dateEdited_ = false;
+  page_->setPlainText(f.page);
+}
+
+void PrintFooterPanel::SetPathLine(const QString& text) { path_->setText(text); }
+
+void PrintFooterPanel::SetShown(bool shown) {
+  panel_->setVisible(shown);
+  ok_->setVisible(shown);
+  path_->setVisible(shown);
+  labels_[5]->setEnabled(!shown);
+  if (shown) {
+    panel_->raise();
+    ok_->raise();
+    path_->raise();
+  }
+}
+
+bool PrintFooterPanel::Shown() const { return !panel_->isHidden(); }
+
+}  // namespace mirvane

@@ -1,0 +1,53 @@
+#pragma once
+// The footer fields of print-footer mode, laid over the lower part of the
+// ladder window: project, author, version, approved by, date and page, the
+// program's path line and the OK button that leaves the mode.
+
+#include "editor/CellPopupCommands.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace mirvane {
+
+class PrintFooterPanel : public QObject {
+  Q_OBJECT
+
+ public:
+  // The panel, path line and OK button become children of `ladder`.
+  explicit PrintFooterPanel(QWidget* ladder);
+
+  FooterFields Fields() const;
+  void SetFields(const FooterFields& f);
+  void SetPathLine(const QString& text);
+  void SetShown(bool shown);
+  bool Shown() const;
+  void ApplyLanguage(int languageOffset);
+
+  std::function<void()> okClicked;  // Command4
+
+  QWidget* panel() const { return panel_; }
+  QPlainTextEdit* field(int i) const { return text_[static_cast<size_t>(i)]; }
+  QDateEdit* datePicker() const { return date_; }
+  QPushButton* okButton() const { return ok_; }
+
+ private:
+  QWidget* panel_ = nullptr;                    // Picture1
+  std::array<QLabel*, 6> labels_{};             // Label4(0..5)
+  std::array<QPlainTextEdit*, 4> text_{};       // Text2(0..3)
+  QPlainTextEdit* page_ = nullptr;              // Text2(5)
+  QDateEdit* date_ = nullptr;                   // DTPPrintDate
+  QLabel* path_ = nullptr;                      // Label1
+  QPushButton* ok_ = nullptr;                   // Command4
+  bool dateEdited_ = false;
+  bool settingDate_ = false;
+};
+
+}  // namespace mirvane

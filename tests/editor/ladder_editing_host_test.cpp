@@ -1,0 +1,133 @@
+// The editing wired into the main window: toolbox pick placed by a press on a
+// ladder cell, junction arms by a release, line keys, print-footer mode.
+
+#include "editor/ui/Form1.h"
+#include "editor/ui/FunctionToolbox.h"
+#include "editor/ui/LadderCell.h"
+#include "editor/ui/LadderEditingHost.h"
+#include "editor/ui/LadderWindowHost.h"
+#include "platform/Registry.h"
+#include "shell/ui/frmMain.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+void Shot(QWidget& w, const QString& name) {
+  const QString dir = qEnvironmentVariable("MIRVANE_SHOT_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void Mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::KeyboardModifiers mods = {}) {
+  QMouseEvent e(type, at, w->mapToGlobal(at), b, type == QEvent::MouseButtonRelease ? Qt::NoButton : b, mods);
+  QApplication::sendEvent(w, &e);
+}
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods) {
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods);
+  QApplication::sendEvent(w, &release);
+}
+
+class LadderEditingHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRegistryFileOverride(registryDir.filePath("registry.ini"));
+    main = std::make_unique<frmMain>(ctx);
+    main->Load();
+    main->resize(1280, 1000);
+    main->show();
+    form = InstallLadderWindow(*main, ctx);
+    box = InstallLadderEditing(*main, ctx, *form);
+    main->ArrangeChildWindows();
+    box->OpenToolBar();
+    main->services().SelectFirstContact();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    main.reset();
+    SetRegistryFileOverride(QString());
+  }
+
+  QTemporaryDir registryDir;
+  test::ScopedScriptedPrompts prompts;
+  AppContext ctx;
+  std::unique_ptr<frmMain> main;
+  Form1* form = nullptr;
+  FunctionToolbox* box = nullptr;
+};
+
+TEST_F(LadderEditingHostTest, PickPlacedByAPressOnAContactCell) {
+  box->button("Timers")->click();
+  box->p3_common(2);
+  LadderCell* c = form->cell(kKindContact, 1);
+  Mouse(c, QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton);
+  Mouse(c, QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton);
+  EXPECT_EQ(ctx.program.Cell(0, 3), 84);
+  EXPECT_EQ(ctx.program.Cell(0, 4), 212);
+  EXPECT_TRUE(box->RowMarked(2)) << "the check after the placement renews the marks";
+  EXPECT_EQ(ctx.editor.PickedRow, kNoPick);
+  EXPECT_TRUE(ctx.program.ProgramModified);
+
+  // A coil on the same line wires back to the timer.
+  box->button("Relay Outputs")->click();
+  box->p3_common(0);
+  LadderCell* coil = form->cell(kKindCoil, 0);
+  Mouse(coil, QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton);
+  Mouse(coil, QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton);
+  EXPECT_EQ(ctx.program.Cell(0, kColCoilElement), 81);
+  EXPECT_EQ(ctx.program.Cell(0, 6), kCellWire);
+
+  // The link before contact 1 of line 2 gets its left arm from a release in the band.
+  LadderCell* link = form->cell(kKindLink, 6);
+  const CellArea a = link->area();
+  Mouse(link, QEvent::MouseButtonPress, QPointF(2, a.H / 2.0), Qt::LeftButton);
+  Mouse(link, QEvent::MouseButtonRelease, QPointF(2, a.H / 2.0), Qt::LeftButton);
+  EXPECT_EQ(ctx.program.Cell(2, 2), 128 | kArmLeft);
+  Shot(*main, "editing-main-window");
+
+  // Shift+Insert on a cell of line 0 moves everything down one line.
+  LadderCell* first = form->cell(kKindContact, 0);
+  Mouse(first, QEvent::MouseButtonPress, QPointF(3, 3), Qt::LeftButton);
+  Mouse(first, QEvent::MouseButtonRelease, QPointF(3, 3), Qt::LeftButton);
+  Key(first, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(ctx.program.Cell(1, 3), 84);
+  EXPECT_EQ(ctx.program.Cell(0, 3), 128);
+  Key(first, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(ctx.program.Cell(0, 3), 84);
+}
+
+TEST_F(LadderEditingHostTest, PrintFooterModeHidesToolsAndRestoresThem) {
+  ctx.program.TitleBlock[0] = "Pump station";
+  ctx.program.TitleBlock[4] = "31/1/2024";
+  ASSERT_TRUE(main->toolboxSubWindow()->isVisible());
+  main->RunCommand("mnuEditPrintFooter");
+  QApplication::processEvents();
+  EXPECT_TRUE(main->commands().Item("mnuEditPrintFooter").checked);
+  EXPECT_FALSE(main->toolboxSubWindow()->isVisible());
+  EXPECT_FALSE(form->gridArea()->isEnabled());
+  Shot(*main, "editing-print-footer");
+  main->RunCommand("mnuEditPrintFooter");
+  QApplication::processEvents();
+  EXPECT_FALSE(main->commands().Item("mnuEditPrintFooter").checked);
+  EXPECT_TRUE(main->toolboxSubWindow()->isVisible());
+  EXPECT_TRUE(form->gridArea()->isEnabled());
+  EXPECT_EQ(ctx.program.TitleBlock[4], "31/1/2024");
+  EXPECT_EQ(ctx.program.TitleBlock[0], "Pump station");
+}
+
+}  // namespace
+}  // namespace mirvane

@@ -1,0 +1,125 @@
+// Print-footer mode: tools put away, title block edited, everything restored.
+
+#include "editor/PrintFooterMode.h"
+#include "shell/CommandState.h"
+#include "shell/MenuTree.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+class FakeFooterHost : public PrintFooterHost {
+ public:
+  bool ToolboxVisible() const override { return toolbox; }
+  bool ErrorListVisible() const override { return errors; }
+  bool ToolbarVisible() const override { return toolbar; }
+  void SetToolboxVisible(bool on) override { toolbox = on; }
+  void SetErrorListVisible(bool on) override { errors = on; }
+  void SetToolbarVisible(bool on) override { toolbar = on; }
+  void SetGridEnabled(bool on) override { grid = on; }
+  FooterFields FooterPanelFields() const override { return fields; }
+  void SetFooterPanelFields(const FooterFields& f) override { fields = f; }
+  void SetFooterPathLine(const QString& t) override { pathLine = t; }
+  void SetFooterPanelShown(bool shown) override { panel = shown; }
+  void PlaceLadderForFooter() override { ++placed; }
+  void SaveSelection() override { ++saves; }
+  void RestoreSelection() override { ++restores; }
+  void ReportError(const QString& t) override { errorsShown.push_back(t); }
+
+  bool toolbox = true, errors = false, toolbar = true, grid = true, panel = false;
+  FooterFields fields;
+  QString pathLine;
+  int placed = 0, saves = 0, restores = 0;
+  QStringList errorsShown;
+};
+
+QString Popup(int i) { return IndexedName("mnuEditProperties", i); }
+
+TEST(PrintFooter, EnterPutsEverythingAwayAndLeaveBringsItBack) {
+  CommandSet c;
+  for (int i = 0; i < 4; ++i) {
+    c.SetCaption(Popup(i), QStringLiteral("item %1").arg(i));
+    c.SetVisible(Popup(i), true);
+  }
+  c.SetVisible(Popup(2), false);  // a hidden item with a caption comes back shown
+  c.SetChecked(QStringLiteral("mnuViewFuncSelector"), false);
+  c.SetChecked(QStringLiteral("mnuViewErrors"), false);
+  ProgramData p;
+  p.ProgramPath = "/home/u/pump.kw6";
+  p.TitleBlock[0] = "Pump station";
+  p.TitleBlock[4] = "31/1/2024";
+  PrintFooterState s;
+  FakeFooterHost host;
+  host.fields.day = 30;
+  host.fields.month = 4;
+
+  ShowFooter(c, p, s, host, false);
+  EXPECT_TRUE(PrintFooterActive(c));
+  EXPECT_TRUE(host.panel);
+  EXPECT_FALSE(host.grid);
+  EXPECT_FALSE(host.toolbox);
+  EXPECT_FALSE(host.toolbar);
+  EXPECT_EQ(host.placed, 1);
+  EXPECT_EQ(host.pathLine, "Mirvane -  /home/u/pump.kw6");
+  EXPECT_EQ(host.fields.text[0], "Pump station");
+  EXPECT_EQ(host.fields.day, 31);
+  EXPECT_EQ(host.fields.month, 1);
+  for (int i = 0; i < kCellPropertyItems; ++i) {
+    EXPECT_FALSE(c.Item(Popup(i)).visible);
+    EXPECT_TRUE(c.Item(Popup(i)).caption.isEmpty());
+  }
+  EXPECT_FALSE(c.Item("mnuEditFind").enabled);
+  EXPECT_FALSE(c.Item("mnuEditUndo").visible);
+  EXPECT_TRUE(c.Item("mnuEditPrintFooter").enabled);
+  EXPECT_FALSE(c.Item("mnuFileSave").enabled);
+  EXPECT_FALSE(c.Item("mnuViewParameters").enabled);
+  EXPECT_FALSE(p.ProgramModified);
+
+  host.fields.text[1] = "Ann\nLee";
+  ShowFooter(c, p, s, host, false);
+  EXPECT_FALSE(PrintFooterActive(c));
+  EXPECT_FALSE(host.panel);
+  EXPECT_TRUE(host.grid);
+  EXPECT_TRUE(host.toolbox);
+  EXPECT_FALSE(host.errors);
+  EXPECT_TRUE(host.toolbar);
+  EXPECT_TRUE(c.Item("mnuViewFuncSelector").checked);
+  EXPECT_FALSE(c.Item("mnuViewErrors").checked);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(c.Item(Popup(i)).visible) << i;
+    EXPECT_EQ(c.Item(Popup(i)).caption, QStringLiteral("item %1").arg(i));
+  }
+  EXPECT_FALSE(c.Item(Popup(5)).visible) << "items without a caption stay hidden";
+  EXPECT_TRUE(c.Item("mnuEditFind").enabled);
+  EXPECT_TRUE(c.Item("mnuEditUndo").visible);
+  EXPECT_TRUE(c.Item("mnuFileSave").enabled);
+  EXPECT_EQ(p.TitleBlock[1], "Ann Lee");
+  EXPECT_EQ(p.TitleBlock[4], "31/1/2024");
+  EXPECT_TRUE(p.ProgramModified);
+  EXPECT_EQ(host.saves, 1);
+  EXPECT_EQ(host.restores, 1);
+}
+
+TEST(PrintFooter, AStoredDateThatIsNoDateIsReportedAndTheModeLeft) {
+  CommandSet c;
+  ProgramData p;
+  p.TitleBlock[4] = "31/2/2024";
+  PrintFooterState s;
+  FakeFooterHost host;
+  host.fields.day = 3;
+  host.fields.month = 3;
+  host.fields.year = 2025;
+  ShowFooter(c, p, s, host, false);
+  ASSERT_EQ(host.errorsShown.size(), 1);
+  EXPECT_FALSE(PrintFooterActive(c));
+  EXPECT_FALSE(host.panel);
+  EXPECT_TRUE(host.toolbox);
+  EXPECT_TRUE(c.Item("mnuFileSave").enabled);
+  EXPECT_EQ(p.TitleBlock[4], "3/3/2025") << "the picker's date replaces the broken one";
+}
+
+}  // namespace
+}  // namespace mirvane
