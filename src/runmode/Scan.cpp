@@ -1,5 +1,6 @@
 #include "runmode/Scan.h"
 
+#include "blocks/AnalogScaling.h"
 #include "platform/Prompts.h"
 #include "runmode/AnalogComparators.h"
 #include "runmode/TimeSwitches.h"
@@ -93,41 +94,22 @@ void ScanRun::TimeSwitches() {
   }
 }
 
-// The scaled count of a channel: Min + raw x (Max - Min) / 1000 in single
-// precision, held between the bounds. A bound that does not fit 16 bits is
-// reported once per scan and the channel reads 0.
+// The scaled count of a channel and its step. A bound that does not fit 16
+// bits is reported once per scan and the channel reads 0.
 AnalogChannelReading ScanRun::Channel(int channel, std::optional<QString>* scalingFault) const {
   AnalogChannelReading r;
-  const auto& row = program.ScalingTable[channel];
-  r.decimals = row[0];
-  const auto bound = [&](int signColumn, bool* ok) {
-    const uint8_t sign = row[signColumn];
-    const int magnitude = FiveDigits(&row[signColumn + 1]);
-    *ok = (sign == 0 || sign == 45) && magnitude <= (sign == 45 ? 32768 : 32767);
-    return sign == 45 ? -magnitude : magnitude;
-  };
-  bool okMax = false;
-  bool okMin = false;
-  const float max = static_cast<float>(bound(1, &okMax));
-  const float min = static_cast<float>(bound(7, &okMin));
-  if (!okMax || !okMin) {
-    if (scalingFault && !scalingFault->has_value()) *scalingFault = QStringLiteral("Overflow");
+  r.decimals = program.ScalingTable[static_cast<size_t>(channel)][kScalingColDecimals];
+  const int raw = io.inputs ? io.inputs->AnalogRaw(channel) : 0;
+  QString error;
+  const auto step = TryAnalogScaleStep(program.ScalingTable, channel, &error);
+  const auto scaled = step ? TryScaleAnalogValue(program.ScalingTable, channel, static_cast<int16_t>(raw), &error)
+                           : std::nullopt;
+  if (!step || !scaled) {
+    if (scalingFault && !scalingFault->has_value()) *scalingFault = error;
     return r;
   }
-  const float step = (max - min) / 1000.0f;
-  const int raw = io.inputs ? io.inputs->AnalogRaw(channel) : 0;
-  float v = min + static_cast<float>(raw) * step;
-  if (max > min) {
-    if (v > max) v = max;
-    else if (v < min) v = min;
-  } else if (max < min) {
-    if (v < max) v = max;
-    else if (v > min) v = min;
-  } else {
-    v = max;
-  }
-  r.scaled = v;
-  r.step = step;
+  r.scaled = *scaled;
+  r.step = *step;
   return r;
 }
 

@@ -90,6 +90,7 @@ TEST_F(LadderEditingHostTest, PickPlacedByAPressOnAContactCell) {
   Mouse(coil, QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton);
   EXPECT_EQ(ctx.program.Cell(0, kColCoilElement), 81);
   EXPECT_EQ(ctx.program.Cell(0, 6), kCellWire);
+  EXPECT_FALSE(main->commands().Item("mnuEditProperties(0)").caption.isEmpty()) << "the coil's items were built";
 
   // The link before contact 1 of line 2 gets its left arm from a release in the band.
   LadderCell* link = form->cell(kKindLink, 6);

@@ -211,6 +211,19 @@ TEST(OpenProgram, SaveQuestionCancelOrFailedSaveKeepsTheProgram) {
   (void)other;
 }
 
+TEST(OpenProgram, ProgramInAReadOnlyFolderOpensWithoutACompanion) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  const QString path = MakeProgramFile(rig, "Sample.kw6", 4);
+  test::ReadOnlyFolder readOnly(rig.docs());
+  if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
+  rig.dialogs.QueueFile(path);
+  EXPECT_EQ(OpenProgramFile(ctx), OpenResult::Opened);
+  EXPECT_EQ(rig.program.LineComments[0], "program 4");
+  EXPECT_FALSE(rig.prompts.texts().contains("File already Opened!"));
+  EXPECT_FALSE(QFileInfo::exists(LockCompanionPath(path)));
+}
+
 TEST(OpenProgram, DroppedFileSkipsTheDialog) {
   FileHandlingRig rig;
   auto ctx = rig.ctx();

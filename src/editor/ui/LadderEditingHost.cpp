@@ -1,7 +1,6 @@
 #include "editor/ui/LadderEditingHost.h"
 
-#include "cellmenus/ui/CellMenusHost.h"
-
+#include "cellmenus/CellContextMenu.h"
 #include "editor/CellMouseEditing.h"
 #include "editor/PrintFooterMode.h"
 #include "editor/ui/EditorPictures.h"
@@ -106,7 +105,11 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   }
   void SetTopLine(int topLine) override { form_.SetTopLine(topLine); }
   void ShowElementComments() override { form_.ShowElementComments(); }
-  void ShowCellContextMenu() override { mirvane::ShowCellContextMenu(main_.commands(), ctx_); }
+  void ShowCellContextMenu() override {
+    const EditorState& e = ctx_.editor;
+    mirvane::ShowCellContextMenu(main_.commands(), CellMenuInput{ctx_.program, e.SelectedCell, e.CoilCellSelected,
+                                                                  ctx_.RunMode, ctx_.settings.LanguageOffset});
+  }
   void HideCellPropertyItems() override { mirvane::HideCellPropertyItems(main_.commands()); }
   void SetPopupItemEnabled(int item, bool enabled) override {
     main_.commands().SetEnabled(IndexedName("mnuEditProperties", item), enabled);

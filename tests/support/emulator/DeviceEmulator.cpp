@@ -123,7 +123,8 @@ void DeviceEmulator::Frame(EmulatorChannel ch, QObject* source) {
     const QByteArray req = buf.left(*len);
     buf.remove(0, *len);
     requests_.push_back({ch, req});
-    const QByteArray reply = (U(req, 0) == dev_.slaveId) ? Answer(req) : QByteArray();
+    QByteArray reply = (U(req, 0) == dev_.slaveId) ? Answer(req) : QByteArray();
+    if (ReplyHook && !reply.isEmpty()) reply = ReplyHook(req, reply);
     Q_EMIT RequestReceived();
     if (!reply.isEmpty()) Send(ch, source, reply);
   }

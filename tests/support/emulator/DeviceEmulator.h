@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -97,6 +98,10 @@ class DeviceEmulator : public QObject {
   const std::vector<EmulatorFrame>& Requests() const { return requests_; }
   const std::vector<EmulatorFrame>& Replies() const { return replies_; }
   void ClearLog() { requests_.clear(); replies_.clear(); }
+
+  // Rewrites a reply before faults apply (tests that need a device's oddities);
+  // gets the request and the reply the device would give.
+  std::function<QByteArray(const QByteArray& request, const QByteArray& reply)> ReplyHook;
 
   // The reply the device gives to one whole request (empty: none), without faults.
   QByteArray Answer(const QByteArray& request);
