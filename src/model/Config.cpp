@@ -127,6 +127,9 @@ void LoadConfig(Settings& s, const QString& path, Prompts& prompts) {
   s.LanguageOffset = 0;
 
   QFile file(path);
+  // No file yet is a first run here (no installer makes the folder): the
+  // defaults hold and the first save creates it.
+  if (!QFileInfo::exists(path)) return;
   if (!file.open(QIODevice::ReadOnly)) {
     const bool folderThere = QFileInfo(QFileInfo(path).absolutePath()).isDir();
     prompts.Message(folderThere ? kFileNotFound : kPathNotFound, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);

@@ -157,27 +157,29 @@ TEST_F(ConfigFile, ReadBackGivesTheSameValuesWithTextsInLowerCase) {
   EXPECT_EQ(s.IpAddress, "192.168.1.5");
 }
 
-TEST_F(ConfigFile, MissingFileOrFolderReportsAndKeepsTheDefaults) {
+TEST_F(ConfigFile, MissingFileIsAFirstRunWithTheDefaults) {
   Settings s;
   s.CommPort = 7;
   s.LanguageOffset = 1800;
-  LoadConfig(s, path(), prompts);  // the folder does not exist
-  ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_EQ(prompts.shown()[0].text, "Path not found");
-  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
-  EXPECT_EQ(prompts.shown()[0].title, "Mirvane");
+  LoadConfig(s, path(), prompts);  // neither the folder nor the file exists
+  EXPECT_TRUE(prompts.shown().empty());
   EXPECT_EQ(s.CommPort, 1);
   EXPECT_EQ(s.ModbusId, 254);
   EXPECT_TRUE(s.EndianBig);
   EXPECT_EQ(s.LanguageOffset, 0);
   EXPECT_EQ(s.LanguageDlg, 0);
   EXPECT_FALSE(QFileInfo::exists(QFileInfo(path()).absolutePath()));  // reading creates nothing
+}
 
-  QDir().mkpath(QFileInfo(path()).absolutePath());
-  prompts.clear();
+TEST_F(ConfigFile, UnreadableFileReportsAndKeepsTheDefaults) {
+  Settings s;
+  s.ModbusId = 9;
+  QDir().mkpath(path());  // a folder where the file should be cannot be read as one
   LoadConfig(s, path(), prompts);
   ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_EQ(prompts.shown()[0].text, "File not found");
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+  EXPECT_EQ(prompts.shown()[0].title, "Mirvane");
+  EXPECT_EQ(s.ModbusId, 254);
 }
 
 TEST_F(ConfigFile, ValueConversionCases) {
