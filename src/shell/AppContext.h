@@ -6,6 +6,7 @@
 #include "check/ProgramErrorList.h"
 #include "comm/LinkState.h"
 #include "editor/EditorState.h"
+#include "model/FileHandling.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"
 #include "model/WindowScaling.h"
@@ -32,6 +33,8 @@ struct AppContext {
   SystemRunClock Clock;            // the run clock; ClockBase is the start-up date
   bool RunMode = false;
   bool StopRequest = false;
+  FileSession Files;               // the open program's file, lock and command-line file
+  ClassUndoRedo Undo;              // undo and redo snapshots of the open program
 
   // Noted once at start-up.
   QDate ClockBase;                  // today's date when the program started
@@ -42,7 +45,6 @@ struct AppContext {
 
   // Flags the main window's timers set.
   bool PrintWait = false;           // print pacing: cleared by the print timer's tick
-  bool ReplyTimeout = false;        // set when the device reply timer expires
 
   // Remembered choices of the daylight-saving dialog, "0" each at start and on File > New.
   std::array<QString, 15> DstDialogState;

@@ -55,8 +55,6 @@ QString VersionText(int languageOffset) {
   return ResText(116, languageOffset) + u' ' + AppVersion() + ResText(117, languageOffset);
 }
 
-int DeviceSeries(int model) { return model >= 8 ? 2 : 1; }
-
 CloseDecision QueryClose(bool runMode, bool programModified, int languageOffset, Prompts& prompts,
                          const CloseHooks& hooks) {
   if (runMode) {

@@ -43,9 +43,6 @@ QString AppVersion();
 // the last part of the per-user folder name.
 QString VersionText(int languageOffset);
 
-// 1 for the older device series (models 0..7), 2 for the newer (8..15).
-int DeviceSeries(int model);
-
 // ---- Closing ----
 
 struct CloseHooks {

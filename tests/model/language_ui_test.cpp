@@ -162,7 +162,7 @@ class FirstRun : public ::testing::Test {
   QMenu* file = nullptr;
   void SetUp() override {
     file = main.menuBar()->addMenu("101");
-    LoadConfig(settings, path(), prompts);  // empty AppData: defaults kept
+    LoadConfig(settings, path(), prompts);  // empty AppData: a first run, defaults kept
   }
   // Runs `answer` on the question once it is on screen.
   void Answer(std::function<void(frmSelectLanguage*)> answer) {
@@ -175,7 +175,7 @@ class FirstRun : public ::testing::Test {
 };
 
 TEST_F(FirstRun, ChoosingPortugueseSavesItAndTranslates) {
-  ASSERT_TRUE(prompts.shown().empty());  // a missing settings file is a first run, not reported
+  ASSERT_TRUE(prompts.shown().empty());  // a missing settings file is a first run, not an error
   bool asked = false;
   Answer([&](frmSelectLanguage* dlg) {
     asked = true;

@@ -1,7 +1,9 @@
 #include "shell/StartupShutdown.h"
 #include "shell/ui/frmMain.h"
 
+#include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
@@ -14,6 +16,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +28,8 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetRegistryFileOverride(registryDir.filePath("registry.ini"));
+    SetAppDataFolderOverride(registryDir.filePath("appdata"));
+    ctx.Files.AppFolder = registryDir.filePath("app");
     w = std::make_unique<frmMain>(ctx);
     w->services().WriteExitCopy = [this](const QString&) {
       ++exitCopies;
@@ -36,7 +42,10 @@ class MainWindowTest : public ::testing::Test {
     w->services().ReleaseFile = [this](const QString& path) { released << path; };
     w->Load();
   }
-  void TearDown() override { SetRegistryFileOverride(QString()); }
+  void TearDown() override {
+    SetRegistryFileOverride(QString());
+    SetAppDataFolderOverride(QString());
+  }
   QString Stored(const QString& key) { return QSettings(registryDir.filePath("registry.ini"), QSettings::IniFormat).value(key).toString(); }
 
   QTemporaryDir registryDir;
@@ -234,7 +243,7 @@ TEST_F(MainWindowTest, TimersSetTheirFlags) {
   EXPECT_FALSE(w->timer("tmrPrint")->isActive());
   w->timer("tmrTimeOut")->start();
   QMetaObject::invokeMethod(w->timer("tmrTimeOut"), "timeout", Qt::DirectConnection);
-  EXPECT_TRUE(ctx.ReplyTimeout);
+  EXPECT_TRUE(ctx.Link.ReplyTimeout);
   EXPECT_FALSE(w->timer("tmrTimeOut")->isActive());
 }
 
@@ -246,6 +255,62 @@ TEST_F(MainWindowTest, ModelChangeUpdatesStatusBarAndAnalogMenu) {
   ctx.program.DeviceModelIndex = 40;  // outside the table: nothing changes
   w->ApplyModelSelection();
   EXPECT_EQ(w->statusPanel()->text(), "12-24 V DC - TervaleM4");
+}
+
+}  // namespace
+}  // namespace mirvane
+
+namespace mirvane {
+namespace {
+
+// The main window on the real program-file code: no hooks.
+class MainWindowFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRegistryFileOverride(dir.filePath("registry.ini"));
+    SetAppDataFolderOverride(dir.filePath("appdata"));
+    QDir().mkpath(dir.filePath("app"));
+    ctx.Files.AppFolder = dir.filePath("app");
+    w = std::make_unique<frmMain>(ctx);
+    w->Load();
+  }
+  void TearDown() override {
+    w.reset();
+    SetRegistryFileOverride(QString());
+    SetAppDataFolderOverride(QString());
+  }
+  QTemporaryDir dir;
+  test::ScopedScriptedPrompts prompts;
+  test::ScopedScriptedFileDialogs dialogs;
+  AppContext ctx;
+  std::unique_ptr<frmMain> w;
+};
+
+TEST_F(MainWindowFilesTest, SaveAsOpenNewAndExitFollowTheProgram) {
+  const QString path = dir.filePath("Pump.kw6");
+  ctx.program.LadderGrid[0] = 73;
+  ctx.program.ProgramModified = true;
+  dialogs.QueueFile(path);
+  w->RunCommand("mnuFileSaveAs");
+  ASSERT_TRUE(QFileInfo::exists(path)) << prompts.texts().join("|").toStdString();
+  EXPECT_FALSE(ctx.program.ProgramModified);
+  EXPECT_EQ(w->windowTitle(), "Mirvane      ( Pump.kw6 )  ( " + ctx.program.ProgramPath + " )");
+  EXPECT_TRUE(QFileInfo::exists(path + ".temp"));  // the lock companion
+
+  w->RunCommand("mnuFileNew");
+  EXPECT_EQ(w->windowTitle(), "Mirvane      ( Untitled.kw6 )  (  )");
+  EXPECT_EQ(ctx.program.LadderGrid[0], kCellEmpty);
+  EXPECT_FALSE(QFileInfo::exists(path + ".temp"));  // released
+
+  dialogs.QueueFile(path);
+  w->RunCommand("mnuFileOpen");
+  EXPECT_EQ(ctx.program.LadderGrid[0], 73);
+  EXPECT_EQ(ctx.program.ProgramTitle, "Pump.kw6");
+
+  w->show();
+  EXPECT_TRUE(w->close());
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("app/def.txt")));
+  EXPECT_FALSE(QFileInfo::exists(path + ".temp"));
 }
 
 }  // namespace

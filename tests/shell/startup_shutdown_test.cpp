@@ -56,14 +56,10 @@ TEST_F(RegistryTest, ViewMode) {
   EXPECT_EQ(registry.value("Startup/ViewMode").toString(), "2");
 }
 
-TEST(Version, TextAndSeries) {
+TEST(Version, Text) {
   EXPECT_FALSE(AppVersion().isEmpty());
   EXPECT_EQ(AppVersion().count(u'.'), 2);
   EXPECT_TRUE(VersionText(0).contains(AppVersion()));
-  EXPECT_EQ(DeviceSeries(0), 1);
-  EXPECT_EQ(DeviceSeries(7), 1);
-  EXPECT_EQ(DeviceSeries(8), 2);
-  EXPECT_EQ(DeviceSeries(15), 2);
 }
 
 struct CloseRecorder {

@@ -53,14 +53,16 @@ int RunMirvane(int argc, char** argv) {
     frmMain w(ctx);
     w.help = [](int contextId) { AppHelp().ShowTopic(contextId); };
     MainWindowServices& s = w.services();
-    s.WriteExitCopy = [&ctx](const QString&) {
-      return WriteProgramFile(ctx.program, QDir(WritableAppFolder()).filePath(QStringLiteral("def.txt")));
-    };
     s.RunProgramCheck = [&ctx] { RunProgramCheck(ctx); };
     s.UpdateBlockUsedFlags = [&ctx] { UpdateBlockUsedFlags(ctx.program); };
 
+    ctx.Files.AppFolder = WritableAppFolder();
     const QStringList args = QApplication::arguments();
-    const QString commandLineFile = args.size() > 1 ? args.at(1) : QString();
+    {
+      FileContext fc = w.fileContext();
+      if (OpenCommandLineFile(fc, args.size() > 1 ? args.at(1) : QString()) == StartupFileResult::AlreadyOpen)
+        return 0;
+    }
     ctx.WidenEditor = true;
 
     // The splash is loaded with the main window: its time runs from here.
@@ -71,9 +73,10 @@ int RunMirvane(int argc, char** argv) {
     w.LoadViewMode();
     splash.exec();
 
-    if (!commandLineFile.isEmpty() && ReadProgramFile(ctx.program, commandLineFile)) {
-      ctx.program.ProgramPath = QFileInfo(commandLineFile).absoluteFilePath();
-      ctx.program.ProgramTitle = QFileInfo(commandLineFile).fileName();
+    {
+      // The ladder window's load: the command-line program, or a new one.
+      FileContext fc = w.fileContext();
+      LoadStartupProgram(fc);
     }
     Form1* ladder = InstallLadderWindow(w, ctx);
     InstallLadderEditing(w, ctx, *ladder);

@@ -2,6 +2,9 @@
 
 #include "check/ui/ErrorListWindow.h"
 #include "model/Language.h"
+#include "platform/Paths.h"
+#include "model/UndoRedo.h"
+#include "runmode/RunState.h"
 #include "platform/Prompts.h"
 #include "shell/StartupShutdown.h"
 #include "shell/ui/ShellPictures.h"
@@ -9,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -165,7 +169,7 @@ void frmMain::BuildTimers() {
   tmrTimeOut_ = make("tmrTimeOut", 5000);
   connect(tmrTimeOut_, &QTimer::timeout, this, [this] {
     tmrTimeOut_->stop();
-    ctx_.ReplyTimeout = true;
+    ctx_.Link.ReplyTimeout = true;
   });
 }
 
@@ -230,6 +234,11 @@ int frmMain::HelpContextId(const QString& menuItem) const {
 }
 
 void frmMain::Load() {
+  ctx_.Link.CommFailCount = 0;
+  ctx_.Link.CommRetryChosen = false;
+  ctx_.Link.CommCancelChosen = false;
+  ctx_.Link.IdScanRunning = false;
+  ctx_.Link.CommErrorDialogMode = false;
   // Never offered: What's New, the video, Spanish and the language menu.
   for (const char* n : {"mnuWhatNew", "mnuOptionUSBDrvVideo", "mnuSpanish", "mnuLanguage"})
     commands_.SetVisible(QLatin1String(n), false);
@@ -244,7 +253,15 @@ void frmMain::Load() {
 
   SetToolbarTooltips(commands_);
   UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, false, false);
-  if (services_.CreateUserFolders) services_.CreateUserFolders();
+  if (services_.CreateUserFolders) {
+    services_.CreateUserFolders();
+  } else {
+    // Per-user folders, one set per language through the version label's words.
+    ctx_.Undo.UserDataFolder = QDir(AppDataFolder())
+                                   .filePath(QStringLiteral("Mirvane/Mirvane/") +
+                                             VersionText(ctx_.settings.LanguageOffset).trimmed());
+    CreateUserFolders(ctx_.Undo);
+  }
   ApplyModelSelection();
 }
 
@@ -325,9 +342,14 @@ void frmMain::closeEvent(QCloseEvent* e) {
   }
   CloseHooks hooks;
   hooks.stopRun = [this] { RunCommand(QStringLiteral("mnuSimulationEnd")); };
-  hooks.saveProgram = [this] { return services_.SaveProgramFile ? services_.SaveProgramFile(false) : kSaveDone; };
+  hooks.saveProgram = [this] { return SaveProgram(false); };
   hooks.writeExitCopy = [this] {
-    if (services_.WriteExitCopy) services_.WriteExitCopy(QString());
+    if (services_.WriteExitCopy) {
+      services_.WriteExitCopy(QString());
+    } else {
+      FileContext fc = fileContext();
+      WriteExitCopy(fc);
+    }
   };
   const CloseDecision d =
       QueryClose(ctx_.RunMode, ctx_.program.ProgramModified, ctx_.settings.LanguageOffset, AppPrompts(), hooks);
@@ -357,14 +379,66 @@ void frmMain::Unload() {
   if (errorList_) errorList_->SetCloseAllowed(true);
   for (QMdiSubWindow* s : {ladderSub_.data(), toolboxSub_.data(), errorSub_.data()})
     if (s) s->close();
-  if (services_.ResetUndoRedo) services_.ResetUndoRedo();
+  if (services_.ResetUndoRedo) {
+    services_.ResetUndoRedo();
+  } else {
+    UndoContext uc{ctx_.program, ctx_.Undo, *this, ctx_.RunMode};
+    mirvane::ResetUndoRedo(uc);
+  }
   if (!isMinimized()) {
     const QRect g = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
     WriteMainWindowPlacement({double(g.x() * kTwips), double(g.y() * kTwips), double(g.width() * kTwips),
                                         double(g.height() * kTwips)});
   }
-  if (services_.ReleaseFile) services_.ReleaseFile(ctx_.program.ProgramPath);
+  if (services_.ReleaseFile) {
+    services_.ReleaseFile(ctx_.program.ProgramPath);
+  } else {
+    FileContext fc = fileContext();
+    ReleaseFile(fc, ctx_.program.ProgramPath);
+  }
 }
+
+// ------------------------------------------------------- program view
+
+void frmMain::RefreshLadderScreen(bool check) {
+  if (services_.RefreshLadderScreen) {
+    services_.RefreshLadderScreen(check);
+  } else if (check && services_.RunProgramCheck) {
+    services_.RunProgramCheck();
+  }
+}
+
+void frmMain::SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+void frmMain::SetLadderAreaEnabled(bool enabled) {
+  if (ladderSub_) ladderSub_->setEnabled(enabled);
+}
+
+void frmMain::StartReenableTimer() {
+  QTimer::singleShot(750, this, [this] { SetLadderAreaEnabled(true); });
+}
+
+void frmMain::ProgramOpened() {
+  if (services_.ResetToolboxModules) services_.ResetToolboxModules();
+  if (services_.OpenToolBar) services_.OpenToolBar();
+  if (services_.DiselectNumberBar) services_.DiselectNumberBar();
+  if (services_.SelectFirstContact) services_.SelectFirstContact();
+  if (services_.ScrollLadderToTop) services_.ScrollLadderToTop();
+  ctx_.DstDialogState.fill(QStringLiteral("0"));
+}
+
+void frmMain::ProgramRenewed() {
+  if (services_.ResetToolboxModules) services_.ResetToolboxModules();
+  if (services_.ScrollLadderToTop) services_.ScrollLadderToTop();
+  if (services_.RunProgramCheck) services_.RunProgramCheck();
+  if (services_.DiselectNumberBar) services_.DiselectNumberBar();
+}
+
+void frmMain::SetUndoRedoCommands(bool undoEnabled, bool redoEnabled) {
+  UpdateUndoRedoCommands(commands_, true, false, undoEnabled, redoEnabled);
+}
+
+void frmMain::ResetRunState() { mirvane::ResetRunState(ctx_.program, ctx_.Run); }
 
 void frmMain::RunFramed(const std::function<void()>& loop) {
   UpdateUndoRedoCommands(commands_, false, ctx_.RunMode, false, false);

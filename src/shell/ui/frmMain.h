@@ -3,6 +3,8 @@
 // function toolbox and the program-error list, with the menu tree, the main
 // toolbar, the status bar and the main window's timers.
 
+#include "model/FileHandling.h"
+#include "model/ProgramView.h"
 #include "shell/AppContext.h"
 #include "shell/CommandState.h"
 
@@ -60,6 +62,7 @@ struct MainWindowServices {
   std::function<void(bool enabled)> SetDisplayToolboxButtons;
   std::function<void(const QString& name)> SetToolboxModelLabel;
   std::function<void()> RecordUndoStep;
+  std::function<void(int cell)> GoToCell;               // select the cell of an undone edit (outside 0..2998: keep)
   std::function<void()> UpdateBlockUsedFlags;
   std::function<bool()> CanUndo;
   std::function<bool()> CanRedo;
@@ -67,7 +70,7 @@ struct MainWindowServices {
   std::function<void()> SaveDriverInstalled;         // writes the settings file
 };
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public ProgramView {
   Q_OBJECT
 
  public:
@@ -110,7 +113,21 @@ class frmMain : public QMainWindow {
   // The main window caption for the open program.
   void UpdateCaption();
   // Status bar panel 1 and the model-dependent commands.
-  void ApplyModelSelection();
+  void ApplyModelSelection() override;
+
+  // What the program-file and undo code asks of the windows.
+  void RefreshLadderScreen(bool check) override;
+  void SetCaption(const QString& caption) override;
+  void SetLadderAreaEnabled(bool enabled) override;
+  void StartReenableTimer() override;
+  void ProgramOpened() override;
+  void ProgramRenewed() override;
+  void SetUndoRedoCommands(bool undoEnabled, bool redoEnabled) override;
+  void ResetRunState() override;
+
+  // The program-file operations on this window's program.
+  FileContext fileContext() { return FileContext{ctx_.program, ctx_.Files, ctx_.Undo, ctx_.settings, *this, ctx_.RunMode}; }
+  int SaveProgram(bool saveAs);
   // The symbol style of the ticked View > Edit Mode item, and storing it.
   int ViewMode() const { return TickedViewMode(commands_); }
   void LoadViewMode();
@@ -168,6 +185,8 @@ class frmMain : public QMainWindow {
   void mnuConfigModel_Click();
   void ModelDialogStored();
   void mnuSimulationEnd_Click();
+  void UndoCommand();
+  void RedoCommand();
 
   QMdiSubWindow* Host(QWidget* w, QPointer<QMdiSubWindow>& slot);
 

@@ -3,6 +3,8 @@
 
 #include "check/ui/ErrorListWindow.h"
 #include "model/Language.h"
+#include "model/ModelTable.h"
+#include "model/UndoRedo.h"
 #include "model/ProgramOps.h"
 #include "platform/Prompts.h"
 #include "shell/ModelSelection.h"
@@ -30,24 +32,7 @@
 namespace mirvane {
 namespace {
 
-struct ModelRow {
-  const char* name;
-  bool analog;
-  bool display;
-};
-
-// Name shown and features of each catalogue model.
-constexpr ModelRow kModelRows[kModelCount] = {
-    {"110-240 V AC - TervaleM1", false, true},  {"12-24 V DC - TervaleM2", true, true},
-    {"110-240 V AC - TervaleM3", false, false}, {"12-24 V DC - TervaleM4", true, false},
-    {"24 V AC/DC - VexaA1", false, true},       {"24 V AC/DC - VexaA2", false, false},
-    {"24 V AC/DC Analog - VexaA3", true, true}, {"24 V AC/DC Analog - VexaA4", true, false},
-    {"110-240 V AC - TervaleM1", false, true},  {"12-24 V DC - TervaleM2", true, true},
-    {"24 V AC/DC - VexaA5", false, true},       {"24 V AC/DC Analog - VexaA6", true, true},
-    {"110-240 V AC - TervaleM3", false, false}, {"12-24 V DC - TervaleM4", true, false},
-    {"24 V AC/DC - VexaA7", false, false},      {"24 V AC/DC Analog - VexaA8", true, false},
-};
-
+// Undo's and Redo's history lives with the program; the window only asks.
 }  // namespace
 
 void frmMain::SetCommandHandler(const QString& menuItem, std::function<void()> handler) {
@@ -107,6 +92,8 @@ void frmMain::RegisterCommands() {
   on("mnuFileSave", [this] { mnuFileSave_Click(false); });
   on("mnuFileSaveAs", [this] { mnuFileSave_Click(true); });
   on("mnuFileExit", [this] { close(); });
+  on("mnuEditUndo", [this] { UndoCommand(); });
+  on("mnuEditRedo", [this] { RedoCommand(); });
   for (int i = 0; i < kCellPropertyItems; ++i) {
     if (i >= 11 && i <= 13) continue;  // parents of the retentive sub-menus
     handlers_.insert(IndexedName("mnuEditProperties", i), [this, i] {
@@ -147,16 +134,19 @@ void frmMain::RegisterCommands() {
 
 void frmMain::mnuFileNew_Click() {
   ProgramData& p = ctx_.program;
-  auto save = [this] { return services_.SaveProgramFile ? services_.SaveProgramFile(false) : kSaveDone; };
+  auto save = [this] { return SaveProgram(false); };
   if (!ConfirmDiscardForNew(p.ProgramModified, ctx_.settings.LanguageOffset, AppPrompts(), save)) return;
   if (services_.OpenToolBar) services_.OpenToolBar();
   if (services_.ResetToolboxModules) services_.ResetToolboxModules();
-  if (services_.ReleaseFile) {
-    const QString commandLine = services_.CommandLineFile ? services_.CommandLineFile() : QString();
-    if (!p.ProgramPath.isEmpty()) {
-      services_.ReleaseFile(p.ProgramPath);
-    } else if (!commandLine.isEmpty()) {
-      services_.ReleaseFile(commandLine);
+  {
+    const QString old = !p.ProgramPath.isEmpty() ? p.ProgramPath : ctx_.Files.CommandLineFile;
+    if (!old.isEmpty()) {
+      if (services_.ReleaseFile) {
+        services_.ReleaseFile(old);
+      } else {
+        FileContext fc = fileContext();
+        ReleaseFile(fc, old);
+      }
     }
   }
   p.ProgramModified = false;
@@ -168,8 +158,11 @@ void frmMain::mnuFileNew_Click() {
   p.ProgramTitle = QStringLiteral("Untitled.kw6");
   p.ProgramPath.clear();
   UpdateCaption();
-  if (services_.ResetUndoRedo) services_.ResetUndoRedo();
-  if (services_.AssignUndoFolders) services_.AssignUndoFolders();
+  {
+    UndoContext uc{p, ctx_.Undo, *this, ctx_.RunMode};
+    mirvane::ResetUndoRedo(uc);
+    AssignUndoFolders(ctx_.Undo, p.ProgramTitle);
+  }
   commands_.SetChecked(QStringLiteral("mnuViewErrors"), false);
   mnuViewErrors_Click();
   if (services_.DiselectNumberBar) services_.DiselectNumberBar();
@@ -180,13 +173,29 @@ void frmMain::mnuFileNew_Click() {
 }
 
 void frmMain::mnuFileOpen_Click() {
-  if (!services_.OpenProgramFile) return;
-  services_.OpenProgramFile();
+  if (services_.OpenProgramFile) {
+    services_.OpenProgramFile();
+  } else {
+    FileContext fc = fileContext();
+    OpenProgramFile(fc);
+  }
   if (services_.SelectElementClass) services_.SelectElementClass(0);
 }
 
-void frmMain::mnuFileSave_Click(bool saveAs) {
-  if (services_.SaveProgramFile) services_.SaveProgramFile(saveAs);
+void frmMain::mnuFileSave_Click(bool saveAs) { SaveProgram(saveAs); }
+
+void frmMain::UndoCommand() {
+  UndoContext uc{ctx_.program, ctx_.Undo, *this, ctx_.RunMode};
+  int cell = -1;
+  PerformUndo(uc, &cell);
+  if (services_.GoToCell) services_.GoToCell(cell);
+}
+
+void frmMain::RedoCommand() {
+  UndoContext uc{ctx_.program, ctx_.Undo, *this, ctx_.RunMode};
+  int cell = -1;
+  PerformRedo(uc, &cell);
+  if (services_.GoToCell) services_.GoToCell(cell);
 }
 
 // ------------------------------------------------------------------- Edit
@@ -199,7 +208,12 @@ void frmMain::mnuRetentive_Click(int menu, int index) {
   for (int m = 0; m < 3; ++m)
     for (int i = 0; i < 2; ++i) commands_.SetChecked(IndexedName(names[m], i), m == menu && i == index);
   // Like every other coil-mode change: an undo step, and the program counts as changed.
-  if (services_.RecordUndoStep) services_.RecordUndoStep();
+  if (services_.RecordUndoStep) {
+    services_.RecordUndoStep();
+  } else {
+    UndoContext uc{ctx_.program, ctx_.Undo, *this, ctx_.RunMode};
+    RecordUndoStep(uc, cell + 1);  // the coil's letter cell is the selection
+  }
   ctx_.program.ProgramModified = true;
   ctx_.program.LadderGrid[cell] = static_cast<int16_t>(RetentiveCoilMode(menu, index));
   if (services_.RunProgramCheck) services_.RunProgramCheck();
@@ -295,16 +309,19 @@ void frmMain::ModelDialogStored() {
 }
 
 void frmMain::ApplyModelSelection() {
-  const int model = ctx_.program.DeviceModelIndex;
-  if (model < 0 || model >= kModelCount) return;
-  const ModelRow& row = kModelRows[model];
-  if (services_.SetAnalogToolboxButton) services_.SetAnalogToolboxButton(row.analog);
-  if (services_.SetDisplayToolboxButtons) services_.SetDisplayToolboxButtons(row.display);
-  const QString name = QString::fromLatin1(row.name);
-  statusModel_->setText(name);
-  if (services_.SetToolboxModelLabel) services_.SetToolboxModelLabel(name);
-  commands_.SetEnabled(QStringLiteral("mnuAnalog"), row.analog);
-  if (services_.ApplyModelSelectionData) services_.ApplyModelSelectionData();
+  const auto view = ModelSelectionFor(ctx_.program.DeviceModelIndex);
+  if (!view) return;
+  if (services_.SetAnalogToolboxButton) services_.SetAnalogToolboxButton(view->analogFunctionsButton);
+  if (services_.SetDisplayToolboxButtons) services_.SetDisplayToolboxButtons(view->textDisplayButton);
+  statusModel_->setText(view->name);
+  if (services_.SetToolboxModelLabel) services_.SetToolboxModelLabel(view->name);
+  commands_.SetEnabled(QStringLiteral("mnuAnalog"), view->analogMenu);
+}
+
+int frmMain::SaveProgram(bool saveAs) {
+  if (services_.SaveProgramFile) return services_.SaveProgramFile(saveAs);
+  FileContext fc = fileContext();
+  return SaveProgramFile(fc, saveAs);
 }
 
 // -------------------------------------------------------------- Simulation
