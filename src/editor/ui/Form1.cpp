@@ -705,7 +705,7 @@ void Form1::PerformCutCopy(bool cut, bool line) {
     if (hooks.copyElementToText) text = hooks.copyElementToText(cut);
   }
   auto* data = new QMimeData;
-  data->setData(kLadderClipboardMime, text.toUtf8());
+  data->setData(kClipboardTextMime, ClipboardBytes(text));
   QGuiApplication::clipboard()->setMimeData(data);
   if (line && cut && ed_.SelectedRung != -1) {
     if (hooks.deleteLine) hooks.deleteLine();
@@ -720,12 +720,12 @@ void Form1::PerformPaste(bool line) {
   if (ctx_.RunMode) return;
   SaveSelection();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  const QString text = data ? QString::fromUtf8(data->data(kLadderClipboardMime)) : QString();
+  // Only our own type is read: plain text on the clipboard is never pasted.
+  const QString text = data ? ClipboardTextOfBytes(data->data(kClipboardTextMime)) : QString();
+  // The paste takes its own undo step, and only for a text it will write.
   if (!line) {
-    if (hooks.recordUndoStep) hooks.recordUndoStep();
     if (hooks.pasteFromText) hooks.pasteFromText(ed_.TopLine + std::max(0, ed_.SelectedRung), text, true);
   } else if (ed_.SelectedRung != -1) {
-    if (hooks.recordUndoStep) hooks.recordUndoStep();
     if (hooks.pasteFromText) hooks.pasteFromText(ed_.TopLine + ed_.SelectedRung, text, false);
   }
   Diselect_NumberBar();

@@ -6,6 +6,7 @@
 // own back buffers; the selection is kept in EditorState, never read back
 // from colours.
 
+#include "editor/ClipboardText.h"
 #include "editor/EditorState.h"
 #include "editor/LadderNavigation.h"
 #include "editor/ui/LadderCell.h"
@@ -27,8 +28,6 @@ namespace mirvane {
 
 class Form1;
 
-// MIME type of the ladder's own clipboard text.
-inline const QString kLadderClipboardMime = QStringLiteral("application/x-mirvane-ladder");
 
 // A line-comment box (Text1 of its row).
 class LineCommentBox : public QPlainTextEdit {

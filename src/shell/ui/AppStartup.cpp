@@ -1,5 +1,6 @@
 #include "shell/ui/AppStartup.h"
 
+#include "cellmenus/ui/CellMenusHost.h"
 #include "check/ProgramCheck.h"
 #include "check/ui/ErrorListWindow.h"
 #include "editor/ui/LadderEditingHost.h"
@@ -80,6 +81,7 @@ int RunMirvane(int argc, char** argv) {
     }
     Form1* ladder = InstallLadderWindow(w, ctx);
     InstallLadderEditing(w, ctx, *ladder);
+    InstallCellMenus(w, ctx, ladder);
     auto* errors = new ErrorListWindow(ctx.ProgramErrors);
     w.SetErrorListWindow(errors);
     RunProgramCheck(ctx);

@@ -185,6 +185,9 @@ void frmMain::SyncItem(const QString& name) {
   QAction* a = actions_.value(name);
   if (!a) return;
   const MenuItemState& s = commands_.Item(name);
+  // Cell items of the Edit menu turn into separator lines while their caption is "-".
+  if (name.startsWith(QLatin1String("mnuEditProperties(")) && !a->menu())
+    a->setSeparator(s.caption == QLatin1String("-"));
   if (!a->isSeparator()) a->setText(s.caption);
   a->setEnabled(s.enabled);
   a->setVisible(s.visible);

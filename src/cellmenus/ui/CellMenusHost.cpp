@@ -1,0 +1,109 @@
+#include "cellmenus/ui/CellMenusHost.h"
+
+#include "cellmenus/CellContextMenu.h"
+#include "cellmenus/ui/frmAllComments.h"
+#include "editor/ClipboardText.h"
+#include "editor/ui/Form1.h"
+#include "editor/ui/frmFind.h"
+#include "platform/Prompts.h"
+#include "shell/CommandState.h"
+#include "shell/ui/frmMain.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPointer>
+#include <QThread>
+
+#include <memory>
+
+namespace mirvane {
+
+namespace {
+
+// The paste's redraw and undo go to the main window's services.
+class HostPasteHooks : public PasteHooks {
+ public:
+  explicit HostPasteHooks(frmMain* m) : m_(m) {}
+  void RecordUndoStep() override {
+    if (m_->services().RecordUndoStep) m_->services().RecordUndoStep();
+  }
+  void RefreshLadderScreen(bool check) override {
+    if (m_->services().RefreshLadderScreen) m_->services().RefreshLadderScreen(check);
+  }
+  // The ladder rests a moment after a paste; window events wait meanwhile.
+  void PauseAfterPaste() override { QThread::msleep(500); }
+
+ private:
+  frmMain* m_;
+};
+
+}  // namespace
+
+void ShowCellContextMenu(CommandSet& commands, const AppContext& ctx) {
+  ShowCellContextMenu(commands, CellMenuInput{ctx.program, ctx.editor.SelectedCell, ctx.editor.CoilCellSelected,
+                                              ctx.RunMode, ctx.settings.LanguageOffset});
+}
+
+void InstallCellMenus(frmMain& main, AppContext& ctx, Form1* ladder) {
+  frmMain* m = &main;
+  CommandSet& commands = main.commands();
+
+  // Cut, Copy and Paste act on the line while the line-number bar's menu was the last one built.
+  if (ladder) {
+    Form1::Hooks& h = ladder->hooks;
+    h.showLinePopupItems = [&commands](int languageOffset) { ShowLinePopupItems(commands, languageOffset); };
+    h.copyLineToText = [&ctx](int line, bool cut) { return CopyLineToText(ctx.program, line, cut); };
+    h.copyElementToText = [m, &ctx](bool cut) {
+      const QString text =
+          CopyElementToText(ctx.program, ctx.editor.SelectedCell, ctx.editor.SelectedCellKind, cut);
+      if (cut && m->services().RefreshLadderScreen) m->services().RefreshLadderScreen(true);
+      return text;
+    };
+    h.pasteFromText = [m, &ctx](int line, const QString& text, bool element) {
+      HostPasteHooks hooks(m);
+      PasteFromText(ctx.program, line, ctx.editor.SelectedCell, ctx.editor.SelectedCellKind, text, element, hooks,
+                    AppPrompts());
+    };
+    main.SetCommandHandler(QStringLiteral("mnuEditCut"),
+                           [ladder, &commands] { ladder->PerformCutCopy(true, commands.ClipboardActsOnLine); });
+    main.SetCommandHandler(QStringLiteral("mnuEditCopy"),
+                           [ladder, &commands] { ladder->PerformCutCopy(false, commands.ClipboardActsOnLine); });
+    main.SetCommandHandler(QStringLiteral("mnuEditPaste"),
+                           [ladder, &commands] { ladder->PerformPaste(commands.ClipboardActsOnLine); });
+  }
+
+  // Edit > Find: one modeless dialog owned by the main window.
+  auto find = std::make_shared<QPointer<frmFind>>();
+  main.SetCommandHandler(QStringLiteral("mnuEditFind"), [m, &ctx, ladder, find] {
+    if (!*find) {
+      auto* f = new frmFind(ctx, AppPrompts(), m);
+      f->setAttribute(Qt::WA_DeleteOnClose);
+      if (ladder) {
+        f->goToCell = [ladder](int cell) { return ladder->GoToCell(cell); };
+        f->reselectEditorCell = [ladder] {
+          ladder->SaveSelection();
+          ladder->RestoreSelection();
+        };
+      }
+      *find = f;
+    }
+    (*find)->show();
+    (*find)->raise();
+    (*find)->activateWindow();
+  });
+
+  // View > Comments: modal, loaded anew each time.
+  main.SetCommandHandler(QStringLiteral("mnuViewComments"), [m, &ctx, ladder] {
+    frmAllComments dialog(ctx, m);
+    if (ladder) dialog.showVisibleElementComments = [ladder] { ladder->ShowElementComments(); };
+    dialog.selectElementClass = [m] {
+      const MainWindowServices& s = m->services();
+      if (s.SelectElementClass && s.ToolboxCategory) s.SelectElementClass(s.ToolboxCategory());
+    };
+    dialog.exec();
+  });
+}
+
+}  // namespace mirvane

@@ -1,0 +1,17 @@
+#pragma once
+// Wires the clipboard text, Find, the cell menus and the comments dialog
+// into the main window and the ladder window.
+
+namespace mirvane {
+
+class Form1;
+class frmMain;
+struct AppContext;
+class CommandSet;
+
+void InstallCellMenus(frmMain& main, AppContext& ctx, Form1* ladder);
+
+// Rebuilds the cell items of the Edit menu for the editor's selected cell.
+void ShowCellContextMenu(CommandSet& commands, const AppContext& ctx);
+
+}  // namespace mirvane

@@ -1,0 +1,181 @@
+#include "cellmenus/CellContextMenu.h"
+#include "cellmenus/ui/frmAllComments.h"
+#include "editor/ui/frmFind.h"
+#include "shell/AppContext.h"
+#include "shell/ui/frmMain.h"
+#include "support/ProgramBuilder.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+using namespace mirvane::testing;
+
+QStringList TabKeys(const frmAllComments& d) {
+  QStringList keys;
+  for (int i = 0; i < d.tabs()->count(); ++i) keys << d.tabs()->tabData(i).toString();
+  return keys;
+}
+
+// Saves a picture of a window when MIRVANE_SHOTS names a folder.
+void Shot(QWidget* w, const char* name) {
+  const QByteArray dir = qgetenv("MIRVANE_SHOTS");
+  if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + u'/' + QLatin1String(name) + ".png");
+}
+
+TEST(CommentsDialog, TabsFollowModulesAndModel) {
+  AppContext ctx;
+  ctx.program.DeviceModelIndex = 0;
+  {
+    frmAllComments d(ctx);
+    EXPECT_EQ(TabKeys(d).join(u'|'),
+              QStringLiteral("Input I|Output Q|Timers|Counters|Comapre Counters|Auxiliary Relays|Time Switches|"
+                             "Z Keys|Soft text|Hour Meter"));
+  }
+  ctx.program.DeviceModelIndex = 1;
+  ctx.program.ExtModuleSelected = {0, 1, 0};
+  ctx.settings.LanguageOffset = 2700;
+  frmAllComments d(ctx);
+  EXPECT_EQ(TabKeys(d).mid(0, 4).join(u'|'), QStringLiteral("Input I|Input K|Output Q|Output V"));
+  EXPECT_TRUE(TabKeys(d).contains(QStringLiteral("Analog Functions")));
+  // Position 2 is Ext B's inputs now; its rows are K 1 .. K 8.
+  d.tabs()->setCurrentIndex(1);
+  EXPECT_EQ(d.grid()->rowCount(), 8);
+  EXPECT_EQ(d.grid()->item(7, 0)->text(), QStringLiteral("K 8"));
+}
+
+TEST(CommentsDialog, TypingApplyCancelAndOk) {
+  AppContext ctx;
+  ctx.program.Comment(ElementKind::I, 0) = QStringLiteral("start");
+  ctx.program.Comment(ElementKind::J, 2) = QStringLiteral("module A stays");
+  frmAllComments d(ctx);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  Shot(&d, "comments_dialog");
+  QLineEdit* box = d.editBox();
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_EQ(box->text(), QStringLiteral("start"));
+  EXPECT_FALSE(d.applyButton()->isEnabled());  // filling the box is no change
+
+  QTest::keyClicks(box, QStringLiteral("pump, & valve"));
+  EXPECT_EQ(box->text(), QStringLiteral("pump  valve"));  // the whole text was selected, "," and "&" dropped
+  EXPECT_TRUE(d.applyButton()->isEnabled());
+  QTest::keyClicks(box, QString(80, u'x'));
+  EXPECT_EQ(box->text().size(), kElementCommentMax);
+
+  // Apply writes without leaving the cell.
+  QTest::mouseClick(d.applyButton(), Qt::LeftButton);
+  EXPECT_EQ(ctx.program.Comment(ElementKind::I, 0).left(11), QStringLiteral("pump  valve"));
+  EXPECT_EQ(ctx.program.Comment(ElementKind::J, 2), QStringLiteral("module A stays"));  // an absent tab
+  EXPECT_TRUE(ctx.program.ProgramModified);
+  EXPECT_FALSE(d.applyButton()->isEnabled());
+
+  // A change after Apply, then Cancel: what was applied stays, the change goes.
+  QTest::keyClicks(box, QStringLiteral("dropped"));
+  d.reject();
+  EXPECT_EQ(ctx.program.Comment(ElementKind::I, 0).left(11), QStringLiteral("pump  valve"));
+}
+
+TEST(CommentsDialog, OkWithoutChangeLeavesModifiedAloneAndLineBreaksGo) {
+  AppContext ctx;
+  {
+    frmAllComments d(ctx);
+    int refreshed = 0;
+    d.selectElementClass = [&] { ++refreshed; };
+    d.okButton()->click();
+    EXPECT_FALSE(ctx.program.ProgramModified);
+    EXPECT_EQ(refreshed, 0);
+  }
+  frmAllComments d(ctx);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  // Pasted text is not filtered, but a line break does not reach the table.
+  d.editBox()->setText(QStringLiteral("two\r\nlines, &"));
+  int refreshed = 0;
+  d.selectElementClass = [&] { ++refreshed; };
+  d.okButton()->click();
+  EXPECT_EQ(ctx.program.Comment(ElementKind::I, 0), QStringLiteral("two lines, &"));
+  EXPECT_TRUE(ctx.program.ProgramModified);
+  EXPECT_EQ(refreshed, 1);
+}
+
+TEST(FindDialog, PressesWalkTheMatchesAndTheCaptionFollows) {
+  AppContext ctx;
+  ProgramBuilder b;
+  b.line(1).contact(I(2)).coil(Q(1));
+  b.line(30).contact(I(2)).coil(Q(2));
+  ctx.program = b.build();
+  test::ScriptedPrompts prompts;
+  frmFind f(ctx, prompts);
+  f.goToCell = [&](int cell) {
+    if (cell < 0 || cell > 2998) return false;
+    ctx.editor.SelectedCell = cell;
+    return true;
+  };
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  f.categoryList()->setCurrentIndex(f.categoryList()->findText(QStringLiteral("I")));
+  QTest::keyClicks(f.numberBox(), QStringLiteral("a2-9"));  // only digits, at most two
+  EXPECT_EQ(f.numberBox()->text(), QStringLiteral("29"));
+  f.numberBox()->setText(QStringLiteral("2"));
+  Shot(&f, "find_dialog");
+  f.findButton()->click();
+  EXPECT_EQ(ctx.editor.SelectedCell, 12);
+  EXPECT_EQ(f.findButton()->text(), QStringLiteral("&Find Next"));
+  f.findButton()->click();
+  EXPECT_EQ(ctx.editor.SelectedCell, 360);
+  f.findButton()->click();
+  EXPECT_EQ(ctx.editor.SelectedCell, 12);
+  EXPECT_EQ(f.findButton()->text(), QStringLiteral("&Find"));
+  ASSERT_EQ(prompts.texts().size(), 1);
+  // Changing the number ends a search.
+  f.findButton()->click();
+  f.numberBox()->setText(QStringLiteral("3"));
+  EXPECT_EQ(f.findButton()->text(), QStringLiteral("&Find"));
+}
+
+TEST(CellPopup, TheEditMenuShowsTheMenuState) {
+  AppContext ctx;
+  ProgramBuilder b;
+  b.line(0).contact(I(1)).coil(M(3), CoilSetRetentive);
+  ctx.program = b.build();
+  ctx.settings.LanguageOffset = 900;
+  frmMain w(ctx);
+  ShowCellContextMenu(w.commands(), CellMenuInput{ctx.program, 10, 1, false, 900});
+  QMenu* edit = w.menu(QStringLiteral("mnuEdit"));
+  ASSERT_NE(edit, nullptr);
+  QStringList shown;
+  for (QAction* a : edit->actions())
+    if (a->isVisible()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(shown.join(u'|'),
+            QString::fromUtf8("Recor&tar|&Copiar|Co&lar|-|") + w.action(QStringLiteral("mnuEditUndo"))->text() +
+                u'|' + w.action(QStringLiteral("mnuEditRedo"))->text() + QStringLiteral("|-|") +
+                w.action(QStringLiteral("mnuEditFind"))->text() +
+                QString::fromUtf8("|-|Estado Mudança: Contator|Nível  Alterar :controle remote|Biestável: Configurar|"
+                                  "Biestável: Repor|-|Excluir &Bobina|-|&Excluir Linha|&Inserir Linha"));
+  EXPECT_TRUE(w.action(QStringLiteral("mnuEditSetRetNonRet(0)"))->isChecked());
+  // Non-retentive Set ticks the other sub-menu item.
+  ctx.program.Cell(0, 9) = CoilSet;
+  ShowCellContextMenu(w.commands(), CellMenuInput{ctx.program, 10, 1, false, 900});
+  EXPECT_TRUE(w.action(QStringLiteral("mnuEditSetRetNonRet(1)"))->isChecked());
+  if (!qgetenv("MIRVANE_SHOTS").isEmpty()) {
+    w.show();
+    edit->popup(QPoint(100, 100));
+    QTest::qWait(200);
+    Shot(edit, "cell_popup");
+    edit->hide();
+  }
+}
+
+}  // namespace
+}  // namespace mirvane
