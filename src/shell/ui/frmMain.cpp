@@ -265,6 +265,13 @@ void frmMain::Load() {
                                              VersionText(ctx_.settings.LanguageOffset).trimmed());
     CreateUserFolders(ctx_.Undo);
   }
+  // Edits from the ladder window take their snapshot through this service.
+  if (!services_.RecordUndoStep) {
+    services_.RecordUndoStep = [this] {
+      UndoContext uc{ctx_.program, ctx_.Undo, *this, ctx_.RunMode};
+      mirvane::RecordUndoStep(uc, ctx_.editor.SelectedCell);
+    };
+  }
   ApplyModelSelection();
 }
 
