@@ -269,6 +269,11 @@ TEST(FindDialog, PressesWalkTheMatchesAndTheCaptionFollows) {
   f.categoryList()->setCurrentIndex(f.categoryList()->findText(QStringLiteral("I")));
   QTest::keyClicks(f.numberBox(), QStringLiteral("a2-9"));  // only digits, at most two
   EXPECT_EQ(f.numberBox()->text(), QStringLiteral("29"));
+  // Tab is no typing: it leaves the number box.
+  f.activateWindow();
+  f.numberBox()->setFocus();
+  QTest::keyClick(f.numberBox(), Qt::Key_Tab);
+  EXPECT_FALSE(f.numberBox()->hasFocus());
   f.numberBox()->setText(QStringLiteral("2"));
   Shot(&f, "find_dialog");
   f.findButton()->click();
