@@ -17,6 +17,7 @@
 #include "platform/ui/QtPrompts.h"
 #include "shell/AppContext.h"
 #include "shell/StartupShutdown.h"
+#include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/opening_form.h"
 
@@ -56,6 +57,7 @@ int RunMirvane(int argc, char** argv) {
     MainWindowServices& s = w.services();
     s.RunProgramCheck = [&ctx] { RunProgramCheck(ctx); };
     s.UpdateBlockUsedFlags = [&ctx] { UpdateBlockUsedFlags(ctx.program); };
+    InstallShellLink(w, ctx);
 
     ctx.Files.AppFolder = WritableAppFolder();
     const QStringList args = QApplication::arguments();
