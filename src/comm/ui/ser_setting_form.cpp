@@ -468,7 +468,11 @@ bool ser_setting_form::eventFilter(QObject* watched, QEvent* event) {
   auto* box = qobject_cast<QLineEdit*>(watched);
   if (!box) return QDialog::eventFilter(watched, event);
   if (event->type() == QEvent::FocusIn) {
-    QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    // Queued past the click that gave the focus; skipped when the focus only
+    // passed through while boxes were being disabled.
+    QTimer::singleShot(0, box, [box] {
+      if (box->hasFocus()) box->selectAll();
+    });
     return false;
   }
   if (box == txtModbusID) return false;
