@@ -240,6 +240,15 @@ bool ConnectEthernet(DeviceLink& link, TcpTransport& socket) {
     error = e;
     loop.quit();
   });
+  // An address that never answers would otherwise keep the program waiting for good.
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, &ctx, [&] {
+    failed = true;
+    error = QAbstractSocket::SocketTimeoutError;
+    loop.quit();
+  });
+  giveUp.start(Timing().TcpConnectTimeoutMs);
   socket.ConnectToHost(link.settings.IpAddress, static_cast<quint16>(link.settings.EthernetPort));
   link.state.WaitActive = true;
   while (!failed && !socket.IsOpen()) loop.exec();
