@@ -152,6 +152,7 @@ void frmMain::mnuFileNew_Click() {
   p.ProgramModified = false;
   p.ExtModuleSelected = {0, 0, 0};
   ClearProgramData(p);
+  ResetRunState();
   if (services_.RefreshLadderScreen) services_.RefreshLadderScreen(true);
   if (services_.ScrollLadderToTop) services_.ScrollLadderToTop();
   if (services_.RunProgramCheck) services_.RunProgramCheck();
