@@ -202,8 +202,6 @@ bool ExecuteTransaction(DeviceLink& link, QByteArray& query, QByteArray& reply, 
   }
 }
 
-namespace {
-
 QString SocketErrorText(QAbstractSocket::SocketError error) {
   switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
@@ -219,8 +217,6 @@ QString SocketErrorText(QAbstractSocket::SocketError error) {
           "3. Ethernet cable may be faulty or not connected properly.");
   }
 }
-
-}  // namespace
 
 bool ConnectEthernet(DeviceLink& link, TcpTransport& socket) {
   if (link.state.WaitActive) return false;
@@ -244,6 +240,15 @@ bool ConnectEthernet(DeviceLink& link, TcpTransport& socket) {
     error = e;
     loop.quit();
   });
+  // An address that never answers would otherwise keep the program waiting for good.
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, &ctx, [&] {
+    failed = true;
+    error = QAbstractSocket::SocketTimeoutError;
+    loop.quit();
+  });
+  giveUp.start(Timing().TcpConnectTimeoutMs);
   socket.ConnectToHost(link.settings.IpAddress, static_cast<quint16>(link.settings.EthernetPort));
   link.state.WaitActive = true;
   while (!failed && !socket.IsOpen()) loop.exec();

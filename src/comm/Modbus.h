@@ -8,6 +8,7 @@
 #include "platform/LinkTransport.h"
 #include "platform/UsbBridgeEnumerator.h"
 
+#include <QAbstractSocket>
 #include <QByteArray>
 
 #include <functional>
@@ -45,10 +46,13 @@ void CloseCommPort(DeviceLink& link);
 // block write go out as a repeat segment. True: `reply` holds a valid reply.
 bool ExecuteTransaction(DeviceLink& link, QByteArray& query, QByteArray& reply, int gap, bool segmented = false);
 
-// TCP client: connects to IpAddress:EthernetPort and waits until connected or
-// failed; a failure shows its text and leaves the link not connected.
+// TCP client: connects to IpAddress:EthernetPort and waits until connected,
+// failed or timed out; a failure shows its text and leaves the link not connected.
 bool ConnectEthernet(DeviceLink& link, TcpTransport& socket);
 // Sends raw bytes when connected; otherwise connects and sends nothing.
 bool SendEthernet(DeviceLink& link, TcpTransport& socket, const QByteArray& bytes);
+
+// The text shown for a failure of the TCP socket.
+QString SocketErrorText(QAbstractSocket::SocketError error);
 
 }  // namespace mirvane

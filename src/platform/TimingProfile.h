@@ -14,6 +14,7 @@ struct TimingProfile {
   int CompatFrameGapMs = 50;       // the same for the firmware-compatibility query
   int RetryPauseMs = 50;           // blocking pause between two tries
   int StopPauseMs = 400;           // blocking pause before the device Stop command
+  int TcpConnectTimeoutMs = 5000;  // connecting to the device's TCP port
 
   // Ladder editor
   int PastePauseMs = 500;          // the ladder rests after a paste, window events held back

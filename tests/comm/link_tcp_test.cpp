@@ -6,6 +6,14 @@
 
 #include <QTcpServer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
 namespace mirvane::test {
 namespace {
 
@@ -101,6 +109,61 @@ TEST_F(LinkTcp, RefusedConnectionShowsThePortText) {
   prompts.clear();
   EXPECT_FALSE(SendEthernet(link, tcp, QByteArray("\x01\x11", 2)));
   EXPECT_EQ(prompts.shown().size(), 1u);
+}
+
+// A listener on 127.0.0.1 that never accepts and whose queue is full: further
+// connection attempts get no answer at all, like an address with no device.
+class UnansweringListener {
+ public:
+  UnansweringListener() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(listener_, 0) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+      return;
+    port_ = ntohs(addr.sin_port);
+    // Fill the queue until a connection attempt stays unanswered.
+    for (int i = 0; i < 16; ++i) {
+      const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      fillers_.push_back(fd);
+      connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+      pollfd p{fd, POLLOUT, 0};
+      if (poll(&p, 1, 200) == 0) {
+        full_ = true;
+        return;
+      }
+    }
+  }
+  ~UnansweringListener() {
+    for (int fd : fillers_) close(fd);
+    if (listener_ >= 0) close(listener_);
+  }
+  bool full() const { return full_; }
+  quint16 port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  quint16 port_ = 0;
+  bool full_ = false;
+  std::vector<int> fillers_;
+};
+
+TEST_F(LinkTcp, UnansweredConnectGivesUpAfterTheTimeOut) {
+  UnansweringListener silent;
+  if (!silent.full()) GTEST_SKIP() << "this kernel answers every connection attempt on 127.0.0.1";
+  timing.TcpConnectTimeoutMs = 300;
+  state.EthernetLink = true;
+  settings.IpAddress = QStringLiteral("127.0.0.1");
+  settings.EthernetPort = silent.port();
+  EXPECT_FALSE(ConnectEthernet(link, tcp));
+  EXPECT_FALSE(state.EthernetConnected);
+  EXPECT_FALSE(state.WaitActive);
+  EXPECT_FALSE(tcp.IsOpen());
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_TRUE(prompts.shown()[0].text.startsWith(QStringLiteral("Connection with Ethernet Port could not be established")));
 }
 
 }  // namespace

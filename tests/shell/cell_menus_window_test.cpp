@@ -1,18 +1,16 @@
 // The cell menus, the clipboard commands and Find in the main window as the
 // program starts it: ladder window, editing and cell menus installed.
 
-#include "cellmenus/ui/CellMenusHost.h"
 #include "editor/ClipboardText.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/LadderCell.h"
-#include "editor/ui/LadderEditingHost.h"
-#include "editor/ui/LadderWindowHost.h"
 #include "editor/ui/frmFind.h"
 #include "model/FileHandling.h"
 #include "model/ProgramFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/TimingProfile.h"
+#include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
@@ -67,6 +65,7 @@ class CellMenusWindowTest : public ::testing::Test {
   // The start-up order of the program.
   void Start() {
     main = std::make_unique<frmMain>(ctx);
+    InstallMainWindowServices(*main, ctx);
     main->Load();
     main->resize(1200, 900);
     main->show();
@@ -75,11 +74,9 @@ class CellMenusWindowTest : public ::testing::Test {
       LoadStartupProgram(fc);
     }
     ASSERT_EQ(ctx.program.Cell(0, kColCoilElement), 77);
-    form = InstallLadderWindow(*main, ctx);
-    InstallLadderEditing(*main, ctx, *form);
-    InstallCellMenus(*main, ctx, form);
-    main->ArrangeChildWindows();
-    main->services().SelectFirstContact();
+    InstallChildWindows(*main, ctx);
+    form = main->findChild<Form1*>();
+    ASSERT_NE(form, nullptr);
     QApplication::processEvents();
   }
   QMenu* EditMenu() { return main->menu("mnuEdit"); }
@@ -103,7 +100,7 @@ class CellMenusWindowTest : public ::testing::Test {
 // Bistable Set > Retentive from the pop-up of an M coil writes 151; one Undo
 // brings the contactor mode back and Redo the retentive one.
 TEST_F(CellMenusWindowTest, RetentiveSetOnAnMCoilWritesItsModeAndUndoRestoresIt) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   Click(form->cell(kKindCoil, 0), Qt::RightButton);
   ASSERT_TRUE(EditMenu()->isVisible()) << "a right click pops up the Edit menu";
   QAction* set = main->action("mnuEditProperties(12)");
@@ -134,7 +131,7 @@ TEST_F(CellMenusWindowTest, RetentiveSetOnAnMCoilWritesItsModeAndUndoRestoresIt)
 // During a run every editing item of the cell menu and the clipboard commands
 // are off; Properties of a block stays on, and the retentive command edits nothing.
 TEST_F(CellMenusWindowTest, RunModeDisablesTheEditingItems) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   ctx.RunMode = true;
   struct Case {
     int kind, index;
@@ -170,7 +167,7 @@ TEST_F(CellMenusWindowTest, RunModeDisablesTheEditingItems) {
 
 // Both simulation commands close an open Find window before the run starts.
 TEST_F(CellMenusWindowTest, SimulationClosesFind) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   for (const char* command : {"mnuSimulateWithPC", "mnuSimulateWithPLC"}) {
     SCOPED_TRACE(command);
     main->action("mnuEditFind")->trigger();
@@ -202,7 +199,7 @@ TEST_F(CellMenusWindowTest, SimulationClosesFind) {
 // Copy Line from the line-number bar puts our own clipboard type only; Paste
 // Line recreates the line with one undo step. Plain text is never pasted.
 TEST_F(CellMenusWindowTest, LineCopyAndPasteGoThroughTheClipboard) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   SelectLine(0);
   EXPECT_EQ(main->action("mnuEditCopy")->text(), "&Copy Line");
   main->action("mnuEditCopy")->trigger();

@@ -63,6 +63,7 @@ Form1* InstallLadderWindow(frmMain& main, AppContext& ctx) {
     if (shown) form->SelectCell(e.SelectedCellKind, i);
   };
   s.ScrollLadderToTop = [form] { form->SetTopLine(0); };
+  s.GoToCell = [form](int cell) { form->GoToCell(cell); };
   s.DiselectNumberBar = [form] { form->Diselect_NumberBar(); };
   s.SelectFirstContact = [form] {
     form->show_new_contact_selection(0);

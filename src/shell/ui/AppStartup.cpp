@@ -17,6 +17,7 @@
 #include "platform/ui/QtPrompts.h"
 #include "shell/AppContext.h"
 #include "shell/StartupShutdown.h"
+#include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/opening_form.h"
 
@@ -28,6 +29,26 @@
 #include <exception>
 
 namespace mirvane {
+
+void InstallMainWindowServices(frmMain& w, AppContext& ctx) {
+  MainWindowServices& s = w.services();
+  s.RunProgramCheck = [&ctx] { RunProgramCheck(ctx); };
+  s.UpdateBlockUsedFlags = [&ctx] { UpdateBlockUsedFlags(ctx.program); };
+}
+
+void InstallChildWindows(frmMain& w, AppContext& ctx) {
+  Form1* ladder = InstallLadderWindow(w, ctx);
+  InstallLadderEditing(w, ctx, *ladder);
+  InstallCellMenus(w, ctx, ladder);
+  auto* errors = new ErrorListWindow(ctx.ProgramErrors);
+  w.SetErrorListWindow(errors);
+  RunProgramCheck(ctx);
+  w.UpdateCaption();
+  w.ApplyModelSelection();
+  w.ArrangeChildWindows();
+  w.ArrangeChildWindows();
+  if (w.services().SelectFirstContact) w.services().SelectFirstContact();
+}
 
 int RunMirvane(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -53,9 +74,8 @@ int RunMirvane(int argc, char** argv) {
 
     frmMain w(ctx);
     w.help = [](int contextId) { AppHelp().ShowTopic(contextId); };
-    MainWindowServices& s = w.services();
-    s.RunProgramCheck = [&ctx] { RunProgramCheck(ctx); };
-    s.UpdateBlockUsedFlags = [&ctx] { UpdateBlockUsedFlags(ctx.program); };
+    InstallMainWindowServices(w, ctx);
+    InstallShellLink(w, ctx);
 
     ctx.Files.AppFolder = WritableAppFolder();
     const QStringList args = QApplication::arguments();
@@ -79,17 +99,7 @@ int RunMirvane(int argc, char** argv) {
       FileContext fc = w.fileContext();
       LoadStartupProgram(fc);
     }
-    Form1* ladder = InstallLadderWindow(w, ctx);
-    InstallLadderEditing(w, ctx, *ladder);
-    InstallCellMenus(w, ctx, ladder);
-    auto* errors = new ErrorListWindow(ctx.ProgramErrors);
-    w.SetErrorListWindow(errors);
-    RunProgramCheck(ctx);
-    w.UpdateCaption();
-    w.ApplyModelSelection();
-    w.ArrangeChildWindows();
-    w.ArrangeChildWindows();
-    if (s.SelectFirstContact) s.SelectFirstContact();
+    InstallChildWindows(w, ctx);
     return app.exec();
   } catch (const std::exception& e) {
     AppPrompts().Message(QString::fromLocal8Bit(e.what()), PromptIcon::Critical);

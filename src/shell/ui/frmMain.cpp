@@ -56,6 +56,10 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(c
 frmMain::~frmMain() {
   commands_.onItemChanged = nullptr;
   commands_.onButtonChanged = nullptr;
+  // The base class closes the child windows after this window's members are
+  // gone: their activation changes must no longer reach the command state.
+  mdi_->disconnect();
+  if (errorList_) errorList_->disconnect(this);
 }
 
 // ---------------------------------------------------------------- building
@@ -272,6 +276,9 @@ void frmMain::Load() {
       mirvane::RecordUndoStep(uc, ctx_.editor.SelectedCell);
     };
   }
+  // The ladder window asks again whenever it is activated.
+  if (!services_.CanUndo) services_.CanUndo = [this] { return ctx_.Undo.CanUndoMore(); };
+  if (!services_.CanRedo) services_.CanRedo = [this] { return ctx_.Undo.CanRedoMore(); };
   ApplyModelSelection();
 }
 
@@ -448,7 +455,11 @@ void frmMain::SetUndoRedoCommands(bool undoEnabled, bool redoEnabled) {
   UpdateUndoRedoCommands(commands_, true, false, undoEnabled, redoEnabled);
 }
 
-void frmMain::ResetRunState() { mirvane::ResetRunState(ctx_.program, ctx_.Run); }
+void frmMain::ResetRunState() {
+  // A new or loaded program starts with nothing carried over from the last one's runs.
+  ClearRetainedRunState(ctx_.Run);
+  mirvane::ResetRunState(ctx_.program, ctx_.Run);
+}
 
 void frmMain::RunFramed(const std::function<void()>& loop) {
   UpdateUndoRedoCommands(commands_, false, ctx_.RunMode, false, false);

@@ -154,6 +154,7 @@ void frmMain::mnuFileNew_Click() {
   p.ProgramModified = false;
   p.ExtModuleSelected = {0, 0, 0};
   ClearProgramData(p);
+  ResetRunState();
   if (services_.RefreshLadderScreen) services_.RefreshLadderScreen(true);
   if (services_.ScrollLadderToTop) services_.ScrollLadderToTop();
   if (services_.RunProgramCheck) services_.RunProgramCheck();
@@ -332,14 +333,7 @@ int frmMain::SaveProgram(bool saveAs) {
 // A run must not have Find moving the selection under it: both runs close it first.
 void frmMain::mnuSimulateWithPC_Click() {
   if (services_.UnloadFindWindow) services_.UnloadFindWindow();
-  if (!services_.RunSimulationWithPc) return;
-  const bool canUndo = services_.CanUndo && services_.CanUndo(), canRedo = services_.CanRedo && services_.CanRedo();
-  UpdateUndoRedoCommands(commands_, false, ctx_.RunMode, canUndo, canRedo);
-  EnableEditCommands(commands_, false, ctx_.RunMode);
-  services_.RunSimulationWithPc();
-  UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, services_.CanUndo && services_.CanUndo(),
-                         services_.CanRedo && services_.CanRedo());
-  EnableEditCommands(commands_, true, ctx_.RunMode);
+  if (services_.RunSimulationWithPc) RunFramed(services_.RunSimulationWithPc);
 }
 
 void frmMain::mnuSimulateWithPLC_Click() {

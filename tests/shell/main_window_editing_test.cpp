@@ -1,0 +1,164 @@
+// The main window as the program builds it (services, program, child windows),
+// driven with real mouse clicks: a toolbox pick placed on a ladder cell, Edit >
+// Undo and Redo through the menu's actions, and File > New ending what a run
+// carries over.
+
+#include "editor/ui/Form1.h"
+#include "editor/ui/FunctionToolbox.h"
+#include "editor/ui/LadderCell.h"
+#include "model/ProgramOps.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "shell/AppContext.h"
+#include "shell/ui/AppStartup.h"
+#include "shell/ui/frmMain.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+class MainWindowEditingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRegistryFileOverride(dir.filePath("registry.ini"));
+    SetAppDataFolderOverride(dir.filePath("appdata"));
+    ctx.Files.AppFolder = dir.filePath("app");
+    QDir().mkpath(ctx.Files.AppFolder);
+    w = std::make_unique<frmMain>(ctx);
+    InstallMainWindowServices(*w, ctx);
+    w->Load();
+    w->resize(1280, 1000);
+    w->show();
+    {
+      FileContext fc = w->fileContext();
+      LoadStartupProgram(fc);
+    }
+    InstallChildWindows(*w, ctx);
+    QApplication::processEvents();
+    box = w->findChild<FunctionToolbox*>();
+    form = w->findChild<Form1*>();
+    ASSERT_TRUE(box && form);
+  }
+  void TearDown() override {
+    w.reset();
+    SetRegistryFileOverride(QString());
+    SetAppDataFolderOverride(QString());
+  }
+
+  void Click(QWidget* target, QPoint at = QPoint(5, 5)) {
+    ASSERT_TRUE(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+  }
+  void PickToolboxRow(const char* classButton, int row) {
+    Click(box->button(QLatin1String(classButton)));
+    Click(box->findChild<QLabel*>(QStringLiteral("lblElement_%1").arg(row)));
+  }
+  bool Enabled(const char* item) const { return w->action(QLatin1String(item))->isEnabled(); }
+  void Menu(const char* item) {
+    QAction* a = w->action(QLatin1String(item));
+    ASSERT_TRUE(a->isEnabled()) << item;
+    a->trigger();
+    QApplication::processEvents();
+  }
+
+  QTemporaryDir dir;
+  test::ScopedScriptedPrompts prompts;
+  AppContext ctx;
+  std::unique_ptr<frmMain> w;
+  FunctionToolbox* box = nullptr;
+  Form1* form = nullptr;
+};
+
+TEST_F(MainWindowEditingTest, TimerPickedAndPlacedIsUndoneByOneUndo) {
+  EXPECT_FALSE(Enabled("mnuEditUndo"));
+  PickToolboxRow("Timers", 2);
+  ASSERT_TRUE(box->RowPicked(2));
+  ASSERT_FALSE(box->RowMarked(2));
+
+  Click(form->cell(kKindContact, 1));
+  EXPECT_EQ(ctx.program.Cell(0, 3), 84);
+  EXPECT_EQ(ctx.program.Cell(0, 4), 212);
+  EXPECT_TRUE(box->RowMarked(2)) << "T3 is marked used";
+  EXPECT_FALSE(box->RowPicked(2));
+  EXPECT_TRUE(ctx.program.ProgramModified);
+  EXPECT_TRUE(Enabled("mnuEditUndo"));
+  EXPECT_TRUE(w->toolButton("Undo")->isEnabled());
+
+  // Going to the toolbox and back to the ladder keeps the step offered.
+  Click(box->button(QStringLiteral("Counters")));
+  Click(box->button(QStringLiteral("Timers")));
+  Click(form->cell(kKindContact, 4));
+  EXPECT_TRUE(Enabled("mnuEditUndo"));
+
+  Menu("mnuEditUndo");
+  EXPECT_EQ(ctx.program.Cell(0, 3), 128);
+  EXPECT_EQ(ctx.program.Cell(0, 4), 128);
+  EXPECT_FALSE(box->RowMarked(2)) << "the used mark follows the undone ladder";
+  EXPECT_FALSE(Enabled("mnuEditUndo")) << "one placement, one snapshot";
+  EXPECT_TRUE(Enabled("mnuEditRedo"));
+  EXPECT_EQ(ctx.editor.SelectedCell, 3) << "the cell of the undone edit is selected";
+  EXPECT_TRUE(ctx.editor.Painted.contact[1]);
+
+  Menu("mnuEditRedo");
+  EXPECT_EQ(ctx.program.Cell(0, 3), 84);
+  EXPECT_EQ(ctx.program.Cell(0, 4), 212);
+  EXPECT_TRUE(box->RowMarked(2));
+  EXPECT_TRUE(Enabled("mnuEditUndo"));
+  EXPECT_FALSE(Enabled("mnuEditRedo"));
+}
+
+TEST_F(MainWindowEditingTest, EachEditOfASeriesIsUndoneInTurn) {
+  // Contact, coil (which wires the line), then the contact deleted with Del.
+  PickToolboxRow("Inputs", 0);
+  Click(form->cell(kKindContact, 0));
+  PickToolboxRow("Relay Outputs", 0);
+  Click(form->cell(kKindCoil, 0));
+  ASSERT_EQ(ctx.program.Cell(0, kColCoilElement), 81);
+  ASSERT_EQ(ctx.program.Cell(0, 3), kCellWire);
+  Click(form->cell(kKindContact, 0));
+  QTest::keyClick(form->cell(kKindContact, 0), Qt::Key_Delete);
+  ASSERT_EQ(ctx.program.Cell(0, 0), 128);
+
+  Menu("mnuEditUndo");
+  EXPECT_EQ(ctx.program.Cell(0, 0), 'I');
+  EXPECT_EQ(ctx.program.Cell(0, kColCoilElement), 81);
+  Menu("mnuEditUndo");
+  EXPECT_EQ(ctx.program.Cell(0, 0), 'I');
+  EXPECT_EQ(ctx.program.Cell(0, kColCoilElement), 128);
+  EXPECT_EQ(ctx.program.Cell(0, 3), 128) << "the coil's wires go with it";
+  Menu("mnuEditUndo");
+  EXPECT_EQ(ctx.program.Cell(0, 0), 128);
+  EXPECT_FALSE(Enabled("mnuEditUndo"));
+}
+
+TEST_F(MainWindowEditingTest, FileNewEndsWhatARunCarriesOver) {
+  // What a run of the last program left: a retentive relay on, a counter and
+  // an hour meter part way.
+  ctx.Run.Image.SetPair(kSigM, kSigMNc, 4, true);
+  ctx.Run.Counters.CounterValue[2] = 17;
+  ctx.Run.Counters.CounterCount[2] = 17;
+  ctx.Run.HourMeters.HourMeterValue[1] = 250;
+  ctx.program.CounterTable[2][kCounterColFlags] |= kCounterFlagRetentive;
+  ctx.program.ProgramModified = false;
+
+  Menu("mnuFileNew");
+  EXPECT_EQ(ctx.Run.Image[kSigM + 4], 0);
+  EXPECT_EQ(ctx.Run.Counters.CounterValue[2], 0);
+  EXPECT_EQ(ctx.Run.Counters.CounterCount[2], 0);
+  EXPECT_EQ(ctx.Run.HourMeters.HourMeterValue[1], 0);
+}
+
+}  // namespace
+}  // namespace mirvane
