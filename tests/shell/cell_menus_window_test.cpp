@@ -108,6 +108,7 @@ TEST_F(CellMenusWindowTest, RetentiveSetOnAnMCoilWritesItsModeAndUndoRestoresIt)
   ASSERT_NE(set->menu(), nullptr);
   EXPECT_EQ(set->text(), "Bistable: &Set");
   EXPECT_TRUE(main->action("mnuEditProperties(10)")->isChecked());
+  EXPECT_FALSE(main->action("mnuEditProperties(15)")->isCheckable()) << "Delete Coil shows no empty tick box";
   QAction* retentive = main->action("mnuEditSetRetNonRet(0)");
   ASSERT_TRUE(set->menu()->actions().contains(retentive));
   const int undoBefore = ctx.Undo.UndoAction;

@@ -190,8 +190,11 @@ void frmMain::SyncItem(const QString& name) {
   if (!a) return;
   const MenuItemState& s = commands_.Item(name);
   // Cell items of the Edit menu turn into separator lines while their caption is "-".
-  if (name.startsWith(QLatin1String("mnuEditProperties(")) && !a->menu())
+  if (name.startsWith(QLatin1String("mnuEditProperties(")) && !a->menu()) {
     a->setSeparator(s.caption == QLatin1String("-"));
+    // Only a ticked cell item shows its mark; commands such as Line Delete draw no empty box.
+    a->setCheckable(s.checked);
+  }
   if (!a->isSeparator()) a->setText(s.caption);
   a->setEnabled(s.enabled);
   a->setVisible(s.visible);
