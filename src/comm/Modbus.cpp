@@ -202,8 +202,6 @@ bool ExecuteTransaction(DeviceLink& link, QByteArray& query, QByteArray& reply, 
   }
 }
 
-namespace {
-
 QString SocketErrorText(QAbstractSocket::SocketError error) {
   switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
@@ -219,8 +217,6 @@ QString SocketErrorText(QAbstractSocket::SocketError error) {
           "3. Ethernet cable may be faulty or not connected properly.");
   }
 }
-
-}  // namespace
 
 bool ConnectEthernet(DeviceLink& link, TcpTransport& socket) {
   if (link.state.WaitActive) return false;

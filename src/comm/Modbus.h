@@ -8,6 +8,7 @@
 #include "platform/LinkTransport.h"
 #include "platform/UsbBridgeEnumerator.h"
 
+#include <QAbstractSocket>
 #include <QByteArray>
 
 #include <functional>
@@ -50,5 +51,8 @@ bool ExecuteTransaction(DeviceLink& link, QByteArray& query, QByteArray& reply, 
 bool ConnectEthernet(DeviceLink& link, TcpTransport& socket);
 // Sends raw bytes when connected; otherwise connects and sends nothing.
 bool SendEthernet(DeviceLink& link, TcpTransport& socket, const QByteArray& bytes);
+
+// The text shown for a failure of the TCP socket.
+QString SocketErrorText(QAbstractSocket::SocketError error);
 
 }  // namespace mirvane

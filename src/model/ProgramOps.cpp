@@ -159,38 +159,24 @@ bool IsElementUsed(const ProgramData& p, int16_t openCode, int16_t closedCode, i
 }
 
 void PurgeUnusedBlocks(ProgramData& p) {
-  auto unused = [](uint8_t flags) { return (flags & kFlagUsed) == 0; };
-  for (int i = 0; i < kTimers; ++i) {
-    if (!unused(p.TimerTable[i][0])) continue;
-    p.TimerTable[i].fill(0);
-    p.Comment(ElementKind::T, i).clear();
-  }
-  for (int i = 0; i < kCounters; ++i) {
-    if (!unused(p.CounterTable[i][0])) continue;
-    ResetCounterRow(p.CounterTable[i]);
-    p.Comment(ElementKind::C, i).clear();
-  }
-  for (int i = 0; i < kAnalogs; ++i) {
-    if (!unused(p.AnalogTable[i][0])) continue;
-    ResetAnalogRow(p.AnalogTable[i], 128);
-    p.Comment(ElementKind::A, i).clear();
-  }
-  for (int i = 0; i < kTimeSwitches; ++i) {
-    if (!unused(p.TimeSwitchTable[i][0])) continue;
-    p.TimeSwitchTable[i].fill(0);
-    p.Comment(ElementKind::TimeSwitch, i).clear();
-  }
-  for (int i = 0; i < kCompares; ++i) {
-    if (!unused(p.CompareTable[i][0])) continue;
-    ResetCompareRow(p.CompareTable[i]);
-    p.Comment(ElementKind::P, i).clear();
-  }
-  for (int i = 0; i < kHourMeters; ++i) {
-    if (!unused(p.HourMeterTable[i][0])) continue;
-    // The flags byte stays: a locked meter keeps its lock and unit.
-    for (int d = 1; d <= 5; ++d) p.HourMeterTable[i][d] = 9;
-    p.Comment(ElementKind::H, i).clear();
-  }
+  // Clears the row and comment of every block of one kind whose used flag is off.
+  auto purge = [&p](auto& table, int count, ElementKind kind, auto resetRow) {
+    for (int i = 0; i < count; ++i) {
+      if ((table[i][0] & kFlagUsed) != 0) continue;
+      resetRow(table[i]);
+      p.Comment(kind, i).clear();
+    }
+  };
+  auto zero = [](auto& row) { row.fill(0); };
+  purge(p.TimerTable, kTimers, ElementKind::T, zero);
+  purge(p.CounterTable, kCounters, ElementKind::C, [](auto& row) { ResetCounterRow(row); });
+  purge(p.AnalogTable, kAnalogs, ElementKind::A, [](auto& row) { ResetAnalogRow(row, 128); });
+  purge(p.TimeSwitchTable, kTimeSwitches, ElementKind::TimeSwitch, zero);
+  purge(p.CompareTable, kCompares, ElementKind::P, [](auto& row) { ResetCompareRow(row); });
+  // The flags byte stays: a locked meter keeps its lock and unit.
+  purge(p.HourMeterTable, kHourMeters, ElementKind::H, [](auto& row) {
+    for (int d = 1; d <= 5; ++d) row[d] = 9;
+  });
   for (ElementKind k : {ElementKind::I, ElementKind::J, ElementKind::K, ElementKind::L, ElementKind::Q,
                         ElementKind::U, ElementKind::V, ElementKind::W, ElementKind::M, ElementKind::Z}) {
     const ElementKindInfo& info = KindInfo(k);

@@ -43,6 +43,17 @@ struct Timer {
   void On() { out = true; }
   void Off() { out = false; }
   void Restart() { start = now; }
+  // Enters a timed phase: its time counts from this scan.
+  void Enter(int16_t phase) {
+    state = phase;
+    Restart();
+  }
+  // A reset clears the value and parks the timer until the reset and trigger allow again.
+  void ParkOnReset(int16_t parked = 3) {
+    if (!Reset()) return;
+    value = 0;
+    state = parked;
+  }
   // Caps the value at the preset; true when the phase has expired.
   bool Advance(double p) {
     const double e = ElapsedHundredths(now, start);
@@ -96,8 +107,7 @@ void EvaluateOnDelayTimer(Timer& t) {
         return;
       }
       if (t.Trigger() && !t.Reset() && t.StartAllowed()) {
-        t.state = 1;
-        t.Restart();
+        t.Enter(1);
       }
       t.Off();
       t.ClearChangeFlags();
@@ -152,8 +162,7 @@ void EvaluateOffDelayTimer(Timer& t) {
       if (t.Trigger()) {
         t.value = 0;
       } else {
-        t.state = 2;
-        t.Restart();
+        t.Enter(2);
       }
       break;
     case 2:
@@ -180,8 +189,7 @@ void EvaluateSinglePulseTimer(Timer& t) {
   switch (t.state) {
     case 0:
       if (t.StartAllowed()) {
-        t.state = 1;
-        t.Restart();
+        t.Enter(1);
       }
       t.Off();
       t.value = 0;
@@ -214,8 +222,7 @@ void EvaluateCyclic1(Timer& t, int16_t firstPhase) {
   switch (t.state) {
     case 0:
       if (t.StartAllowed()) {
-        t.state = firstPhase;
-        t.Restart();
+        t.Enter(firstPhase);
       }
       t.Off();
       t.value = 0;
@@ -230,14 +237,12 @@ void EvaluateCyclic1(Timer& t, int16_t firstPhase) {
       } else if (t.state == 1) {
         t.On();
         if (t.Advance(t.p1)) {
-          t.state = 2;
-          t.Restart();
+          t.Enter(2);
         }
       } else {
         t.Off();
         if (t.Advance(t.p2)) {
-          t.state = 1;
-          t.Restart();
+          t.Enter(1);
         }
       }
       break;
@@ -255,8 +260,7 @@ void EvaluateCyclic2(Timer& t, int16_t firstPhase) {
   switch (t.state) {
     case 0:
       if (t.Trigger()) {
-        t.state = firstPhase;
-        t.Restart();
+        t.Enter(firstPhase);
       }
       t.Off();
       t.value = 0;
@@ -266,26 +270,18 @@ void EvaluateCyclic2(Timer& t, int16_t firstPhase) {
       if (t.BaseChangedToIdle()) return;
       t.On();
       if (t.Advance(t.p1)) {
-        t.state = 2;
-        t.Restart();
+        t.Enter(2);
       }
       if (!t.Trigger()) t.state = 0;
-      if (t.Reset()) {
-        t.value = 0;
-        t.state = 3;
-      }
+      t.ParkOnReset();
       break;
     case 2:
       t.Off();
       if (t.Advance(t.p2)) {
-        t.state = 1;
-        t.Restart();
+        t.Enter(1);
       }
       if (!t.Trigger()) t.state = 0;
-      if (t.Reset()) {
-        t.value = 0;
-        t.state = 3;
-      }
+      t.ParkOnReset();
       break;
     case 3:
       if (!t.Trigger()) t.state = 0;
@@ -304,8 +300,7 @@ void EvaluateDelayedImpulseTimer(Timer& t) {
   switch (t.state) {
     case 0:
       if (t.Trigger()) {
-        t.state = 2;
-        t.Restart();
+        t.Enter(2);
       }
       t.Off();
       t.value = 0;
@@ -315,28 +310,20 @@ void EvaluateDelayedImpulseTimer(Timer& t) {
     case 2:
       if (t.Advance(t.p2)) {
         t.On();
-        t.state = 1;
-        t.Restart();
+        t.Enter(1);
       }
       if (!t.Trigger()) t.trailFlag = true;                // dropped during the delay
       if (t.trailFlag && t.Trigger()) t.state = 0;         // dropped and re-applied: start over
-      if (t.Reset()) {
-        t.value = 0;
-        t.state = 3;
-      }
+      t.ParkOnReset();
       break;
     case 1:
       if (t.BaseChangedToIdle()) return;
       if (t.Advance(t.p1)) {
         t.Off();
         t.value = 0;
-        t.state = 3;
-        t.Restart();
+        t.Enter(3);
       }
-      if (t.Reset()) {
-        t.value = 0;
-        t.state = 3;
-      }
+      t.ParkOnReset();
       break;
     case 3:
       if (!t.Trigger()) t.state = 0;
@@ -351,8 +338,7 @@ void EvaluateLeadingEdge(Timer& t, bool endsWithTrigger) {
   switch (t.state) {
     case 0:
       if (t.Trigger()) {
-        t.state = 1;
-        t.Restart();
+        t.Enter(1);
         t.value = 0;
       }
       if (t.Reset()) t.value = 0;
@@ -364,10 +350,7 @@ void EvaluateLeadingEdge(Timer& t, bool endsWithTrigger) {
       t.On();
       if (t.Advance(t.p1)) t.state = 2;
       if (endsWithTrigger && !t.Trigger()) t.state = 0;
-      if (t.Reset()) {
-        t.value = 0;
-        t.state = 3;
-      }
+      t.ParkOnReset();
       break;
     case 2:
       t.Off();
@@ -396,8 +379,7 @@ void EvaluateTrailingEdge(Timer& t, bool reArmDuringPulse) {
   switch (t.state) {
     case 0:
       if (t.Trigger()) {
-        t.state = 1;
-        t.Restart();
+        t.Enter(1);
       }
       t.Off();
       t.ClearChangeFlags();
@@ -414,10 +396,7 @@ void EvaluateTrailingEdge(Timer& t, bool reArmDuringPulse) {
         t.trailFlag = true;
         if (expired) t.state = 2;
       }
-      if (t.Reset()) {
-        t.value = 0;
-        t.state = 0;
-      }
+      t.ParkOnReset(0);
       break;
     case 2:
       t.Off();
@@ -442,8 +421,7 @@ void EvaluateSignalOffOnTimer(Timer& t) {
         return;
       }
       if (t.Trigger()) {
-        t.Restart();
-        t.state = 1;
+        t.Enter(1);
       }
       t.Off();
       t.value = 0;
@@ -460,10 +438,7 @@ void EvaluateSignalOffOnTimer(Timer& t) {
         t.value = 0;
         t.state = 0;
       }
-      if (t.Reset()) {
-        t.value = 0;
-        t.state = 3;
-      }
+      t.ParkOnReset();
       break;
     case 2:
       if (t.AdvanceUnlessPast(t.p1)) t.Off();
@@ -472,10 +447,7 @@ void EvaluateSignalOffOnTimer(Timer& t) {
         t.value = 0;
         if (!t.out) t.state = 1;  // the off delay had expired: a new on delay
       }
-      if (t.Reset()) {
-        t.value = 0;
-        t.state = 3;
-      }
+      t.ParkOnReset();
       break;
     case 3:
       if (t.Reset() && !t.Trigger()) {
@@ -502,8 +474,7 @@ void EvaluateImpulseOnOffTimer(Timer& t) {
         return;
       }
       if (t.Trigger()) {
-        t.Restart();
-        t.state = 1;
+        t.Enter(1);
       }
       t.Off();
       t.value = 0;
@@ -518,10 +489,7 @@ void EvaluateImpulseOnOffTimer(Timer& t) {
         t.value = 0;
         t.state = 2;
       }
-      if (t.Reset()) {
-        t.value = 0;
-        t.state = 3;
-      }
+      t.ParkOnReset();
       break;
     case 2:
       if (t.baseChanged) {
@@ -532,17 +500,13 @@ void EvaluateImpulseOnOffTimer(Timer& t) {
       t.On();
       if (t.AdvanceUnlessPast(t.p1)) t.Off();
       if (t.Trigger()) t.state = 0;
-      if (t.Reset()) {
-        t.value = 0;
-        t.state = 3;
-      }
+      t.ParkOnReset();
       break;
     case 3:
       if (t.Reset() && !t.Trigger()) {
         t.state = 0;
       } else if (!t.Reset() && !t.Trigger()) {
-        t.Restart();
-        t.state = 2;
+        t.Enter(2);
       }
       t.Off();
       break;

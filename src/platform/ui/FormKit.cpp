@@ -154,45 +154,39 @@ int AddTaggedTab(QTabWidget* tabs, QWidget* page, const QString& caption, int ca
   return i;
 }
 
-QLabel* FormKit::Label(const QString& name, TwipRect r, const QString& caption, const QString& tag, QWidget* parent) {
-  auto* w = new QLabel(caption, ParentOr(parent));
-  w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  w->setWordWrap(true);
+template <class W>
+W* FormKit::Captioned(const QString& name, TwipRect r, const QString& caption, const QString& tag, QWidget* parent) {
+  auto* w = new W(caption, ParentOr(parent));
   SetTag(w, tag);
   Register(w, name, r, ControlKind::Boxed);
+  return w;
+}
+
+QLabel* FormKit::Label(const QString& name, TwipRect r, const QString& caption, const QString& tag, QWidget* parent) {
+  auto* w = Captioned<QLabel>(name, r, caption, tag, parent);
+  w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  w->setWordWrap(true);
   return w;
 }
 
 QPushButton* FormKit::Button(const QString& name, TwipRect r, const QString& caption, const QString& tag,
                              QWidget* parent) {
-  auto* w = new QPushButton(caption, ParentOr(parent));
-  SetTag(w, tag);
-  Register(w, name, r, ControlKind::Boxed);
-  return w;
+  return Captioned<QPushButton>(name, r, caption, tag, parent);
 }
 
 QCheckBox* FormKit::CheckBox(const QString& name, TwipRect r, const QString& caption, const QString& tag,
                              QWidget* parent) {
-  auto* w = new QCheckBox(caption, ParentOr(parent));
-  SetTag(w, tag);
-  Register(w, name, r, ControlKind::Boxed);
-  return w;
+  return Captioned<QCheckBox>(name, r, caption, tag, parent);
 }
 
 QRadioButton* FormKit::Option(const QString& name, TwipRect r, const QString& caption, const QString& tag,
                               QWidget* parent) {
-  auto* w = new QRadioButton(caption, ParentOr(parent));
-  SetTag(w, tag);
-  Register(w, name, r, ControlKind::Boxed);
-  return w;
+  return Captioned<QRadioButton>(name, r, caption, tag, parent);
 }
 
 QGroupBox* FormKit::Frame(const QString& name, TwipRect r, const QString& caption, const QString& tag,
                           QWidget* parent) {
-  auto* w = new QGroupBox(caption, ParentOr(parent));
-  SetTag(w, tag);
-  Register(w, name, r, ControlKind::Boxed);
-  return w;
+  return Captioned<QGroupBox>(name, r, caption, tag, parent);
 }
 
 QLineEdit* FormKit::TextBox(const QString& name, TwipRect r, const QString& text, QWidget* parent) {

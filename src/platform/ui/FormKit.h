@@ -75,6 +75,9 @@ class FormKit {
   }
 
  private:
+  // A captioned control of type W, tagged and placed.
+  template <class W>
+  W* Captioned(const QString& name, TwipRect r, const QString& caption, const QString& tag, QWidget* parent);
   void Register(QWidget* w, const QString& name, TwipRect r, ControlKind kind);
   QWidget* ParentOr(QWidget* parent) const { return parent ? parent : window_; }
   QWidget* window_;

@@ -17,6 +17,7 @@
 #include "platform/ui/QtPrompts.h"
 #include "shell/AppContext.h"
 #include "shell/StartupShutdown.h"
+#include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/opening_form.h"
 
@@ -76,6 +77,7 @@ int RunMirvane(int argc, char** argv) {
     frmMain w(ctx);
     w.help = [](int contextId) { AppHelp().ShowTopic(contextId); };
     InstallMainWindowServices(w, ctx);
+    InstallShellLink(w, ctx);
 
     ctx.Files.AppFolder = WritableAppFolder();
     const QStringList args = QApplication::arguments();

@@ -1,0 +1,71 @@
+#include "shell/ui/ShellLink.h"
+
+#include "comm/PortReady.h"
+#include "comm/ui/frmCommunicationErrorMsg.h"
+#include "model/Config.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "shell/AppContext.h"
+#include "shell/ui/frmMain.h"
+
+#include <QApplication>
+
+namespace mirvane {
+
+ShellLink::ShellLink(AppContext& ctx, QWidget* owner, std::unique_ptr<UsbBridgeEnumerator> usb,
+                     const QString& settingsPath)
+    : QObject(owner),
+      ctx_(ctx),
+      owner_(owner),
+      settingsPath_(settingsPath),
+      usb_(usb ? std::move(usb) : std::make_unique<SystemUsbBridgeEnumerator>()),
+      link_{ctx.Link, ctx.settings, ctx.StopRequest, serial_, tcp_, *usb_, {}, {}, {}},
+      probe_{link_, probeState_, [this] { SaveSettings(); }},
+      port_{link_, tcp_, 0, &ctx.scale, [this] { SaveSettings(); }, {}, {}, {}} {
+  setObjectName(QStringLiteral("ShellLink"));
+  InstallCommErrorDialog(probe_);
+  link_.ShowPortSettingsDialog = [this] { ShowPortSettings(); };
+  connect(&tcp_, &TcpTransport::SocketError, this, &ShellLink::SocketFailed);
+  // The settings just loaded are the port's settings from the start.
+  ApplyCommSettings(link_);
+}
+
+ShellLink::~ShellLink() {
+  serial_.Close();
+  tcp_.Close();
+}
+
+void ShellLink::SaveSettings() {
+  std::function<void()> apply;
+  if (!ctx_.Link.EthernetLink) apply = [this] { ApplyCommSettings(link_); };
+  SaveConfig(ctx_.settings, settingsPath_.isEmpty() ? SettingsFilePath() : settingsPath_, AppPrompts(), apply);
+}
+
+void ShellLink::ShowPortSettings() {
+  port_.deviceModelIndex = ctx_.program.DeviceModelIndex;
+  QWidget* parent = QApplication::activeWindow();
+  ser_setting_form dlg(port_, parent ? parent : owner_);
+  dialog_ = &dlg;
+  dlg.exec();
+}
+
+void ShellLink::SocketFailed(QAbstractSocket::SocketError error) {
+  // A failed connection attempt is reported by the attempt itself; this is
+  // the loss of a connection that was up.
+  if (!ctx_.Link.EthernetConnected) return;
+  ctx_.Link.EthernetConnected = false;
+  AppPrompts().Message(SocketErrorText(error), PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+  tcp_.Close();
+  if (dialog_) dialog_->ConnectionLost();
+}
+
+ShellLink* InstallShellLink(frmMain& main, AppContext& ctx, std::unique_ptr<UsbBridgeEnumerator> usb,
+                            const QString& settingsPath) {
+  auto* link = new ShellLink(ctx, &main, std::move(usb), settingsPath);
+  main.SetCommandHandler(QStringLiteral("mnuOptionCommPort"), [link] { link->ShowPortSettings(); });
+  return link;
+}
+
+ShellLink* MainShellLink(QWidget* main) { return main ? main->findChild<ShellLink*>(QStringLiteral("ShellLink")) : nullptr; }
+
+}  // namespace mirvane

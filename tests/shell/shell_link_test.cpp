@@ -1,0 +1,216 @@
+// The main window's device link: Options > Comm Port, the settings file it
+// writes, the probe with its error dialog, and a TCP connection that drops,
+// all against the emulated device (pty as COM 7, TCP on 127.0.0.1).
+#include "shell/ui/ShellLink.h"
+
+#include "comm/LinkFixture.h"
+#include "comm/ui/frmCommunicationErrorMsg.h"
+#include "model/Config.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "shell/AppContext.h"
+#include "shell/ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace mirvane::test {
+namespace {
+
+// Runs `act` on the first visible top-level window of type W once it shows.
+template <class W>
+void OnWindow(std::function<void(W*)> act) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [act, poll] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<W*>(w); d && d->isVisible()) {
+        act(d);
+        return;
+      }
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(10, *poll);
+}
+
+class ShellLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetTiming(&timing);
+    timing.ReplyTimeoutMs = 150;
+    ASSERT_TRUE(dir.isValid());
+    SetRegistryFileOverride(dir.filePath("registry.ini"));
+    SetAppDataFolderOverride(dir.filePath("appdata"));
+    ASSERT_TRUE(emu.Start());
+    qputenv("MIRVANE_COM7", emu.PtyPath().toLocal8Bit());
+    path = dir.filePath("Config.ini");
+    ctx.settings.CommPort = 7;
+    ctx.settings.ModbusId = 5;
+    ctx.settings.BaudText = QStringLiteral("2400");
+    ctx.settings.ParityText = QStringLiteral("NONE");  // some kernels refuse parity on a pty
+    ctx.settings.StopBitText = QStringLiteral("2");
+    ctx.Files.AppFolder = dir.filePath("app");
+    w = std::make_unique<frmMain>(ctx);
+    w->Load();
+    auto usb = std::make_unique<FakeUsbBridgeEnumerator>();
+    link = InstallShellLink(*w, ctx, std::move(usb), path);
+    link->portSettings().candidatePorts = [] { return std::vector<int>{7}; };
+  }
+  void TearDown() override {
+    w.reset();
+    qunsetenv("MIRVANE_COM7");
+    SetRegistryFileOverride(QString());
+    SetAppDataFolderOverride(QString());
+    SetTiming(nullptr);
+  }
+  QString ConfigText() const {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+  }
+  std::vector<QByteArray> Queries() const {
+    std::vector<QByteArray> out;
+    for (const auto& f : emu.Requests()) out.push_back(f.bytes);
+    return out;
+  }
+
+  TimingProfile timing = ShortTiming();
+  QTemporaryDir dir;
+  QString path;
+  DeviceEmulator emu;
+  ScopedScriptedPrompts prompts;
+  AppContext ctx;
+  std::unique_ptr<frmMain> w;
+  ShellLink* link = nullptr;
+};
+
+TEST_F(ShellLinkTest, TheLinkWorksOnTheProgramsStateAndLoadedSettings) {
+  EXPECT_EQ(MainShellLink(w.get()), link);
+  EXPECT_EQ(&link->link().state, &ctx.Link);
+  EXPECT_EQ(&link->link().settings, &ctx.settings);
+  EXPECT_EQ(&link->link().StopRequest, &ctx.StopRequest);
+  // The loaded serial settings are the port's from the start.
+  EXPECT_EQ(link->serial().Settings().baud, 2400);
+  EXPECT_EQ(link->serial().Settings().parity, 'N');
+  EXPECT_EQ(link->serial().Settings().stopBits, 2);
+  EXPECT_TRUE(link->link().ShowCommErrorDialog);
+  EXPECT_TRUE(link->link().ShowPortSettingsDialog);
+}
+
+TEST_F(ShellLinkTest, CommPortMenuItemOpensTheDialogAndOkAppliesTheChoice) {
+  ctx.program.DeviceModelIndex = 12;
+  bool seen = false;
+  OnWindow<ser_setting_form>([&](ser_setting_form* d) {
+    seen = true;
+    EXPECT_FALSE(d->btnReadPara->isHidden());
+    EXPECT_EQ(d->cmbCommPort->currentText(), QStringLiteral("7"));
+    d->txtModbusID->setText(QStringLiteral("9"));
+    d->CmbBaud->setCurrentIndex(0);
+    d->cmbParity->setCurrentIndex(0);
+    d->cmbStop->setCurrentIndex(0);
+    d->Command1->click();
+  });
+  w->action("mnuOptionCommPort")->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(ctx.settings.ModbusId, 9);
+  const QString text = ConfigText();
+  EXPECT_TRUE(text.contains("ModbusID:= 9\r\n"));
+  EXPECT_TRUE(text.contains("StrBaudRate:= 9600\r\n"));
+  EXPECT_EQ(link->serial().Settings().baud, 9600);
+  EXPECT_EQ(link->serial().Settings().parity, 'N');
+  EXPECT_EQ(link->serial().Settings().stopBits, 1);
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+// No link chosen: a device operation's port check opens the dialog first.
+TEST_F(ShellLinkTest, PortCheckWithoutALinkAsksForOne) {
+  ctx.settings.CommPort = 0;
+  OnWindow<ser_setting_form>([](ser_setting_form* d) { d->Command1->click(); });
+  EXPECT_TRUE(CheckPortReady(link->link()));
+  EXPECT_EQ(ctx.settings.CommPort, 7);
+}
+
+TEST_F(ShellLinkTest, ProbeAdoptsTheBroadcastIdAndSavesIt) {
+  emu.device().slaveId = 254;
+  EXPECT_TRUE(ProbeDeviceLink(link->probe()));
+  const auto q = Queries();
+  ASSERT_EQ(q.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(static_cast<uint8_t>(q[static_cast<size_t>(i)][0]), 5);
+  EXPECT_EQ(q[3], QByteArray::fromHex("fe6400060000840c"));
+  EXPECT_EQ(ctx.settings.ModbusId, 254);
+  EXPECT_TRUE(ConfigText().contains("ModbusID:= 254\r\n"));
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(ShellLinkTest, ScanFromTheErrorDialogSavesTheFoundId) {
+  emu.device().slaveId = 17;
+  size_t atDialog = 0;
+  OnWindow<frmCommunicationErrorMsg>([&](frmCommunicationErrorMsg* d) {
+    atDialog = emu.Requests().size();
+    d->btScanModbusID->click();
+  });
+  EXPECT_TRUE(ProbeDeviceLink(link->probe()));
+  EXPECT_EQ(atDialog, 9u);
+  const auto q = Queries();
+  ASSERT_EQ(q.size(), 9u + 16u);
+  for (int id = 2; id <= 17; ++id) EXPECT_EQ(static_cast<uint8_t>(q[static_cast<size_t>(9 + id - 2)][0]), id);
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("ModBus ID modified\r\nDevice ModBus ID =17")});
+  EXPECT_EQ(ctx.settings.ModbusId, 17);
+  EXPECT_TRUE(ConfigText().contains("ModbusID:= 17\r\n"));
+}
+
+// The peer closes a connection that was up: the error is shown once and the
+// open dialog goes back to its not-connected state.
+TEST_F(ShellLinkTest, DroppedConnectionResetsTheDialog) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  ctx.settings.CommPort = 1000;
+  bool checked = false;
+  OnWindow<ser_setting_form>([&](ser_setting_form* d) {
+    QStringList parts{"127", "0", "0", "1"};
+    for (int i = 0; i < 4; ++i) d->txtIPAddress[static_cast<size_t>(i)]->setText(parts[i]);
+    d->txtPortNumber->setText(QString::number(server.serverPort()));
+    d->cmdConnect->click();
+    EXPECT_EQ(d->cmdConnect->text(), QStringLiteral("Disconnect"));
+    EXPECT_TRUE(ctx.Link.EthernetConnected);
+    (void)QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 2000);
+    QTcpSocket* peer = server.nextPendingConnection();
+    if (!peer) {
+      ADD_FAILURE() << "no connection reached the server";
+      d->done(QDialog::Rejected);
+      return;
+    }
+    peer->close();
+    const bool reset = QTest::qWaitFor([&] { return !ctx.Link.EthernetConnected; }, 3000);
+    EXPECT_TRUE(reset);
+    EXPECT_EQ(d->cmdConnect->text(), QStringLiteral("Connect"));
+    EXPECT_TRUE(d->CancelButton->isEnabled());
+    EXPECT_TRUE(d->txtIPAddress[0]->isEnabled());
+    EXPECT_TRUE(d->Command1->isEnabled());
+    checked = true;
+    d->CancelButton->click();
+  });
+  link->ShowPortSettings();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(prompts.texts(),
+            QStringList{QStringLiteral("Port Number is busy.\r\nPlease enter a valid available Port Number.")});
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+  EXPECT_FALSE(link->socket().IsOpen());
+  EXPECT_TRUE(ctx.Link.EthernetLink);  // the error leaves the link choice alone
+}
+
+}  // namespace
+}  // namespace mirvane::test
