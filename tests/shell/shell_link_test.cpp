@@ -31,22 +31,6 @@
 namespace mirvane::test {
 namespace {
 
-// Runs `act` on the first visible top-level window of type W once it shows.
-template <class W>
-void OnWindow(std::function<void(W*)> act) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [act, poll] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* d = qobject_cast<W*>(w); d && d->isVisible()) {
-        act(d);
-        return;
-      }
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(10, *poll);
-}
-
 class ShellLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,11 +55,28 @@ class ShellLinkTest : public ::testing::Test {
     link->portSettings().candidatePorts = [] { return std::vector<int>{7}; };
   }
   void TearDown() override {
+    pollOwner.reset();
     w.reset();
     qunsetenv("MIRVANE_COM7");
     SetRegistryFileOverride(QString());
     SetAppDataFolderOverride(QString());
     SetTiming(nullptr);
+  }
+  // Runs `act` on the first visible top-level window of type W once it shows;
+  // the polling ends with the test.
+  template <class W>
+  void OnWindow(std::function<void(W*)> act) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, act, poll] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<W*>(w); d && d->isVisible()) {
+          act(d);
+          return;
+        }
+      }
+      QTimer::singleShot(10, pollOwner.get(), *poll);
+    };
+    QTimer::singleShot(10, pollOwner.get(), *poll);
   }
   QString ConfigText() const {
     QFile f(path);
@@ -95,6 +96,7 @@ class ShellLinkTest : public ::testing::Test {
   AppContext ctx;
   std::unique_ptr<frmMain> w;
   ShellLink* link = nullptr;
+  std::unique_ptr<QObject> pollOwner = std::make_unique<QObject>();
 };
 
 TEST_F(ShellLinkTest, TheLinkWorksOnTheProgramsStateAndLoadedSettings) {
@@ -133,6 +135,19 @@ TEST_F(ShellLinkTest, CommPortMenuItemOpensTheDialogAndOkAppliesTheChoice) {
   EXPECT_EQ(link->serial().Settings().parity, 'N');
   EXPECT_EQ(link->serial().Settings().stopBits, 1);
   EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(ShellLinkTest, CommPortMenuItemWaitsForARunningExchange) {
+  ctx.Link.WaitActive = true;
+  int shown = 0;
+  OnWindow<ser_setting_form>([&](ser_setting_form* d) {
+    ++shown;
+    d->done(QDialog::Rejected);
+  });
+  w->action("mnuOptionCommPort")->trigger();
+  QTest::qWait(50);
+  EXPECT_EQ(shown, 0);
+  ctx.Link.WaitActive = false;
 }
 
 // No link chosen: a device operation's port check opens the dialog first.

@@ -42,6 +42,8 @@ void ShellLink::SaveSettings() {
 }
 
 void ShellLink::ShowPortSettings() {
+  // Opening closes the serial port: never in the middle of a device exchange.
+  if (ctx_.Link.WaitActive) return;
   port_.deviceModelIndex = ctx_.program.DeviceModelIndex;
   QWidget* parent = QApplication::activeWindow();
   ser_setting_form dlg(port_, parent ? parent : owner_);
