@@ -15,6 +15,9 @@ struct TimingProfile {
   int RetryPauseMs = 50;           // blocking pause between two tries
   int StopPauseMs = 400;           // blocking pause before the device Stop command
   int TcpConnectTimeoutMs = 5000;  // connecting to the device's TCP port
+
+  // Ladder editor
+  int PastePauseMs = 500;          // the ladder rests after a paste, window events held back
 };
 
 // The profile in use; the program keeps the defaults.

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QApplication>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -109,6 +111,146 @@ TEST(CommentsDialog, OkWithoutChangeLeavesModifiedAloneAndLineBreaksGo) {
   EXPECT_EQ(refreshed, 1);
 }
 
+// Shows the dialog and makes it the active window, so that key presses reach the edit box.
+void ShowActive(frmAllComments& d) {
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  d.activateWindow();
+  QApplication::processEvents();
+}
+
+int TabPosition(const frmAllComments& d, const char* key) { return TabKeys(d).indexOf(QLatin1String(key)); }
+
+// Enter and Tab move the comment box down exactly one row, keep the typed
+// text in the row left, and wrap from the last row to the first.
+TEST(CommentsDialog, EnterAndTabMoveOneRowAndWrap) {
+  const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab};
+  for (Qt::Key key : keys) {
+    SCOPED_TRACE(QTest::toString(key));
+    AppContext ctx;
+    frmAllComments d(ctx);
+    ShowActive(d);
+    QLineEdit* box = d.editBox();
+    QTest::keyClicks(box, QStringLiteral("first"));
+    QTest::keyClick(box, key);
+    EXPECT_EQ(d.grid()->currentRow(), 1);
+    EXPECT_EQ(d.grid()->currentColumn(), 1);
+    EXPECT_EQ(d.grid()->item(0, 1)->text(), QStringLiteral("first"));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_TRUE(d.isVisible()) << "the key is the row's, not the default button's";
+
+    // On the M tab from M 64 to M 1.
+    d.tabs()->setCurrentIndex(TabPosition(d, "Auxiliary Relays"));
+    ASSERT_EQ(d.grid()->rowCount(), 64);
+    d.grid()->setCurrentCell(63, 1);
+    EXPECT_EQ(d.grid()->item(63, 0)->text(), QStringLiteral("M 64"));
+    QTest::keyClick(d.editBox(), key);
+    EXPECT_EQ(d.grid()->currentRow(), 0);
+    EXPECT_EQ(d.grid()->item(d.grid()->currentRow(), 0)->text(), QStringLiteral("M 1"));
+    EXPECT_TRUE(d.editBox()->isVisible());
+  }
+}
+
+// Enter and Tab alone change nothing: Apply stays off and OK writes nothing.
+TEST(CommentsDialog, MovingWithoutTypingIsNoChange) {
+  AppContext ctx;
+  ctx.program.Comment(ElementKind::I, 1) = QStringLiteral("kept");
+  frmAllComments d(ctx);
+  ShowActive(d);
+  QTest::keyClick(d.editBox(), Qt::Key_Return);
+  QTest::keyClick(d.editBox(), Qt::Key_Tab);
+  EXPECT_EQ(d.grid()->currentRow(), 2);
+  EXPECT_FALSE(d.applyButton()->isEnabled());
+  d.okButton()->click();
+  EXPECT_FALSE(ctx.program.ProgramModified);
+  EXPECT_EQ(ctx.program.Comment(ElementKind::I, 1), QStringLiteral("kept"));
+}
+
+// An edit left in the box survives a change of tab; OK then writes it, and
+// the edits of both tabs.
+TEST(CommentsDialog, EditSurvivesATabChange) {
+  AppContext ctx;
+  frmAllComments d(ctx);
+  ShowActive(d);
+  d.grid()->setCurrentCell(2, 1);
+  QTest::keyClicks(d.editBox(), QStringLiteral("third input"));
+  d.tabs()->setCurrentIndex(TabPosition(d, "Timers"));
+  EXPECT_EQ(d.grid()->item(0, 0)->text(), QStringLiteral("T 1"));
+  QTest::keyClicks(d.editBox(), QStringLiteral("delay"));
+  // Back on the inputs the edit is shown again.
+  d.tabs()->setCurrentIndex(TabPosition(d, "Input I"));
+  EXPECT_EQ(d.grid()->item(2, 1)->text(), QStringLiteral("third input"));
+  EXPECT_TRUE(ctx.program.Comment(ElementKind::I, 2).isEmpty()) << "nothing is written before Apply or OK";
+  d.okButton()->click();
+  EXPECT_EQ(ctx.program.Comment(ElementKind::I, 2), QStringLiteral("third input"));
+  EXPECT_EQ(ctx.program.Comment(ElementKind::T, 0), QStringLiteral("delay"));
+  EXPECT_TRUE(ctx.program.ProgramModified);
+}
+
+// Apply, OK and Cancel: what each writes, refreshes and marks.
+TEST(CommentsDialog, ApplyOkAndCancel) {
+  struct Case {
+    const char* name;
+    bool type, apply, typeAgain;
+    enum { Ok, CancelButton, Escape } close;
+    const char* stored;  // I1's comment afterwards
+    bool modified;
+    int ladderRefreshes, toolboxRefreshes;
+  };
+  const Case cases[] = {
+      {"OK after a change", true, false, false, Case::Ok, "new", true, 1, 1},
+      {"OK without a change", false, false, false, Case::Ok, "old", false, 0, 0},
+      {"Cancel drops the change", true, false, false, Case::CancelButton, "old", false, 0, 0},
+      {"Esc drops the change", true, false, false, Case::Escape, "old", false, 0, 0},
+      {"Apply then Cancel keeps what was applied", true, true, false, Case::CancelButton, "new", true, 1, 0},
+      {"Apply then OK only closes", true, true, false, Case::Ok, "new", true, 1, 0},
+      {"Apply, a change, then Esc", true, true, true, Case::Escape, "new", true, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppContext ctx;
+    ctx.program.Comment(ElementKind::I, 0) = QStringLiteral("old");
+    frmAllComments d(ctx);
+    int ladder = 0, toolbox = 0;
+    d.showVisibleElementComments = [&] { ++ladder; };
+    d.selectElementClass = [&] { ++toolbox; };
+    ShowActive(d);
+    if (c.type) QTest::keyClicks(d.editBox(), QStringLiteral("new"));
+    if (c.apply) d.applyButton()->click();
+    if (c.typeAgain) QTest::keyClicks(d.editBox(), QStringLiteral("er"));
+    switch (c.close) {
+      case Case::Ok: d.okButton()->click(); break;
+      case Case::CancelButton: d.cancelButton()->click(); break;
+      case Case::Escape: QTest::keyClick(d.editBox(), Qt::Key_Escape); break;
+    }
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), c.close == Case::Ok ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(ctx.program.Comment(ElementKind::I, 0), QLatin1String(c.stored));
+    EXPECT_EQ(ctx.program.ProgramModified, c.modified);
+    EXPECT_EQ(ladder, c.ladderRefreshes);
+    EXPECT_EQ(toolbox, c.toolboxRefreshes);
+  }
+}
+
+// Scrolling hides the box without moving the current cell; the text typed
+// before goes into its own cell when another cell is entered.
+TEST(CommentsDialog, ScrollHidesTheBoxAndKeepsItsText) {
+  AppContext ctx;
+  frmAllComments d(ctx);
+  ShowActive(d);
+  d.tabs()->setCurrentIndex(TabPosition(d, "Auxiliary Relays"));
+  QTest::keyClicks(d.editBox(), QStringLiteral("typed"));
+  d.grid()->verticalScrollBar()->setValue(d.grid()->verticalScrollBar()->maximum());
+  EXPECT_FALSE(d.editBox()->isVisible());
+  EXPECT_EQ(d.grid()->currentRow(), 0);
+  EXPECT_EQ(d.grid()->currentColumn(), 1);
+  d.grid()->setCurrentCell(40, 1);
+  EXPECT_EQ(d.grid()->item(0, 1)->text(), QStringLiteral("typed"));
+  EXPECT_TRUE(d.editBox()->isVisible());
+}
+
 TEST(FindDialog, PressesWalkTheMatchesAndTheCaptionFollows) {
   AppContext ctx;
   ProgramBuilder b;
@@ -127,6 +269,11 @@ TEST(FindDialog, PressesWalkTheMatchesAndTheCaptionFollows) {
   f.categoryList()->setCurrentIndex(f.categoryList()->findText(QStringLiteral("I")));
   QTest::keyClicks(f.numberBox(), QStringLiteral("a2-9"));  // only digits, at most two
   EXPECT_EQ(f.numberBox()->text(), QStringLiteral("29"));
+  // Tab is no typing: it leaves the number box.
+  f.activateWindow();
+  f.numberBox()->setFocus();
+  QTest::keyClick(f.numberBox(), Qt::Key_Tab);
+  EXPECT_FALSE(f.numberBox()->hasFocus());
   f.numberBox()->setText(QStringLiteral("2"));
   Shot(&f, "find_dialog");
   f.findButton()->click();

@@ -6,6 +6,7 @@
 #include "editor/ui/Form1.h"
 #include "editor/ui/frmFind.h"
 #include "platform/Prompts.h"
+#include "platform/TimingProfile.h"
 #include "shell/CommandState.h"
 #include "shell/ui/frmMain.h"
 
@@ -33,7 +34,7 @@ class HostPasteHooks : public PasteHooks {
     if (m_->services().RefreshLadderScreen) m_->services().RefreshLadderScreen(check);
   }
   // The ladder rests a moment after a paste; window events wait meanwhile.
-  void PauseAfterPaste() override { QThread::msleep(500); }
+  void PauseAfterPaste() override { QThread::msleep(static_cast<unsigned long>(Timing().PastePauseMs)); }
 
  private:
   frmMain* m_;
@@ -53,7 +54,6 @@ void InstallCellMenus(frmMain& main, AppContext& ctx, Form1* ladder) {
   // Cut, Copy and Paste act on the line while the line-number bar's menu was the last one built.
   if (ladder) {
     Form1::Hooks& h = ladder->hooks;
-    h.showLinePopupItems = [&commands](int languageOffset) { ShowLinePopupItems(commands, languageOffset); };
     h.copyLineToText = [&ctx](int line, bool cut) { return CopyLineToText(ctx.program, line, cut); };
     h.copyElementToText = [m, &ctx](bool cut) {
       const QString text =
@@ -74,6 +74,15 @@ void InstallCellMenus(frmMain& main, AppContext& ctx, Form1* ladder) {
                            [ladder, &commands] { ladder->PerformPaste(commands.ClipboardActsOnLine); });
   }
 
+  // The retentive sub-menus of an M coil write the mode cell before the selected coil's letter.
+  main.services().SelectedCoilFunctionCell = [&ctx] {
+    const EditorState& e = ctx.editor;
+    if (e.CoilCellSelected != 1 || e.SelectedCell < 0 || e.SelectedCell >= kLadderCells ||
+        e.SelectedCell % kCellsPerLine != kColCoilElement)
+      return -1;
+    return e.SelectedCell - 1;
+  };
+
   // Edit > Find: one modeless dialog owned by the main window.
   auto find = std::make_shared<QPointer<frmFind>>();
   main.SetCommandHandler(QStringLiteral("mnuEditFind"), [m, &ctx, ladder, find] {
@@ -93,6 +102,9 @@ void InstallCellMenus(frmMain& main, AppContext& ctx, Form1* ladder) {
     (*find)->raise();
     (*find)->activateWindow();
   });
+  main.services().UnloadFindWindow = [find] {
+    if (*find) (*find)->close();
+  };
 
   // View > Comments: modal, loaded anew each time.
   main.SetCommandHandler(QStringLiteral("mnuViewComments"), [m, &ctx, ladder] {

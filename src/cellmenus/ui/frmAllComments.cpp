@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
-#include <QTimer>
 #include <QTableWidget>
 
 #include <cmath>
@@ -108,7 +107,7 @@ frmAllComments::frmAllComments(AppContext& ctx, QWidget* parent)
     EnterCell();
   });
   connect(grdComment, &QTableWidget::cellClicked, this, [this] { EnterCell(); });
-  connect(grdComment->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { txtComment->hide(); });
+  connect(grdComment->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideEditBox(); });
   connect(txtComment, &QLineEdit::textChanged, this, [this] { txtComment_Change(); });
   connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
   connect(ApplyButton, &QPushButton::clicked, this, [this] { ApplyButton_Click(); });
@@ -124,8 +123,15 @@ bool frmAllComments::IsCommentCell(int row, int column) const {
   return column == 1 && row >= 0 && row < grdComment->rowCount();
 }
 
-void frmAllComments::ShowComment(int position) {
+void frmAllComments::HideEditBox() {
+  // Hiding the focused box would pass the focus on through the grid, and the
+  // grid treats that as a Tab: its current cell would move one cell on.
+  if (txtComment->hasFocus()) grdComment->setFocus(Qt::OtherFocusReason);
   txtComment->hide();
+}
+
+void frmAllComments::ShowComment(int position) {
+  HideEditBox();
   const QSignalBlocker block(grdComment);
   grdComment->setRowCount(0);
   const QString key = tabComments->tabData(position - 1).toString();
@@ -163,7 +169,7 @@ void frmAllComments::tabComments_Click() {
 void frmAllComments::EnterCell() {
   // Column 1 takes what column 0 leaves.
   grdComment->setColumnWidth(1, std::max(0, grdComment->viewport()->width() - grdComment->columnWidth(0)));
-  txtComment->hide();
+  HideEditBox();
   const int row = grdComment->currentRow(), col = grdComment->currentColumn();
   if (!IsCommentCell(row, col)) return;
   const QTableWidgetItem* item = grdComment->item(row, col);
@@ -198,10 +204,7 @@ bool frmAllComments::eventFilter(QObject* watched, QEvent* event) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) {
       const int rows = grdComment->rowCount();
-      if (rows > 0) {
-        const int next = (grdComment->currentRow() + 1) % rows;
-        QTimer::singleShot(0, this, [this, next] { grdComment->setCurrentCell(next, 1); });
-      }
+      if (rows > 0) grdComment->setCurrentCell((grdComment->currentRow() + 1) % rows, 1);
       k->accept();
       return true;  // the row moves; neither OK nor the focus chain sees the key
     }

@@ -47,6 +47,7 @@ class frmAllComments : public QDialog {
  private:
   void tabComments_Click();
   void EnterCell();
+  void HideEditBox();
   void LeaveCell(int row, int column);
   void txtComment_Change();
   void OKButton_Click();

@@ -1,5 +1,6 @@
 #include "editor/ui/LadderWindowHost.h"
 
+#include "cellmenus/CellContextMenu.h"
 #include "editor/ui/Form1.h"
 #include "shell/CommandState.h"
 #include "shell/MenuTree.h"
@@ -30,17 +31,8 @@ Form1* InstallLadderWindow(frmMain& main, AppContext& ctx) {
     UpdateUndoRedoCommands(commands, on, ctx.RunMode, s.CanUndo && s.CanUndo(), s.CanRedo && s.CanRedo());
   };
   h.hideCellPropertyItems = [&commands] { HideCellPropertyItems(commands); };
-  h.showLinePopupItems = [&commands](int languageOffset) {
-    for (int i = 0; i < kCellPropertyItems; ++i) commands.SetVisible(IndexedName("mnuEditProperties", i), false);
-    const LineBarCaptions c = LineBarCaptionsFor(languageOffset);
-    commands.SetCaption(IndexedName("mnuEditProperties", 6), c.lineDelete);
-    commands.SetCaption(IndexedName("mnuEditProperties", 7), c.lineInsert);
-    commands.SetCaption(QStringLiteral("mnuEditCut"), c.cut);
-    commands.SetCaption(QStringLiteral("mnuEditCopy"), c.copy);
-    commands.SetCaption(QStringLiteral("mnuEditPaste"), c.paste);
-    commands.SetVisible(IndexedName("mnuEditProperties", 6), true);
-    commands.SetVisible(IndexedName("mnuEditProperties", 7), true);
-  };
+  // The line-number bar's menu; Cut, Copy and Paste then act on the line.
+  h.showLinePopupItems = [&commands](int languageOffset) { ShowLinePopupItems(commands, languageOffset); };
   h.popupEditMenu = [m](const QPoint& at) {
     if (QMenu* menu = m->menu(QStringLiteral("mnuEdit"))) menu->popup(at);
   };
@@ -79,22 +71,6 @@ Form1* InstallLadderWindow(frmMain& main, AppContext& ctx) {
   };
   s.SaveSelection = [form] { form->SaveSelection(); };
   s.RestoreSelection = [form] { form->RestoreSelection(); };
-
-  // Cut, Copy and Paste act on the line while the line-number bar gave them its captions.
-  auto lineCaptions = [&commands, &ctx](const char* item, QString LineBarCaptions::*field) {
-    return commands.Item(QString::fromLatin1(item)).caption == LineBarCaptionsFor(ctx.settings.LanguageOffset).*field;
-  };
-  if (!main.HasCommandHandler(QStringLiteral("mnuEditCut")))
-    main.SetCommandHandler(QStringLiteral("mnuEditCut"),
-                           [form, lineCaptions] { form->PerformCutCopy(true, lineCaptions("mnuEditCut", &LineBarCaptions::cut)); });
-  if (!main.HasCommandHandler(QStringLiteral("mnuEditCopy")))
-    main.SetCommandHandler(QStringLiteral("mnuEditCopy"), [form, lineCaptions] {
-      form->PerformCutCopy(false, lineCaptions("mnuEditCopy", &LineBarCaptions::copy));
-    });
-  if (!main.HasCommandHandler(QStringLiteral("mnuEditPaste")))
-    main.SetCommandHandler(QStringLiteral("mnuEditPaste"), [form, lineCaptions] {
-      form->PerformPaste(lineCaptions("mnuEditPaste", &LineBarCaptions::paste));
-    });
 
   // Activation of the MDI child.
   auto wasActive = std::make_shared<bool>(false);

@@ -89,9 +89,11 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(event);
       const QString text = k->text();
-      // Typed characters pass the digits-only filter; keys without text (arrows, Enter) go on.
-      if (text.size() == 1 && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
-          k->key() != Qt::Key_Escape) {
+      // Typed characters pass the digits-only filter; keys that are no typing (arrows, Enter,
+      // Esc, Tab to the buttons) go on.
+      const int key = k->key();
+      if (text.size() == 1 && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape &&
+          key != Qt::Key_Tab && key != Qt::Key_Backtab) {
         const int16_t code = text[0].unicode() < 128 ? static_cast<int16_t>(text[0].unicode()) : 0;
         if (DigitsOnlyKeyAscii(code) == 0) return true;
       }

@@ -69,6 +69,11 @@ struct MainWindowServices {
   std::function<bool()> CanRedo;
   std::function<void(int offset)> SaveLanguage;      // writes the settings file
   std::function<void()> SaveDriverInstalled;         // writes the settings file
+
+  // Simulation
+  std::function<void()> UnloadFindWindow;            // closes the Find window when it is open
+  std::function<void()> RunSimulationWithPc;         // returns when the run has ended
+  std::function<void()> SimulateWithDevice;          // the device run command after the Find window is gone
 };
 
 class frmMain : public QMainWindow, public ProgramView {
@@ -186,6 +191,8 @@ class frmMain : public QMainWindow, public ProgramView {
   void mnuViewEditModeMode_Click(int index);
   void mnuConfigModel_Click();
   void ModelDialogStored();
+  void mnuSimulateWithPC_Click();
+  void mnuSimulateWithPLC_Click();
   void mnuSimulationEnd_Click();
   void UndoCommand();
   void RedoCommand();

@@ -109,6 +109,8 @@ void frmMain::RegisterCommands() {
   for (int i = 0; i < 3; ++i)
     handlers_.insert(IndexedName("mnuViewEditModeMode", i), [this, i] { mnuViewEditModeMode_Click(i); });
   on("mnuConfigModel", [this] { mnuConfigModel_Click(); });
+  on("mnuSimulateWithPC", [this] { mnuSimulateWithPC_Click(); });
+  on("mnuSimulateWithPLC", [this] { mnuSimulateWithPLC_Click(); });
   on("mnuSimulationEnd", [this] { mnuSimulationEnd_Click(); });
   on("mnuOptionUSBDrv", [this] { mnuOptionUSBDrv_Click(); });
   on("mnuEnglish", [this] { mnuLanguage_Click(0); });
@@ -202,6 +204,7 @@ void frmMain::RedoCommand() {
 // ------------------------------------------------------------------- Edit
 
 void frmMain::mnuRetentive_Click(int menu, int index) {
+  if (ctx_.RunMode) return;  // a run edits nothing
   const int cell = services_.SelectedCoilFunctionCell ? services_.SelectedCoilFunctionCell() : -1;
   if (cell < 0 || cell >= kLadderCells) return;
   commands_.SetChecked(IndexedName("mnuEditProperties", 10), false);
@@ -326,6 +329,17 @@ int frmMain::SaveProgram(bool saveAs) {
 }
 
 // -------------------------------------------------------------- Simulation
+
+// A run must not have Find moving the selection under it: both runs close it first.
+void frmMain::mnuSimulateWithPC_Click() {
+  if (services_.UnloadFindWindow) services_.UnloadFindWindow();
+  if (services_.RunSimulationWithPc) RunFramed(services_.RunSimulationWithPc);
+}
+
+void frmMain::mnuSimulateWithPLC_Click() {
+  if (services_.UnloadFindWindow) services_.UnloadFindWindow();
+  if (services_.SimulateWithDevice) services_.SimulateWithDevice();
+}
 
 void frmMain::mnuSimulationEnd_Click() {
   ctx_.StopRequest = true;
