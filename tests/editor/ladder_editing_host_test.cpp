@@ -16,6 +16,8 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,33 @@ TEST_F(LadderEditingHostTest, PickPlacedByAPressOnAContactCell) {
   EXPECT_EQ(ctx.program.Cell(0, 3), 128);
   Key(first, Qt::Key_Delete, Qt::ShiftModifier);
   EXPECT_EQ(ctx.program.Cell(0, 3), 84);
+}
+
+TEST_F(LadderEditingHostTest, FirstLinkReleaseSoonAfterAScrollOnlySelects) {
+  auto* guard = form->findChild<QTimer*>(QStringLiteral("tmrScroller"));
+  ASSERT_TRUE(guard);
+  EXPECT_EQ(guard->interval(), 400);
+  LadderCell* link = form->cell(kKindLink, 0);
+  const QPointF leftBand(2, link->area().H / 2.0);
+  auto release = [&] {
+    Mouse(link, QEvent::MouseButtonPress, leftBand, Qt::LeftButton);
+    Mouse(link, QEvent::MouseButtonRelease, leftBand, Qt::LeftButton);
+  };
+
+  form->SetTopLine(3);
+  release();
+  EXPECT_EQ(ctx.program.Cell(3, 2), 128) << "the release that ends a scroll only selects";
+  EXPECT_EQ(ctx.editor.SelectedCell, 3 * 12 + 2);
+  release();
+  EXPECT_EQ(ctx.program.Cell(3, 2), 128 | kArmLeft);
+
+  // Once the guard's time has run out, the first release edits.
+  guard->setInterval(1);
+  form->SetTopLine(4);
+  ASSERT_TRUE(guard->isActive());
+  ASSERT_TRUE(QTest::qWaitFor([guard] { return !guard->isActive(); }, 2000));
+  release();
+  EXPECT_EQ(ctx.program.Cell(4, 2), 128 | kArmLeft);
 }
 
 TEST_F(LadderEditingHostTest, PrintFooterModeHidesToolsAndRestoresThem) {

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,14 @@
 
 namespace mirvane {
 namespace {
+
+// Saved only when MIRVANE_SHOT_DIR names a folder, for looking at by eye.
+void Shot(QWidget& w, const QString& name) {
+  const QString dir = qEnvironmentVariable("MIRVANE_SHOT_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 class MainWindowEditingTest : public ::testing::Test {
  protected:
@@ -81,6 +90,18 @@ class MainWindowEditingTest : public ::testing::Test {
   Form1* form = nullptr;
 };
 
+TEST_F(MainWindowEditingTest, StartsWithTheToolboxOpenBesideTheLadderAndTheErrorsBelow) {
+  EXPECT_TRUE(box->Expanded());
+  EXPECT_EQ(box->PressedToolboxButton(), 1) << "the inputs";
+  EXPECT_EQ(ctx.editor.SelectedCellKind, kKindContact);
+  EXPECT_EQ(ctx.editor.SelectedCell, 0);
+  const QRect ladder = w->ladderSubWindow()->geometry();
+  EXPECT_EQ(form->geometry(), QRect(QPoint(0, 0), ladder.size())) << "the ladder window fills its frame";
+  EXPECT_LE(ladder.right(), w->toolboxSubWindow()->geometry().left());
+  EXPECT_EQ(w->errorListSubWindow()->geometry().top(), ladder.height());
+  EXPECT_EQ(w->errorListSubWindow()->geometry().width(), ladder.width());
+}
+
 TEST_F(MainWindowEditingTest, TimerPickedAndPlacedIsUndoneByOneUndo) {
   EXPECT_FALSE(Enabled("mnuEditUndo"));
   PickToolboxRow("Timers", 2);
@@ -91,6 +112,7 @@ TEST_F(MainWindowEditingTest, TimerPickedAndPlacedIsUndoneByOneUndo) {
   EXPECT_EQ(ctx.program.Cell(0, 3), 84);
   EXPECT_EQ(ctx.program.Cell(0, 4), 212);
   EXPECT_TRUE(box->RowMarked(2)) << "T3 is marked used";
+  Shot(*w, QStringLiteral("main-window-timer-placed"));
   EXPECT_FALSE(box->RowPicked(2));
   EXPECT_TRUE(ctx.program.ProgramModified);
   EXPECT_TRUE(Enabled("mnuEditUndo"));
@@ -141,6 +163,42 @@ TEST_F(MainWindowEditingTest, EachEditOfASeriesIsUndoneInTurn) {
   Menu("mnuEditUndo");
   EXPECT_EQ(ctx.program.Cell(0, 0), 128);
   EXPECT_FALSE(Enabled("mnuEditUndo"));
+}
+
+TEST_F(MainWindowEditingTest, LineKeysKeepTheSelectedCellForTheNextKey) {
+  // Lines 1..3 each hold a contact and a coil.
+  for (int line = 1; line <= 3; ++line) {
+    PickToolboxRow("Inputs", line);
+    Click(form->cell(kKindContact, 3 * line + 1));
+    PickToolboxRow("Relay Outputs", line);
+    Click(form->cell(kKindCoil, line));
+  }
+  ctx.program.LineComments[2] = "second";
+  Shot(*w, QStringLiteral("main-window-three-lines"));
+  LadderCell* contact = form->cell(kKindContact, 3 * 1 + 1);  // line 1, contact 2
+  Click(contact);
+  ASSERT_EQ(ctx.editor.SelectedCell, 12 + 3);
+
+  QTest::keyClick(contact, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(ctx.program.Cell(1, 3), 'I') << "line 2 moved up";
+  EXPECT_EQ(ctx.program.Cell(1, 4), 212);
+  EXPECT_EQ(ctx.program.LineComments[1], "second");
+  EXPECT_EQ(ctx.editor.SelectedCell, 12 + 3) << "the picture shown selected is the cell the next key acts on";
+  EXPECT_TRUE(ctx.editor.Painted.contact[4]);
+
+  // Delete now removes that contact, not half of the line's coil.
+  QTest::keyClick(contact, Qt::Key_Delete);
+  EXPECT_EQ(ctx.program.Cell(1, 3), 128);
+  EXPECT_EQ(ctx.program.Cell(1, kColCoilElement), 81);
+  EXPECT_EQ(ctx.program.Cell(1, kColCoilNumber), 212);
+  EXPECT_EQ(ctx.program.Cell(1, kColCoilMode), CoilContactor);
+
+  QTest::keyClick(contact, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(ctx.program.Cell(2, kColCoilElement), 81) << "line 1 moved down";
+  EXPECT_TRUE(ctx.program.LineComments[1].isEmpty());
+  EXPECT_EQ(ctx.program.LineComments[2], "second");
+  EXPECT_EQ(ctx.editor.SelectedCell, 12 + 3);
+  EXPECT_TRUE(ctx.editor.Painted.contact[4]);
 }
 
 TEST_F(MainWindowEditingTest, FileNewEndsWhatARunCarriesOver) {

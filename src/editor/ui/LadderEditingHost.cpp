@@ -320,6 +320,9 @@ FunctionToolbox* InstallLadderEditing(frmMain& main, AppContext& ctx, Form1& lad
   MainWindowServices& s = main.services();
   s.OpenToolBar = [box] { box->OpenToolBar(); };
   s.ResetToolboxModules = [box] { box->Picture5_Click(0); };
+  s.RedockToolbox = [box] {
+    if (box->isVisible()) box->ShowDetails(box->Expanded());
+  };
   s.SelectElementClass = [box](int cls) { box->SelectElementClass(cls); };
   s.ShowToolboxModule = [box](int module, bool shown) { box->ShowModulePicture(module, shown); };
   s.ToolboxCategory = [&ctx] { return ctx.editor.ToolboxCategory; };

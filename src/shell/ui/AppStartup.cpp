@@ -48,6 +48,8 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   w.ArrangeChildWindows();
   w.ArrangeChildWindows();
   if (w.services().SelectFirstContact) w.services().SelectFirstContact();
+  // The program starts with the toolbox open on the inputs.
+  if (w.services().OpenToolBar) w.services().OpenToolBar();
 }
 
 int RunMirvane(int argc, char** argv) {

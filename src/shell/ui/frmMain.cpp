@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -307,12 +308,25 @@ QMdiSubWindow* frmMain::Host(QWidget* w, QPointer<QMdiSubWindow>& slot) {
   if (!w) return nullptr;
   QMdiSubWindow* sub = mdi_->addSubWindow(w, Qt::FramelessWindowHint | Qt::SubWindow);
   sub->setObjectName(w->objectName() + QStringLiteral("Host"));
+  // Frameless: the child's own size limits are the sub-window's, so the child
+  // always fills it and nothing is placed against a size it cannot take.
+  sub->setMaximumSize(w->maximumSize());
   sub->show();
   slot = sub;
   return sub;
 }
 
-void frmMain::SetLadderWindow(QWidget* w) { Host(w, ladderSub_); }
+void frmMain::SetLadderWindow(QWidget* w) {
+  if (Host(w, ladderSub_)) ladderSub_->installEventFilter(this);
+}
+
+void frmMain::FollowLadderWindow() {
+  // The error list sits under the ladder window, as wide as it.
+  if (!ladderSub_ || !errorSub_ || !ctx_.WidenEditor) return;
+  const int top = ladderSub_->height();
+  errorSub_->setGeometry(0, top, ladderSub_->width(),
+                         std::max(errorSub_->minimumHeight(), mdi_->height() - top));
+}
 void frmMain::SetToolboxWindow(QWidget* w) { Host(w, toolboxSub_); }
 void frmMain::SetErrorListWindow(ErrorListWindow* w) {
   errorList_ = w;
@@ -336,6 +350,8 @@ void frmMain::ArrangeChildWindows() {
       const int frameW = std::max(0, frameGeometry().width() - width());
       const QSize target(avail.width() - frameW, avail.height() - frameH);
       client += target - outer;
+      // Arranged again once the window manager has given the window that size.
+      arrangeOnResize_ = target != outer;
       outer = target;
     }
   }
@@ -347,10 +363,21 @@ void frmMain::ArrangeChildWindows() {
   if (ladderSub_) ladderSub_->setGeometry(0, 0, px(l.ladder.width()), px(l.ladder.height()));
   if (toolboxSub_) toolboxSub_->setGeometry(px(l.toolbox.left()), 0, toolboxPx, px(l.toolbox.height()));
   if (errorSub_) {
-    const int top = px(l.errorList.y());
+    // Under the ladder window as its size limits left it.
+    const int top = ladderSub_ ? ladderSub_->height() : px(l.errorList.y());
     const int w = ladderSub_ ? ladderSub_->width() : client.width() - toolboxPx;
     errorSub_->setGeometry(0, top, w, std::max(errorSub_->minimumHeight(), client.height() - top));
   }
+}
+
+void frmMain::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  if (!arrangeOnResize_ || !isMaximized()) return;
+  arrangeOnResize_ = false;
+  QTimer::singleShot(0, this, [this] {
+    ArrangeChildWindows();
+    if (services_.RedockToolbox) services_.RedockToolbox();
+  });
 }
 
 // ----------------------------------------------------------------- closing
@@ -489,6 +516,7 @@ void frmMain::keyPressEvent(QKeyEvent* e) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == ladderSub_) FollowLadderWindow();
   // F1 over a highlighted menu item opens that item's topic.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
     if (auto* m = qobject_cast<QMenu*>(watched)) {

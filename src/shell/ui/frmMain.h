@@ -47,6 +47,7 @@ struct MainWindowServices {
   // Editor windows (ladder window, toolbox)
   std::function<void()> OpenToolBar;
   std::function<void()> ResetToolboxModules;        // module pictures white, base unit chosen
+  std::function<void()> RedockToolbox;              // the toolbox placed again for the window's width
   std::function<void(int category)> SelectElementClass;
   std::function<void(int module, bool shown)> ShowToolboxModule;
   std::function<void(bool check)> RefreshLadderScreen;
@@ -158,6 +159,7 @@ class frmMain : public QMainWindow, public ProgramView {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -196,6 +198,7 @@ class frmMain : public QMainWindow, public ProgramView {
   void RedoCommand();
 
   QMdiSubWindow* Host(QWidget* w, QPointer<QMdiSubWindow>& slot);
+  void FollowLadderWindow();
 
   AppContext& ctx_;
   CommandSet commands_;
@@ -219,6 +222,7 @@ class frmMain : public QMainWindow, public ProgramView {
   bool closeAfterRun_ = false;
   int runDepth_ = 0;
   bool closing_ = false;
+  bool arrangeOnResize_ = false;  // children arranged for a maximised size not applied yet
 };
 
 }  // namespace mirvane
