@@ -6,6 +6,7 @@
 #include "editor/ui/Form1.h"
 #include "editor/ui/FunctionToolbox.h"
 #include "editor/ui/LadderCell.h"
+#include "model/ProgramFile.h"
 #include "model/ProgramOps.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -201,21 +202,36 @@ TEST_F(MainWindowEditingTest, LineKeysKeepTheSelectedCellForTheNextKey) {
   EXPECT_TRUE(ctx.editor.Painted.contact[4]);
 }
 
-TEST_F(MainWindowEditingTest, FileNewEndsWhatARunCarriesOver) {
+TEST_F(MainWindowEditingTest, NewOrOpenedProgramEndsWhatARunCarriesOver) {
   // What a run of the last program left: a retentive relay on, a counter and
   // an hour meter part way.
-  ctx.Run.Image.SetPair(kSigM, kSigMNc, 4, true);
-  ctx.Run.Counters.CounterValue[2] = 17;
-  ctx.Run.Counters.CounterCount[2] = 17;
-  ctx.Run.HourMeters.HourMeterValue[1] = 250;
-  ctx.program.CounterTable[2][kCounterColFlags] |= kCounterFlagRetentive;
-  ctx.program.ProgramModified = false;
-
+  auto leaveRunValues = [this] {
+    ctx.Run.Image.SetPair(kSigM, kSigMNc, 4, true);
+    ctx.Run.Counters.CounterValue[2] = 17;
+    ctx.Run.Counters.CounterCount[2] = 17;
+    ctx.Run.HourMeters.HourMeterValue[1] = 250;
+    ctx.program.CounterTable[2][kCounterColFlags] |= kCounterFlagRetentive;
+    ctx.program.ProgramModified = false;
+  };
+  auto expectCleared = [this](const char* how) {
+    EXPECT_EQ(ctx.Run.Image[kSigM + 4], 0) << how;
+    EXPECT_EQ(ctx.Run.Counters.CounterValue[2], 0) << how;
+    EXPECT_EQ(ctx.Run.Counters.CounterCount[2], 0) << how;
+    EXPECT_EQ(ctx.Run.HourMeters.HourMeterValue[1], 0) << how;
+  };
+  leaveRunValues();
   Menu("mnuFileNew");
-  EXPECT_EQ(ctx.Run.Image[kSigM + 4], 0);
-  EXPECT_EQ(ctx.Run.Counters.CounterValue[2], 0);
-  EXPECT_EQ(ctx.Run.Counters.CounterCount[2], 0);
-  EXPECT_EQ(ctx.Run.HourMeters.HourMeterValue[1], 0);
+  expectCleared("File > New");
+
+  // A program file dropped on the ladder opens through File > Open.
+  const QString file = dir.filePath("pump.kw6");
+  ASSERT_TRUE(WriteProgramFile(ProgramData{}, file));
+  leaveRunValues();
+  ctx.Files.CommandLineFile = file;
+  ctx.Files.PendingFileFlag = true;
+  Menu("mnuFileOpen");
+  ASSERT_EQ(ctx.program.ProgramPath, file);
+  expectCleared("File > Open");
 }
 
 }  // namespace
