@@ -52,8 +52,13 @@ class CellMenusWindowTest : public ::testing::Test {
     b.line(0).contact(I(1)).coil(M(3), CoilContactor);
     b.line(1).contact(T(2)).coil(T(2), CoilTrigger);
     b.line(2).contact(I(2)).coil(Q(1), CoilContactor);
+    b.line(25).contact(I(3)).coil(X(2));
+    b.softText(2, "PUMP ON");
+    ProgramData p = b.build();
+    p.LineComments[25] = QStringLiteral("tank full, pump on");
+    p.Comment(ElementKind::X, 1) = QStringLiteral("pump message");
     // Opened as a program named on the command line.
-    ASSERT_TRUE(WriteProgramFile(b.build(), dir.filePath("cells.kw6")));
+    ASSERT_TRUE(WriteProgramFile(p, dir.filePath("cells.kw6")));
     ctx.Files.CommandLineFile = dir.filePath("cells.kw6");
   }
   void TearDown() override {
@@ -229,6 +234,35 @@ TEST_F(CellMenusWindowTest, LineCopyAndPasteGoThroughTheClipboard) {
   // A cell of the element menu makes the commands act on the element again.
   Click(form->cell(kKindContact, 0), Qt::LeftButton);
   EXPECT_EQ(main->action("mnuEditCopy")->text(), "&Copy");
+}
+
+// Lines are counted from the top of the ladder, not of the view: with lines
+// 20..29 shown, the sixth line button copies line 25 with its comment.
+// Cutting a soft-text coil leaves its message and comment.
+TEST_F(CellMenusWindowTest, LineTextFollowsTheScrolledViewAndCutKeepsTheSoftText) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  form->SetTopLine(20);
+  SelectLine(5);
+  main->action("mnuEditCopy")->trigger();
+  const QString text = ClipboardTextOfBytes(QGuiApplication::clipboard()->mimeData()->data(kClipboardTextMime));
+  EXPECT_TRUE(text.endsWith("c1+12: tank full, pump on")) << text.toStdString();
+  SelectLine(7);
+  main->action("mnuEditPaste")->trigger();
+  for (int col = 0; col < kCellsPerLine; ++col) EXPECT_EQ(ctx.program.Cell(27, col), ctx.program.Cell(25, col)) << col;
+  EXPECT_EQ(ctx.program.LineComments[27], "tank full, pump on");
+  EXPECT_TRUE(ctx.program.LineComments[5].isEmpty());
+
+  const auto message = ctx.program.SoftTextTable[1];
+  Click(form->cell(kKindCoil, 5), Qt::LeftButton);
+  ASSERT_EQ(ctx.editor.SelectedCell, CellIndex(25, kColCoilElement));
+  main->action("mnuEditCut")->trigger();
+  EXPECT_EQ(ctx.program.Cell(25, kColCoilElement), kCellEmpty);
+  EXPECT_EQ(ctx.program.Cell(25, kColCoilMode), kCellEmpty);
+  EXPECT_EQ(ctx.program.SoftTextTable[1], message);
+  EXPECT_EQ(ctx.program.Comment(ElementKind::X, 1), "pump message");
+  // The cut took one undo step: Undo brings the coil back.
+  main->action("mnuEditUndo")->trigger();
+  EXPECT_EQ(ctx.program.Cell(25, kColCoilElement), 88);
 }
 
 }  // namespace
