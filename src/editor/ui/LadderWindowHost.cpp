@@ -3,13 +3,11 @@
 #include "cellmenus/CellContextMenu.h"
 #include "editor/ui/Form1.h"
 #include "shell/CommandState.h"
-#include "shell/MenuTree.h"
 #include "shell/ui/frmMain.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPointer>
 
 namespace mirvane {
 
