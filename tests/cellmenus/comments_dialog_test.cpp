@@ -1,4 +1,5 @@
 #include "cellmenus/CellContextMenu.h"
+#include "support/Screenshots.h"
 #include "cellmenus/ui/frmAllComments.h"
 #include "editor/ui/frmFind.h"
 #include "shell/AppContext.h"
@@ -29,12 +30,6 @@ QStringList TabKeys(const frmAllComments& d) {
   return keys;
 }
 
-// Saves a picture of a window when MIRVANE_SHOTS names a folder.
-void Shot(QWidget* w, const char* name) {
-  const QByteArray dir = qgetenv("MIRVANE_SHOTS");
-  if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + u'/' + QLatin1String(name) + ".png");
-}
-
 TEST(CommentsDialog, TabsFollowModulesAndModel) {
   AppContext ctx;
   ctx.program.DeviceModelIndex = 0;
@@ -63,7 +58,7 @@ TEST(CommentsDialog, TypingApplyCancelAndOk) {
   frmAllComments d(ctx);
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-  Shot(&d, "comments_dialog");
+  test::Shot(d, QStringLiteral("comments_dialog"));
   QLineEdit* box = d.editBox();
   ASSERT_TRUE(box->isVisible());
   EXPECT_EQ(box->text(), QStringLiteral("start"));
@@ -275,7 +270,7 @@ TEST(FindDialog, PressesWalkTheMatchesAndTheCaptionFollows) {
   QTest::keyClick(f.numberBox(), Qt::Key_Tab);
   EXPECT_FALSE(f.numberBox()->hasFocus());
   f.numberBox()->setText(QStringLiteral("2"));
-  Shot(&f, "find_dialog");
+  test::Shot(f, QStringLiteral("find_dialog"));
   f.findButton()->click();
   EXPECT_EQ(ctx.editor.SelectedCell, 12);
   EXPECT_EQ(f.findButton()->text(), QStringLiteral("&Find Next"));
@@ -319,7 +314,7 @@ TEST(CellPopup, TheEditMenuShowsTheMenuState) {
     w.show();
     edit->popup(QPoint(100, 100));
     QTest::qWait(200);
-    Shot(edit, "cell_popup");
+    test::Shot(*edit, QStringLiteral("cell_popup"));
     edit->hide();
   }
 }

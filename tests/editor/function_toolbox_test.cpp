@@ -2,6 +2,7 @@
 // collapse and expand, and a pick placed on the ladder.
 
 #include "editing_fixture.h"
+#include "support/Screenshots.h"
 
 #include "editor/CellEditing.h"
 #include "editor/ui/FunctionToolbox.h"
@@ -38,13 +39,7 @@ struct ToolboxFixture {
   }
 };
 
-// The toolbox pictures land here when MIRVANE_SHOT_DIR is set.
-void Shot(QWidget& w, const QString& name) {
-  const QString dir = qEnvironmentVariable("MIRVANE_SHOT_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+using test::Shot;
 
 TEST(FunctionToolbox, StartsCollapsedOnTheInputsAndExpandsOnAClassButton) {
   ToolboxFixture f;

@@ -2,6 +2,7 @@
 // ladder cell, junction arms by a release, line keys, print-footer mode.
 
 #include "editor/ui/Form1.h"
+#include "support/Screenshots.h"
 #include "editor/ui/FunctionToolbox.h"
 #include "editor/ui/LadderCell.h"
 #include "editor/ui/LadderEditingHost.h"
@@ -25,12 +26,7 @@
 namespace mirvane {
 namespace {
 
-void Shot(QWidget& w, const QString& name) {
-  const QString dir = qEnvironmentVariable("MIRVANE_SHOT_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+using test::Shot;
 
 void Mouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::KeyboardModifiers mods = {}) {
   QMouseEvent e(type, at, w->mapToGlobal(at), b, type == QEvent::MouseButtonRelease ? Qt::NoButton : b, mods);

@@ -1,7 +1,8 @@
 // Screenshots of the ladder window in the three symbol styles, written only
-// when MIRVANE_SCREENSHOT_DIR names a folder (run under a real X server).
+// when MIRVANE_SHOT_DIR names a folder (run under a real X server).
 
 #include "editor/ui/Form1.h"
+#include "support/Screenshots.h"
 #include "model/ProgramFile.h"
 #include "support/LadderShowcase.h"
 
@@ -14,8 +15,8 @@ namespace mirvane {
 namespace {
 
 TEST(LadderWindowShots, ThreeStyles) {
-  const QString dir = qEnvironmentVariable("MIRVANE_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "MIRVANE_SCREENSHOT_DIR not set";
+  const QString dir = test::ShotDir();
+  if (dir.isEmpty()) GTEST_SKIP() << "MIRVANE_SHOT_DIR not set";
   AppContext ctx;
   ctx.program = testing::LadderShowcaseProgram();
   WriteProgramFile(ctx.program, QDir(dir).filePath(QStringLiteral("showcase.kw6")));
@@ -44,8 +45,8 @@ namespace mirvane {
 namespace {
 
 TEST(LadderWindowShots, InTheMainWindow) {
-  const QString dir = qEnvironmentVariable("MIRVANE_SCREENSHOT_DIR");
-  if (dir.isEmpty()) GTEST_SKIP() << "MIRVANE_SCREENSHOT_DIR not set";
+  const QString dir = test::ShotDir();
+  if (dir.isEmpty()) GTEST_SKIP() << "MIRVANE_SHOT_DIR not set";
   AppContext ctx;
   ctx.program = testing::LadderShowcaseProgram();
   frmMain main(ctx);

@@ -1,8 +1,9 @@
 // Screenshots of the comments dialog, the Find dialog and the cell pop-up
 // menus in English, Portuguese and Spanish, written only when
-// MIRVANE_SCREENSHOT_DIR names a folder (run under a real X server).
+// MIRVANE_SHOT_DIR names a folder (run under a real X server).
 
 #include "cellmenus/ui/frmAllComments.h"
+#include "support/Screenshots.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/LadderCell.h"
 #include "editor/ui/frmFind.h"
@@ -43,8 +44,8 @@ void SaveScreen(const QString& path) {
 }
 
 TEST(CellMenusShots, DialogsAndMenusInThreeLanguages) {
-  const QString out = qEnvironmentVariable("MIRVANE_SCREENSHOT_DIR");
-  if (out.isEmpty()) GTEST_SKIP() << "MIRVANE_SCREENSHOT_DIR not set";
+  const QString out = test::ShotDir();
+  if (out.isEmpty()) GTEST_SKIP() << "MIRVANE_SHOT_DIR not set";
   QDir().mkpath(out);
   for (int lang : {0, 900, 2700}) {
     QTemporaryDir dir;

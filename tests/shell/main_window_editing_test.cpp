@@ -4,6 +4,7 @@
 // carries over.
 
 #include "editor/ui/Form1.h"
+#include "support/Screenshots.h"
 #include "editor/ui/FunctionToolbox.h"
 #include "editor/ui/LadderCell.h"
 #include "model/ProgramFile.h"
@@ -30,13 +31,7 @@
 namespace mirvane {
 namespace {
 
-// Saved only when MIRVANE_SHOT_DIR names a folder, for looking at by eye.
-void Shot(QWidget& w, const QString& name) {
-  const QString dir = qEnvironmentVariable("MIRVANE_SHOT_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+using test::Shot;
 
 class MainWindowEditingTest : public ::testing::Test {
  protected:
