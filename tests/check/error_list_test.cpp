@@ -80,6 +80,39 @@ TEST(ErrorList, RunProgramCheckRefillsListAndWindow) {
   EXPECT_EQ(app.program.HourMeterTable[1][0] & kFlagUsed, 0);
 }
 
+TEST(ErrorList, WindowFollowsEveryRefillOfKeptRows) {
+  // The window keeps its items between checks; each refill must still show
+  // exactly the new rows, whether the list grew, shrank or changed in place.
+  ProgramErrorList list;
+  ErrorListWindow window(list);
+  auto row = [](int line, const char* text) {
+    return ErrorRow{static_cast<int16_t>(line), ErrorPlaceContact, 1, QString::fromLatin1(text)};
+  };
+  const std::vector<std::vector<ErrorRow>> fills = {
+      {row(1, "a"), row(2, "b"), row(3, "c")},
+      {row(1, "a"), row(9, "changed")},
+      {},
+      {row(4, "d"), row(5, "e"), row(6, "f"), row(7, "g")},
+  };
+  for (size_t f = 0; f < fills.size(); ++f) {
+    SCOPED_TRACE(f);
+    window.grid()->selectRow(0);
+    list.SetRows(fills[f], kEnglish);
+    const auto& rows = fills[f];
+    ASSERT_EQ(window.grid()->rowCount(), static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      const ErrorRowCells cells = FormatErrorRow(rows[r], kEnglish);
+      for (int c = 0; c < 5; ++c) {
+        const QTableWidgetItem* item = window.grid()->item(r, c);
+        ASSERT_TRUE(item) << r << "," << c;
+        EXPECT_EQ(item->text(), cells[c]) << r << "," << c;
+      }
+      EXPECT_EQ(window.grid()->item(r, 4)->toolTip(), rows[r].ErrorRowText);
+    }
+    EXPECT_TRUE(window.grid()->selectedItems().isEmpty()) << "a refill starts without a chosen row";
+  }
+}
+
 // An MDI area with the editor on top, the list below it and the toolbox on the right.
 struct Desk {
   AppContext app;

@@ -117,16 +117,26 @@ void ErrorListWindow::ApplyLanguage(int languageOffset) {
 }
 
 void ErrorListWindow::Refill() {
+  // A check runs after every edit and a long program can hold thousands of
+  // rows: the items are kept and only changed texts are set again.
   const auto& rows = list_.Rows();
-  grid_->clearContents();
-  grid_->setRowCount(static_cast<int>(rows.size()));
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+  const int count = static_cast<int>(rows.size());
+  grid_->clearSelection();
+  grid_->setCurrentItem(nullptr);
+  grid_->setRowCount(count);
+  for (int r = 0; r < count; ++r) {
     const ErrorRowCells cells = FormatErrorRow(rows[r], list_.LanguageOffset());
     for (int c = 0; c < 5; ++c) {
-      auto* item = new QTableWidgetItem(cells[c]);
-      item->setTextAlignment(c <= 1 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-      item->setToolTip(c == 4 ? cells[c] : QString());
-      grid_->setItem(r, c, item);
+      QTableWidgetItem* item = grid_->item(r, c);
+      if (!item) {
+        item = new QTableWidgetItem(cells[c]);
+        item->setTextAlignment(c <= 1 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        if (c == 4) item->setToolTip(cells[c]);
+        grid_->setItem(r, c, item);
+      } else if (item->text() != cells[c]) {
+        item->setText(cells[c]);
+        if (c == 4) item->setToolTip(cells[c]);
+      }
     }
   }
 }
