@@ -4,13 +4,11 @@
 // pick on a contact cell and deleting it with Del, so the program returns to
 // the same state every second edit; each writes its undo snapshot.
 
+#include "BenchWindow.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/FunctionToolbox.h"
 #include "editor/ui/LadderCell.h"
 #include "model/ProgramFile.h"
-#include "platform/Paths.h"
-#include "platform/Prompts.h"
-#include "platform/Registry.h"
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
@@ -33,24 +31,6 @@
 namespace mirvane {
 namespace {
 
-// Any box the window raises would wait for a user: answer as if closed and count it.
-class SilentPrompts : public Prompts {
- public:
-  PromptAnswer Message(const QString&, PromptIcon, PromptButtons buttons, const QString&) override {
-    ++shown;
-    switch (buttons) {
-      case PromptButtons::Ok: return PromptAnswer::Ok;
-      case PromptButtons::YesNo: return PromptAnswer::No;
-      default: return PromptAnswer::Cancel;
-    }
-  }
-  std::optional<QString> Input(const QString&, const QString&, const QString&) override {
-    ++shown;
-    return std::nullopt;
-  }
-  int shown = 0;
-};
-
 class PaintCounter : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* e) override {
@@ -62,10 +42,7 @@ class PaintCounter : public QObject {
 
 class EditBench {
  public:
-  EditBench() : previousPrompts_(&AppPrompts()) {
-    SetAppPrompts(&prompts_);
-    SetRegistryFileOverride(dir_.filePath(QStringLiteral("registry.ini")));
-    SetAppDataFolderOverride(dir_.filePath(QStringLiteral("appdata")));
+  EditBench() {
     ctx_.Files.AppFolder = dir_.filePath(QStringLiteral("app"));
     QDir().mkpath(ctx_.Files.AppFolder);
     w_ = std::make_unique<frmMain>(ctx_);
@@ -82,12 +59,7 @@ class EditBench {
     box_ = w_->findChild<FunctionToolbox*>();
     form_ = w_->findChild<Form1*>();
   }
-  ~EditBench() {
-    w_.reset();
-    SetRegistryFileOverride(QString());
-    SetAppDataFolderOverride(QString());
-    SetAppPrompts(previousPrompts_);
-  }
+  ~EditBench() { w_.reset(); }
 
   // Opens a full program through File > Open and scrolls to its middle.
   QString Open(unsigned seed) {
@@ -127,12 +99,11 @@ class EditBench {
   }
 
   AppContext& ctx() { return ctx_; }
-  int promptsShown() const { return prompts_.shown; }
+  int promptsShown() const { return env_.prompts.shown; }
 
  private:
-  QTemporaryDir dir_;
-  SilentPrompts prompts_;
-  Prompts* previousPrompts_;
+  bench::BenchEnvironment env_;
+  QTemporaryDir& dir_ = env_.dir;
   AppContext ctx_;
   std::unique_ptr<frmMain> w_;
   FunctionToolbox* box_ = nullptr;
