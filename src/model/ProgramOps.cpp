@@ -84,52 +84,26 @@ void UpdateBlockUsedFlags(ProgramData& p) {
   for (auto& row : p.TimeSwitchTable) row[0] &= ~kFlagUsed;
   p.SoftTextUsed.fill(0);
 
-  int n = 0;
-  for (int line = 0; line < kLadderLines; ++line) {
-    for (int k = 0; k < 3; ++k) {
-      const int16_t code = p.Cell(line, ContactElementColumn(k));
-      const int16_t number = p.Cell(line, ContactNumberColumn(k));
-      switch (code) {
-        case 65: case 91:
-          if (NumberInRange(number, kAnalogs, &n)) MarkUsed(p.AnalogTable[n][0]);
-          break;
-        case 67: case 93:
-          if (NumberInRange(number, kCounters, &n)) MarkUsed(p.CounterTable[n][0]);
-          break;
-        case 72: case 98:
-          if (NumberInRange(number, kHourMeters, &n)) MarkUsed(p.HourMeterTable[n][0]);
-          break;
-        case 80: case 106:
-          if (NumberInRange(number, kCompares, &n)) {
-            auto& row = p.CompareTable[n];
-            MarkUsed(row[0]);
-            MarkUsed(p.CounterTable[row[6] & 0x0F][0]);
-            if ((row[0] & 0x08) == 0) MarkUsed(p.CounterTable[row[6] >> 4][0]);
-          }
-          break;
-        case 84: case 110:
-          if (NumberInRange(number, kTimers, &n)) MarkUsed(p.TimerTable[n][0]);
-          break;
-        case 88:
-          if (NumberInRange(number, kSoftTexts, &n)) p.SoftTextUsed[n] = 1;
-          break;
-        case kTimeSwitchNo: case kTimeSwitchNc:
-          if (NumberInRange(number, kTimeSwitches, &n)) MarkUsed(p.TimeSwitchTable[n][0]);
-          break;
-        default:
-          break;
-      }
-    }
-  }
-  for (int line = 0; line < kLadderLines; ++line) {
-    const int16_t code = p.Cell(line, kColCoilElement);
-    const int16_t number = p.Cell(line, kColCoilNumber);
+  // Marks the block a cell names; analogs, compares and time switches are contacts only.
+  auto mark = [&p](int16_t code, int16_t number, bool contact) {
+    int n = 0;
     switch (code) {
+      case 65: case 91:
+        if (contact && NumberInRange(number, kAnalogs, &n)) MarkUsed(p.AnalogTable[n][0]);
+        break;
       case 67: case 93:
         if (NumberInRange(number, kCounters, &n)) MarkUsed(p.CounterTable[n][0]);
         break;
       case 72: case 98:
         if (NumberInRange(number, kHourMeters, &n)) MarkUsed(p.HourMeterTable[n][0]);
+        break;
+      case 80: case 106:
+        if (contact && NumberInRange(number, kCompares, &n)) {
+          auto& row = p.CompareTable[n];
+          MarkUsed(row[0]);
+          MarkUsed(p.CounterTable[row[6] & 0x0F][0]);
+          if ((row[0] & 0x08) == 0) MarkUsed(p.CounterTable[row[6] >> 4][0]);
+        }
         break;
       case 84: case 110:
         if (NumberInRange(number, kTimers, &n)) MarkUsed(p.TimerTable[n][0]);
@@ -137,9 +111,16 @@ void UpdateBlockUsedFlags(ProgramData& p) {
       case 88:
         if (NumberInRange(number, kSoftTexts, &n)) p.SoftTextUsed[n] = 1;
         break;
+      case kTimeSwitchNo: case kTimeSwitchNc:
+        if (contact && NumberInRange(number, kTimeSwitches, &n)) MarkUsed(p.TimeSwitchTable[n][0]);
+        break;
       default:
         break;
     }
+  };
+  for (int line = 0; line < kLadderLines; ++line) {
+    for (int k = 0; k < 3; ++k) mark(p.Cell(line, ContactElementColumn(k)), p.Cell(line, ContactNumberColumn(k)), true);
+    mark(p.Cell(line, kColCoilElement), p.Cell(line, kColCoilNumber), false);
   }
 }
 

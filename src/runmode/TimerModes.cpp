@@ -413,18 +413,18 @@ void EvaluateTrailingEdge(Timer& t, bool reArmDuringPulse) {
 void EvaluateTrailingEdgeTimer1(Timer& t) { EvaluateTrailingEdge(t, false); }
 void EvaluateTrailingEdgeTimer2(Timer& t) { EvaluateTrailingEdge(t, true); }
 
+// Modes 12 and 13 at rest: output off, value 0, the trigger starts the first phase.
+void IdleUntilTrigger(Timer& t) {
+  t.value = 0;
+  if (!t.in.hasTrigger) return;
+  if (t.Trigger()) t.Enter(1);
+  t.Off();
+}
+
 void EvaluateSignalOffOnTimer(Timer& t) {
   switch (t.state) {
     case 0:
-      if (!t.in.hasTrigger) {
-        t.value = 0;
-        return;
-      }
-      if (t.Trigger()) {
-        t.Enter(1);
-      }
-      t.Off();
-      t.value = 0;
+      IdleUntilTrigger(t);
       break;
     case 1:
       if (t.BaseChangedToIdle()) return;
@@ -469,15 +469,7 @@ void EvaluateSignalOffOnTimer(Timer& t) {
 void EvaluateImpulseOnOffTimer(Timer& t) {
   switch (t.state) {
     case 0:
-      if (!t.in.hasTrigger) {
-        t.value = 0;
-        return;
-      }
-      if (t.Trigger()) {
-        t.Enter(1);
-      }
-      t.Off();
-      t.value = 0;
+      IdleUntilTrigger(t);
       break;
     case 1:
       if (t.BaseChangedToIdle()) return;
