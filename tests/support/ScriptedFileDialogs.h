@@ -23,8 +23,8 @@ class ScriptedFileDialogs : public FileDialogs {
   std::optional<FileDialogResult> ShowSave(const FileDialogRequest& r) override { return Next(true, r); }
 
   // The next dialog returns this path (its title is the part after the last "/").
-  void QueueFile(const QString& path) { answers_.push_back(FileDialogResult{path, QFileInfo(path).fileName()}); }
-  void QueueCancel() { answers_.push_back(std::nullopt); }
+  void QueueFile(const QString& path) { answers_.push_back({false, FileDialogResult{path, QFileInfo(path).fileName()}}); }
+  void QueueCancel() { answers_.push_back({true, {}}); }
 
   const std::vector<ShownFileDialog>& shown() const { return shown_; }
 
@@ -32,13 +32,21 @@ class ScriptedFileDialogs : public FileDialogs {
   std::optional<FileDialogResult> Next(bool save, const FileDialogRequest& r) {
     shown_.push_back({save, r});
     if (answers_.empty()) return std::nullopt;  // nothing scripted: cancelled
-    auto a = answers_.front();
+    const Answer a = answers_.front();
     answers_.pop_front();
-    return a;
+    if (a.cancel) return std::nullopt;
+    return a.result;
   }
 
+  // Kept without std::optional: copying an optional of Qt strings out of the
+  // queue draws a false "may be used uninitialized" from GCC at -O2.
+  struct Answer {
+    bool cancel = false;
+    FileDialogResult result;
+  };
+
   std::vector<ShownFileDialog> shown_;
-  std::deque<std::optional<FileDialogResult>> answers_;
+  std::deque<Answer> answers_;
 };
 
 class ScopedScriptedFileDialogs : public ScriptedFileDialogs {
