@@ -35,16 +35,10 @@ void ListRetentiveMRelays(const ProgramData& program, std::array<uint8_t, kLadde
 
 void ResetRunState(const ProgramData& program, RunState& run, OutputLamps* lamps) {
   SignalImage& image = run.Image;
-  // Inputs, keys and the blocks whose state the scan rebuilds.
-  SetKindOff(image, kSigI, kSigINc, 8);
-  SetKindOff(image, kSigJ, kSigJNc, 8);
-  SetKindOff(image, kSigK, kSigKNc, 8);
-  SetKindOff(image, kSigL, kSigLNc, 8);
-  SetKindOff(image, kSigZ, kSigZNc, 4);
-  SetKindOff(image, kSigT, kSigTNc, 16);
-  SetKindOff(image, kSigC, kSigCNc, 16);
-  SetKindOff(image, kSigTimeSwitch, kSigTimeSwitchNc, 16);
-  SetKindOff(image, kSigA, kSigANc, 12);
+  // Every element kind off, except the M relays below.
+  for (const SignalBlock& b : kSignalBlocks) {
+    if (b.onBase != kSigM) SetKindOff(image, b.onBase, b.ncBase, b.count);
+  }
 
   // M relays: those of retentive coils keep their state. The whole list is
   // honoured, not only its first 64 entries, so a retentive relay first named
@@ -57,14 +51,6 @@ void ResetRunState(const ProgramData& program, RunState& run, OutputLamps* lamps
   for (int n = 0; n < kMRelays; ++n) {
     if (!retained[static_cast<size_t>(n)]) image.SetPair(kSigM, kSigMNc, n, false);
   }
-
-  SetKindOff(image, kSigQ, kSigQNc, 4);
-  SetKindOff(image, kSigU, kSigUNc, 4);
-  SetKindOff(image, kSigV, kSigVNc, 4);
-  SetKindOff(image, kSigW, kSigWNc, 4);
-  SetKindOff(image, kSigX, kSigXNc, 16);
-  SetKindOff(image, kSigP, kSigPNc, 16);
-  SetKindOff(image, kSigH, kSigHNc, 4);
 
   CounterRunState& c = run.Counters;
   for (int a = 0; a < kCounters; ++a) {
