@@ -116,7 +116,6 @@ void DecodeHourMeterPresets(const ProgramData& program, RunState& run) {
 void PrepareRunState(const ProgramData& program, RunState& run, OutputLamps* lamps) {
   ResetRunState(program, run, lamps);
   TimerRunState& t = run.Timers;
-  t.TimerValue.fill(0);
   t.TimerBaseChanged.fill(false);
   t.TimerPresetChanged.fill(false);
   t.TimerEdgeLatch.fill(false);

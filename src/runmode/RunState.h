@@ -65,7 +65,7 @@ void DecodeCounterPresets(const ProgramData& program, RunState& run);
 void DecodeHourMeterPresets(const ProgramData& program, RunState& run);
 
 // The run state at the start of a run: ResetRunState, the timers' change flags
-// and values cleared, all presets decoded.
+// and edge latches cleared, all presets decoded.
 void PrepareRunState(const ProgramData& program, RunState& run, OutputLamps* lamps = nullptr);
 
 // Ends the carry-over between runs, for a new or loaded program: M relays off,
