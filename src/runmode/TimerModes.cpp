@@ -69,12 +69,13 @@ struct Timer {
     baseChanged = false;
     presetChanged = false;
   }
-  // The base-change step shared by the running states of modes 5..13.
-  bool BaseChangedToIdle() {
+  // The base-change step of the running states: back to idle. Modes 0, 2, 3
+  // and 4 latch the edge, so only a fresh rising edge starts them again.
+  bool BaseChangedToIdle(bool latchEdge = false) {
     if (!baseChanged) return false;
     baseChanged = false;
     state = 0;
-    edgeLatch = false;
+    edgeLatch = latchEdge;
     return true;
   }
   // Start from idle, by level, or by a rising edge once a time-base change has latched it.
@@ -87,6 +88,22 @@ struct Timer {
     return false;
   }
 };
+
+// At rest in modes 2..7: output off, value 0, change flags cleared; `start`
+// enters `phase`, timed from this scan.
+void IdleUntil(Timer& t, bool start, int16_t phase) {
+  if (start) t.Enter(phase);
+  t.Off();
+  t.value = 0;
+  t.ClearChangeFlags();
+}
+
+// Parked after a reset (modes 5, 6, 8, 9): idle again once the trigger drops.
+void Parked(Timer& t) {
+  if (!t.Trigger()) t.state = 0;
+  if (t.Reset()) t.value = 0;
+  t.Off();
+}
 
 void UpdateTimerElapsed(Timer& t) {
   if (t.Trigger()) {
@@ -114,11 +131,8 @@ void EvaluateOnDelayTimer(Timer& t) {
       t.value = 0;
       break;
     case 1:
-      if (t.baseChanged) {
-        t.state = 0;
+      if (t.BaseChangedToIdle(true)) {
         t.value = 0;
-        t.baseChanged = false;
-        t.edgeLatch = true;
         return;
       }
       if (t.presetChanged) {
@@ -188,22 +202,12 @@ void EvaluateOffDelayTimer(Timer& t) {
 void EvaluateSinglePulseTimer(Timer& t) {
   switch (t.state) {
     case 0:
-      if (t.StartAllowed()) {
-        t.Enter(1);
-      }
-      t.Off();
-      t.value = 0;
-      t.ClearChangeFlags();
+      IdleUntil(t, t.StartAllowed(), 1);
       break;
     case 1:
-      if (t.baseChanged) {
-        t.baseChanged = false;
-        t.state = 0;
-        t.edgeLatch = true;
-      } else {
-        t.On();
-        if (t.Advance(t.p1)) t.state = 2;
-      }
+      if (t.BaseChangedToIdle(true)) break;
+      t.On();
+      if (t.Advance(t.p1)) t.state = 2;
       break;
     case 2:
       t.Off();
@@ -221,29 +225,17 @@ void EvaluateSinglePulseTimer(Timer& t) {
 void EvaluateCyclic1(Timer& t, int16_t firstPhase) {
   switch (t.state) {
     case 0:
-      if (t.StartAllowed()) {
-        t.Enter(firstPhase);
-      }
-      t.Off();
-      t.value = 0;
-      t.ClearChangeFlags();
+      IdleUntil(t, t.StartAllowed(), firstPhase);
       break;
     case 1:
     case 2:
-      if (t.baseChanged) {
-        t.baseChanged = false;
-        t.edgeLatch = true;
-        t.state = 0;
-      } else if (t.state == 1) {
+      if (t.BaseChangedToIdle(true)) break;
+      if (t.state == 1) {
         t.On();
-        if (t.Advance(t.p1)) {
-          t.Enter(2);
-        }
+        if (t.Advance(t.p1)) t.Enter(2);
       } else {
         t.Off();
-        if (t.Advance(t.p2)) {
-          t.Enter(1);
-        }
+        if (t.Advance(t.p2)) t.Enter(1);
       }
       break;
     default:
@@ -259,12 +251,7 @@ void EvaluateOffOnTimer1(Timer& t) { EvaluateCyclic1(t, 2); }
 void EvaluateCyclic2(Timer& t, int16_t firstPhase) {
   switch (t.state) {
     case 0:
-      if (t.Trigger()) {
-        t.Enter(firstPhase);
-      }
-      t.Off();
-      t.value = 0;
-      t.ClearChangeFlags();
+      IdleUntil(t, t.Trigger(), firstPhase);
       break;
     case 1:
       if (t.BaseChangedToIdle()) return;
@@ -284,9 +271,7 @@ void EvaluateCyclic2(Timer& t, int16_t firstPhase) {
       t.ParkOnReset();
       break;
     case 3:
-      if (!t.Trigger()) t.state = 0;
-      if (t.Reset()) t.value = 0;
-      t.Off();
+      Parked(t);
       break;
     default:
       break;
@@ -299,13 +284,8 @@ void EvaluateOffOnTimer2(Timer& t) { EvaluateCyclic2(t, 2); }
 void EvaluateDelayedImpulseTimer(Timer& t) {
   switch (t.state) {
     case 0:
-      if (t.Trigger()) {
-        t.Enter(2);
-      }
-      t.Off();
-      t.value = 0;
+      IdleUntil(t, t.Trigger(), 2);
       t.trailFlag = false;
-      t.ClearChangeFlags();
       break;
     case 2:
       if (t.Advance(t.p2)) {
@@ -360,9 +340,7 @@ void EvaluateLeadingEdge(Timer& t, bool endsWithTrigger) {
       t.value = t.p1;
       break;
     case 3:
-      if (!t.Trigger()) t.state = 0;
-      if (t.Reset()) t.value = 0;
-      t.Off();
+      Parked(t);
       break;
     default:
       break;
