@@ -1,6 +1,7 @@
 // Rules on how outputs and auxiliary relays are driven, and on the hardware
 // the program is written for (expansion modules, analog inputs, display).
 #include "check/CheckRules.h"
+#include "model/ModelTable.h"
 
 namespace mirvane::checkrules {
 
@@ -117,18 +118,21 @@ void CheckExtensionModulesUsed(RuleContext& c) {
   }
 }
 
+namespace {
+const ModelRow* ModelRowOf(int model) {
+  if (model < 0 || model >= static_cast<int>(ModelTable.size())) return nullptr;
+  return &ModelTable[static_cast<size_t>(model)];
+}
+}  // namespace
+
 bool ModelHasAnalogInputs(int model) {
-  switch (model) {
-    case 1: case 3: case 6: case 7: case 9: case 11: case 13: case 15: return true;
-    default: return false;
-  }
+  const ModelRow* row = ModelRowOf(model);
+  return row && row->analog;
 }
 
 bool ModelHasNoDisplay(int model) {
-  switch (model) {
-    case 2: case 3: case 5: case 7: case 12: case 13: case 14: case 15: return true;
-    default: return false;
-  }
+  const ModelRow* row = ModelRowOf(model);
+  return row && !row->display;
 }
 
 void CheckModelRestrictions(RuleContext& c) {

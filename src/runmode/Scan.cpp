@@ -1,6 +1,7 @@
 #include "runmode/Scan.h"
 
 #include "blocks/AnalogScaling.h"
+#include "model/ModelTable.h"
 #include "platform/Prompts.h"
 #include "runmode/AnalogComparators.h"
 #include "runmode/TimeSwitches.h"
@@ -271,7 +272,7 @@ void ScanRun::Coils() {
 }  // namespace
 
 bool ModelHasAnalogInputs(int m) {
-  return m == 1 || m == 3 || m == 6 || m == 7 || m == 9 || m == 11 || m == 13 || m == 15;
+  return m >= 0 && m < static_cast<int>(ModelTable.size()) && ModelTable[static_cast<size_t>(m)].analog;
 }
 
 int SimulateScan(const ProgramData& program, const CompiledNetwork& net, RunState& run, RunClock& clock, int mode,
