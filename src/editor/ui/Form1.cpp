@@ -1,6 +1,7 @@
 #include "editor/ui/Form1.h"
 
 #include "editor/LineComments.h"
+#include "editor/LineOperations.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
@@ -487,14 +488,13 @@ void Form1::RestoreSelection() {
 }
 
 bool Form1::GoToCell(int cellIndex) {
-  if (cellIndex < 0 || cellIndex > 2998) return false;
-  if (const auto top = TopLineToShow(cellIndex / kCellsPerLine, ed_.TopLine)) SetTopLine(*top);
-  const auto sc = ScreenCellOfSelection(cellIndex, ed_.TopLine);
-  if (!sc) return false;
-  switch (sc->kind) {
-    case kKindContact: show_new_contact_selection(sc->index); break;
-    case kKindLink: show_new_connect_selection(sc->index); break;
-    default: show_new_coil_selection(sc->index); break;
+  const auto target = GoToCellTarget(cellIndex, ed_.TopLine);
+  if (!target) return false;
+  if (target->topLine != ed_.TopLine) SetTopLine(target->topLine);
+  switch (target->kind) {
+    case kKindContact: show_new_contact_selection(target->picture); break;
+    case kKindLink: show_new_connect_selection(target->picture); break;
+    default: show_new_coil_selection(target->picture); break;
   }
   SaveSelection();
   return true;
