@@ -442,6 +442,14 @@ void Form1::show_new_coil_selection(int i) {
   SelectCell(kKindCoil, i);
 }
 
+void Form1::ShowNewSelection(int kind, int index) {
+  switch (kind) {
+    case kKindContact: show_new_contact_selection(index); break;
+    case kKindLink: show_new_connect_selection(index); break;
+    default: show_new_coil_selection(index); break;
+  }
+}
+
 void Form1::SaveSelection() {
   const PaintedSelection& p = ed_.Painted;
   for (int n = 0; n < kScreenContacts; ++n)
@@ -491,11 +499,7 @@ bool Form1::GoToCell(int cellIndex) {
   const auto target = GoToCellTarget(cellIndex, ed_.TopLine);
   if (!target) return false;
   if (target->topLine != ed_.TopLine) SetTopLine(target->topLine);
-  switch (target->kind) {
-    case kKindContact: show_new_contact_selection(target->picture); break;
-    case kKindLink: show_new_connect_selection(target->picture); break;
-    default: show_new_coil_selection(target->picture); break;
-  }
+  ShowNewSelection(target->kind, target->picture);
   SaveSelection();
   return true;
 }
@@ -508,11 +512,7 @@ void Form1::CellPressed(int kind, int index, Qt::MouseButton button) {
   }
   if (button != Qt::LeftButton) return;
   SelectRung(-1);
-  switch (kind) {
-    case kKindContact: show_new_contact_selection(index); break;
-    case kKindLink: show_new_connect_selection(index); break;
-    default: show_new_coil_selection(index); break;
-  }
+  ShowNewSelection(kind, index);
 }
 
 // ================================================================ scrolling
@@ -569,11 +569,7 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
   if (!move) return code >= kKeyLeft && code <= kKeyDown;  // the arrows are the grid's even when they do nothing
   if (move->topLine != ed_.TopLine) SetTopLine(move->topLine);
   if (move->select) {
-    switch (move->select->kind) {
-      case kKindContact: show_new_contact_selection(move->select->index); break;
-      case kKindLink: show_new_connect_selection(move->select->index); break;
-      default: show_new_coil_selection(move->select->index); break;
-    }
+    ShowNewSelection(move->select->kind, move->select->index);
     if (LadderCell* c = cell(move->select->kind, move->select->index)) c->setFocus();
   }
   return true;
