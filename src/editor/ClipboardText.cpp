@@ -251,7 +251,7 @@ PasteCheck PlanLinePaste(const ProgramData& p, int line, const QString& text) {
   plan.cellCount = std::clamp(count, 0, kCellsPerLine);
   for (int k = 0; k < plan.cellCount; ++k) plan.cells[static_cast<size_t>(k)] = r.fields.numbers[static_cast<size_t>(k)];
   plan.setsComment = count >= 13;
-  plan.comment = r.fields.comment.left(kLineCommentMax);
+  plan.comment = r.fields.comment.left(kLineCommentMaxLength);
   plan.commentLine = line;
   plan.redraw = true;
   plan.writes = plan.cellCount > 0 || plan.setsComment;
