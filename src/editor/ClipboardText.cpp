@@ -40,15 +40,9 @@ QString TrimBlanks(const QString& s) {
   return s.mid(b, e - b);
 }
 
-// Zero-based element number of a number cell, both encodings; -1 when none.
-int NumberIndex(int number) {
-  if (number >= kNumberBase && number <= kNumberBase + 63) return number - kNumberBase;
-  if (number >= kOldNumberBase && number <= kOldNumberBase + 63) return number - kOldNumberBase;
-  return -1;
-}
-
+// Either number encoding; no kind has more than 64 elements, so the two ranges stay apart.
 bool NumberFits(int count, int number) {
-  const int n = NumberIndex(number);
+  const int n = DecodeNumber(number);
   return n >= 0 && n < count;
 }
 

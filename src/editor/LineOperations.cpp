@@ -77,7 +77,7 @@ bool InsertLineCommand(EditContext& c, Prompts& prompts, int languageOffset) {
 
 PropertiesTarget PropertiesTargetOf(int code, int number) {
   PropertiesTarget t;
-  t.index = number < kNumberBase ? number - kOldNumberBase : number - kNumberBase;
+  t.index = DecodeNumber(number);
   auto set = [&](BlockDialog d, int cls, int rows, int count) {
     // A number outside the kind's range names no block: nothing to open.
     if (t.index < 0 || t.index >= count) return;
