@@ -764,11 +764,7 @@ void Form1::Text1_Change(int row) {
   QString text = box->toPlainText();
   const QString kept =
       FindSpecialCharacter(text, CommentTextBeforeEdit, ctx_.settings.LanguageOffset, AppPrompts());
-  QString stored = CommentForStorage(kept);
-  if (stored.size() > kLineCommentMaxLength) {
-    stored.truncate(kLineCommentMaxLength);
-    if (stored.endsWith(QChar(u'\r'))) stored.chop(1);
-  }
+  const QString stored = CommentForStorage(kept);
   const QString shown = CommentForBox(stored);
   if (shown != text) {
     settingCommentText_ = true;
