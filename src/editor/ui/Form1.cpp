@@ -403,16 +403,12 @@ void Form1::SetCellHelpContext() {
 }
 
 void Form1::SelectCell(int kind, int index) {
-  if (kind != kKindContact && kind != kKindLink && kind != kKindCoil) {
-    ed_.SelectedScreenIndex = index;
-    ed_.SelectedCellKind = kind;
-    return;
-  }
-  SelectCellValues(ed_, kind, index);
+  SelectCellValues(ed_, kind, index);  // any other kind: only the index and the kind
   switch (kind) {
     case kKindContact: DrawContactCell(index, kSelectedBack); break;
     case kKindLink: DrawLinkCell(index, kSelectedBack); break;
-    default: DrawCoilCell(index, kSelectedBack); break;
+    case kKindCoil: DrawCoilCell(index, kSelectedBack); break;
+    default: return;
   }
   SetCellHelpContext();
 }
