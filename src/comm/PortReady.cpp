@@ -1,5 +1,6 @@
 #include "comm/PortReady.h"
 
+#include "comm/PortSettings.h"
 #include "comm/TransactionEngine.h"
 #include "model/Language.h"
 #include "platform/ComPortDirectory.h"
@@ -41,7 +42,7 @@ bool CheckPortReady(DeviceLink& link) {
   }
   CountUsbBridges(link);
   if (link.state.UsbBridgeCount == 0) {
-    Show(QStringLiteral("The USB cable is not connected. Please connect it and try again."), PromptIcon::Information);
+    Show(UsbCableMissingText(), PromptIcon::Information);
     return false;
   }
   if (link.state.UsbBridgeCount > 1) {
