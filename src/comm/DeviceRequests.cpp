@@ -152,16 +152,8 @@ bool UpdateConfigFlags(DeviceLink& link, uint8_t mode) {
 }
 
 bool WriteConfigRecordItem(DeviceLink& link, const QByteArray& record) {
-  if (record.size() < 11) return false;
-  QByteArray q = ItemRequest(link.settings.ModbusId, kFnWriteItem, kPhaseFirst, kItemConfig);
-  q[4] = 1;
-  q[5] = 11;
-  q.insert(6, record.left(11));
-  if (Serial(link) && !OpenCommPort(link)) return false;
-  QByteArray reply;
-  const bool ok = ExecuteTransaction(link, q, reply, Gap(), true);
-  if (Serial(link)) CloseCommPort(link);
-  return ok;
+  // The record goes as the first (and only) segment of its item.
+  return WriteBlockSegment(link, kItemConfig, record, 11, 0, kPhaseFirst, 1);
 }
 
 bool SetConfigFlags(DeviceLink& link, uint8_t mode) {
