@@ -1,26 +1,16 @@
 #include "comm/DeviceRequests.h"
 
+#include "comm/RequestHelpers.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
-#include "platform/TimingProfile.h"
 
 #include <QLocale>
 
 #include <algorithm>
 
 namespace mirvane {
+using namespace requests;
 namespace {
-
-uint8_t U(const QByteArray& b, int i) { return static_cast<uint8_t>(b[i]); }
-bool Serial(const DeviceLink& link) { return !link.state.EthernetLink; }
-int Gap() { return Timing().FrameGapMs; }
-
-void Warn(const QString& text) { AppPrompts().Message(text, PromptIcon::Warning, PromptButtons::Ok, kProductTitle); }
-
-const QString kShortReply = QStringLiteral("The device's reply is shorter than the data it announces.");
-
-// A reply must hold `bytes` bytes before its CRC.
-bool Holds(const QByteArray& reply, int bytes) { return reply.size() >= bytes + 2; }
 
 const DateFormatProvider* g_dateFormats = nullptr;
 
