@@ -1,6 +1,7 @@
 // Time-switch, analog-function, scaling and soft-text records. Signed values
 // change from a sign byte with a magnitude to a two's-complement word.
 
+#include "softtext/SoftTextEncoding.h"
 #include "transfer/ImageBytes.h"
 #include "transfer/ImageConverters.h"
 
@@ -11,19 +12,17 @@ using namespace image_detail;
 namespace {
 
 constexpr uint8_t kMinusSign = 45;
-constexpr uint8_t kBlank = 32;
 constexpr uint8_t kDeviceBlank = 128;
-constexpr uint8_t kItemMarker = 96;
 constexpr int kMaxDecimals = 4;
 
 // Highest 1-based number of an item type whose number the device keeps
 // 0-based; 0 for the types that carry no such number.
 int ItemNumberLimit(uint8_t type) {
   switch (type) {
-    case 1: return kTimers;
-    case 2: return kCounters;
-    case 4: return kScalingChannels;
-    case 8: return kHourMeters;
+    case ItemTimer: return kTimers;
+    case ItemCounter: return kCounters;
+    case ItemAnalog: return kScalingChannels;
+    case ItemHourMeter: return kHourMeters;
     default: return 0;
   }
 }
@@ -195,8 +194,8 @@ ImageResult PackTextMessages(const ProgramData& p, ProgramImage& image) {
         r[i] = c >= 1 ? static_cast<uint8_t>(c - 1) : c;
         continue;
       }
-      r[i] = c == kBlank ? kDeviceBlank : c;
-      if (c == kItemMarker && i + 2 < kSoftTextBytes && ItemNumberLimit(cells[i + 1]) > 0) numberCell = i + 2;
+      r[i] = c == kSoftTextBlank ? kDeviceBlank : c;
+      if (c == kSoftTextMarker && i + 2 < kSoftTextBytes && ItemNumberLimit(cells[i + 1]) > 0) numberCell = i + 2;
     }
   }
   return ImageResult::Ok();
@@ -210,11 +209,11 @@ void UnpackTextMessages(const ProgramImage& image, ProgramData& p) {
     for (int i = 0; i < kSoftTextBytes; ++i) {
       // An item whose number would lie outside the record, or outside its
       // kind's range, is kept byte for byte.
-      if (bytes[i] == kItemMarker && i + 2 < kSoftTextBytes) {
+      if (bytes[i] == kSoftTextMarker && i + 2 < kSoftTextBytes) {
         const int limit = ItemNumberLimit(bytes[i + 1]);
         if (limit > 0 && bytes[i + 2] < limit) bytes[i + 2] = static_cast<uint8_t>(bytes[i + 2] + 1);
       }
-      p.SoftTextTable[m][i] = bytes[i] == kDeviceBlank ? kBlank : bytes[i];
+      p.SoftTextTable[m][i] = bytes[i] == kDeviceBlank ? kSoftTextBlank : bytes[i];
     }
   }
 }
