@@ -48,7 +48,7 @@ QString Block(char letter, int n) { return QStringLiteral("%1%2").arg(QChar(lett
 
 // ---- Time switches ----
 
-ImageResult PackTimeSwitches(const ProgramData& p, ProgramImage& image, bool endianBig) {
+void PackTimeSwitches(const ProgramData& p, ProgramImage& image, bool endianBig) {
   for (int n = 0; n < kTimeSwitches; ++n) {
     const auto& t = p.TimeSwitchTable[n];
     uint8_t* r = image.data() + kTimeSwitchRecordOffset + n * kTimeSwitchRecordSize;
@@ -58,7 +58,6 @@ ImageResult PackTimeSwitches(const ProgramData& p, ProgramImage& image, bool end
     PutWord(r + 3, static_cast<uint16_t>(t[3] << 8 | t[4]), endianBig);
     PutWord(r + 5, static_cast<uint16_t>(t[5] << 8 | t[6]), endianBig);
   }
-  return ImageResult::Ok();
 }
 
 void UnpackTimeSwitches(const ProgramImage& image, ProgramData& p, bool endianBig) {
@@ -96,8 +95,7 @@ ImageResult CheckAnalogBlocks(const ProgramData& p) {
   return ImageResult::Ok();
 }
 
-ImageResult PackAnalogBlocks(const ProgramData& p, ProgramImage& image, bool endianBig) {
-  if (ImageResult check = CheckAnalogBlocks(p); !check) return check;
+void PackAnalogBlocks(const ProgramData& p, ProgramImage& image, bool endianBig) {
   for (int n = 0; n < kAnalogs; ++n) {
     const auto& a = p.AnalogTable[n];
     uint8_t* r = image.data() + kAnalogRecordOffset + n * kAnalogRecordSize;
@@ -108,7 +106,6 @@ ImageResult PackAnalogBlocks(const ProgramData& p, ProgramImage& image, bool end
     r[3] = a[4];
     PutWord(r + 4, static_cast<uint16_t>(AnalogReference(a)), endianBig);
   }
-  return ImageResult::Ok();
 }
 
 void UnpackAnalogBlocks(const ProgramImage& image, ProgramData& p, bool endianBig) {
@@ -153,8 +150,7 @@ ImageResult CheckAnalogScaling(const ProgramData& p) {
   return ImageResult::Ok();
 }
 
-ImageResult PackAnalogScaling(const ProgramData& p, ProgramImage& image, bool endianBig) {
-  if (ImageResult check = CheckAnalogScaling(p); !check) return check;
+void PackAnalogScaling(const ProgramData& p, ProgramImage& image, bool endianBig) {
   for (int n = 0; n < kScalingChannels; ++n) {
     const auto& s = p.ScalingTable[n];
     uint8_t* r = image.data() + kScalingRecordOffset + n * kScalingRecordSize;
@@ -165,7 +161,6 @@ ImageResult PackAnalogScaling(const ProgramData& p, ProgramImage& image, bool en
     PutWord(r + 1, static_cast<uint16_t>(max), endianBig);
     PutWord(r + 3, static_cast<uint16_t>(min), endianBig);
   }
-  return ImageResult::Ok();
 }
 
 void UnpackAnalogScaling(const ProgramImage& image, ProgramData& p, bool endianBig) {
@@ -181,7 +176,7 @@ void UnpackAnalogScaling(const ProgramImage& image, ProgramData& p, bool endianB
 
 // ---- Soft text messages ----
 
-ImageResult PackTextMessages(const ProgramData& p, ProgramImage& image) {
+void PackTextMessages(const ProgramData& p, ProgramImage& image) {
   for (int m = 0; m < kSoftTexts; ++m) {
     const auto& cells = p.SoftTextTable[m];
     uint8_t* r = image.data() + kSoftTextRecordOffset + m * kSoftTextRecordSize;
@@ -198,7 +193,6 @@ ImageResult PackTextMessages(const ProgramData& p, ProgramImage& image) {
       if (c == kSoftTextMarker && i + 2 < kSoftTextBytes && ItemNumberLimit(cells[i + 1]) > 0) numberCell = i + 2;
     }
   }
-  return ImageResult::Ok();
 }
 
 void UnpackTextMessages(const ProgramImage& image, ProgramData& p) {
