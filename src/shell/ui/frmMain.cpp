@@ -264,15 +264,11 @@ void frmMain::Load() {
 
   SetToolbarTooltips(commands_);
   UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, false, false);
-  if (services_.CreateUserFolders) {
-    services_.CreateUserFolders();
-  } else {
-    // Per-user folders, one set per language through the version label's words.
-    ctx_.Undo.UserDataFolder = QDir(AppDataFolder())
-                                   .filePath(QStringLiteral("Mirvane/Mirvane/") +
-                                             VersionText(ctx_.settings.LanguageOffset).trimmed());
-    CreateUserFolders(ctx_.Undo);
-  }
+  // Per-user folders, one set per language through the version label's words.
+  ctx_.Undo.UserDataFolder = QDir(AppDataFolder())
+                                 .filePath(QStringLiteral("Mirvane/Mirvane/") +
+                                           VersionText(ctx_.settings.LanguageOffset).trimmed());
+  CreateUserFolders(ctx_.Undo);
   // Edits from the ladder window take their snapshot through this service.
   if (!services_.RecordUndoStep) {
     services_.RecordUndoStep = [this] {
@@ -426,9 +422,7 @@ void frmMain::Unload() {
   if (errorList_) errorList_->SetCloseAllowed(true);
   for (QMdiSubWindow* s : {ladderSub_.data(), toolboxSub_.data(), errorSub_.data()})
     if (s) s->close();
-  if (services_.ResetUndoRedo) {
-    services_.ResetUndoRedo();
-  } else {
+  {
     UndoContext uc{ctx_.program, ctx_.Undo, *this, ctx_.RunMode};
     mirvane::ResetUndoRedo(uc);
   }

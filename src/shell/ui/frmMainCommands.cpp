@@ -176,9 +176,7 @@ void frmMain::mnuFileNew_Click() {
 }
 
 void frmMain::mnuFileOpen_Click() {
-  if (services_.OpenProgramFile) {
-    services_.OpenProgramFile();
-  } else {
+  {
     FileContext fc = fileContext();
     OpenProgramFile(fc);
   }
