@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QResizeEvent>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -265,9 +264,8 @@ void frmMain::Load() {
   SetToolbarTooltips(commands_);
   UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, false, false);
   // Per-user folders, one set per language through the version label's words.
-  ctx_.Undo.UserDataFolder = QDir(AppDataFolder())
-                                 .filePath(QStringLiteral("Mirvane/Mirvane/") +
-                                           VersionText(ctx_.settings.LanguageOffset).trimmed());
+  ctx_.Undo.UserDataFolder =
+      UserDataFolderPath(AppDataFolder(), VersionText(ctx_.settings.LanguageOffset).trimmed());
   CreateUserFolders(ctx_.Undo);
   // Edits from the ladder window take their snapshot through this service.
   if (!services_.RecordUndoStep) {
