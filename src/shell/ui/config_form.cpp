@@ -2,6 +2,7 @@
 
 #include "model/Language.h"
 #include "platform/Prompts.h"
+#include "platform/Twips.h"
 #include "shell/ModelSelection.h"
 
 #include <QCheckBox>
@@ -16,10 +17,7 @@
 namespace mirvane {
 namespace {
 
-QRect Tw(int left, int top, int width, int height) {
-  const int x = qRound(left / 15.0), y = qRound(top / 15.0);
-  return QRect(x, y, qRound((left + width) / 15.0) - x, qRound((top + height) / 15.0) - y);
-}
+QRect Tw(int left, int top, int width, int height) { return TwipRectToPixels(left, top, width, height); }
 
 }  // namespace
 

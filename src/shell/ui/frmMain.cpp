@@ -6,6 +6,7 @@
 #include "model/UndoRedo.h"
 #include "runmode/RunState.h"
 #include "platform/Prompts.h"
+#include "platform/Twips.h"
 #include "shell/StartupShutdown.h"
 #include "shell/ui/ShellPictures.h"
 
@@ -26,11 +27,6 @@
 #include <QToolButton>
 
 namespace mirvane {
-namespace {
-
-constexpr int kTwips = 15;  // twips per logical pixel
-
-}  // namespace
 
 frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("frmMain"));
@@ -259,7 +255,8 @@ void frmMain::Load() {
   setWindowTitle(QStringLiteral("Mirvane"));
 
   const MainWindowPlacement p = ReadMainWindowPlacement();
-  setGeometry(qRound(p.left / kTwips), qRound(p.top / kTwips), qRound(p.width / kTwips), qRound(p.height / kTwips));
+  setGeometry(qRound(p.left / kTwipsPerPixel), qRound(p.top / kTwipsPerPixel), qRound(p.width / kTwipsPerPixel),
+              qRound(p.height / kTwipsPerPixel));
 
   SetToolbarTooltips(commands_);
   UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, false, false);
@@ -349,11 +346,12 @@ void frmMain::ArrangeChildWindows() {
       outer = target;
     }
   }
-  const int statusTw = statusBar()->isVisible() ? statusBar()->sizeHint().height() * kTwips : 0;
+  const int statusTw = statusBar()->isVisible() ? PixelsToTwips(statusBar()->sizeHint().height()) : 0;
   const int toolboxPx = toolboxSub_ ? toolboxSub_->width() : 0;
-  const ChildWindowLayout l = ComputeChildWindowLayout(outer.width() * kTwips, outer.height() * kTwips, statusTw,
-                                                       client.width() * kTwips, toolboxPx * kTwips);
-  auto px = [](int tw) { return qRound(tw / double(kTwips)); };
+  const ChildWindowLayout l = ComputeChildWindowLayout(PixelsToTwips(outer.width()), PixelsToTwips(outer.height()),
+                                                       statusTw, PixelsToTwips(client.width()),
+                                                       PixelsToTwips(toolboxPx));
+  auto px = [](int tw) { return qRound(tw / double(kTwipsPerPixel)); };
   if (ladderSub_) ladderSub_->setGeometry(0, 0, px(l.ladder.width()), px(l.ladder.height()));
   if (toolboxSub_) toolboxSub_->setGeometry(px(l.toolbox.left()), 0, toolboxPx, px(l.toolbox.height()));
   if (errorSub_) {
@@ -426,8 +424,8 @@ void frmMain::Unload() {
   }
   if (!isMinimized()) {
     const QRect g = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
-    WriteMainWindowPlacement({double(g.x() * kTwips), double(g.y() * kTwips), double(g.width() * kTwips),
-                                        double(g.height() * kTwips)});
+    WriteMainWindowPlacement({double(PixelsToTwips(g.x())), double(PixelsToTwips(g.y())),
+                              double(PixelsToTwips(g.width())), double(PixelsToTwips(g.height()))});
   }
   if (services_.ReleaseFile) {
     services_.ReleaseFile(ctx_.program.ProgramPath);
