@@ -3,6 +3,7 @@
 #include "model/Language.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
+#include "platform/ui/HelpKey.h"
 #include "shell/ModelSelection.h"
 
 #include <QCheckBox>
@@ -27,7 +28,7 @@ config_form::config_form(AppContext& ctx, QWidget* parent)
   setObjectName(QStringLiteral("config_form"));
   setWindowTitle(ResText(4043, lang));
   setFixedSize(Tw(0, 0, 11970, 3810).size());
-  setProperty("HelpContextID", 390);
+  SetHelpContextId(this, 390);
 
   auto* frame1 = new QGroupBox(this);
   frame1->setObjectName(QStringLiteral("Frame1"));
