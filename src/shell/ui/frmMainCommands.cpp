@@ -30,10 +30,6 @@
 #include <QUrl>
 
 namespace mirvane {
-namespace {
-
-// Undo's and Redo's history lives with the program; the window only asks.
-}  // namespace
 
 void frmMain::SetCommandHandler(const QString& menuItem, std::function<void()> handler) {
   if (handler) {
