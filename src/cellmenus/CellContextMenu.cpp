@@ -12,8 +12,6 @@ namespace {
 
 QString Item(int i) { return IndexedName("mnuEditProperties", i); }
 
-const char* const kRetentiveMenus[3] = {"mnuEditLevRetNonRet", "mnuEditSetRetNonRet", "mnuEditResetRetNonRet"};
-
 // Texts held per language: Portuguese for 900, Spanish for 2700, English for
 // every other offset (Polish included).
 struct Tr {
