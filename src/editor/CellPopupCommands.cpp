@@ -3,9 +3,6 @@
 #include "editor/LineOperations.h"
 #include "model/ProgramOps.h"
 
-#include <QDate>
-#include <QRegularExpression>
-#include <QStringList>
 
 namespace mirvane {
 namespace {
@@ -186,47 +183,5 @@ void RunPopupItem(EditContext& c, PopupHooks& ui, Prompts& prompts, int language
   ui.RestoreSelection();
   UpdateBlockUsedFlags(c.program);
 }
-
-bool FooterFromTitleBlock(const ProgramData& p, FooterFields& f) {
-  for (int i = 0; i < 4; ++i) f.text[static_cast<size_t>(i)] = p.TitleBlock[static_cast<size_t>(i)];
-  f.page = p.TitleBlock[5];
-  const QString& stored = p.TitleBlock[4];
-  if (stored.isEmpty()) return true;
-  const QStringList parts = stored.split(QLatin1Char('/'));
-  if (parts.size() != 3) return false;
-  bool okDay = false, okMonth = false, okYear = false;
-  const int day = parts[0].trimmed().toInt(&okDay);
-  const int month = parts[1].trimmed().toInt(&okMonth);
-  const int year = parts[2].trimmed().toInt(&okYear);
-  // The whole date is taken at once, so a day that the picker's former month
-  // lacks (31/1 after a 30-day month) still shows.
-  if (!okDay || !okMonth || !okYear || !QDate(year, month, day).isValid()) return false;
-  f.day = day;
-  f.month = month;
-  f.year = year;
-  return true;
-}
-
-void FooterToTitleBlock(ProgramData& p, const FooterFields& f) {
-  static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-  auto store = [&](int entry, const QString& value, bool marks = true) {
-    QString& slot = p.TitleBlock[static_cast<size_t>(entry)];
-    if (slot != value) {
-      slot = value;
-      if (marks) p.ProgramModified = true;
-    }
-  };
-  for (int i = 0; i < 4; ++i) {
-    QString text = f.text[static_cast<size_t>(i)];
-    text.replace(lineBreaks, QStringLiteral(" "));
-    store(i, text.left(kFooterTextMax));
-  }
-  // The picker always holds a date; merely looking at the footer of a program
-  // without one must not count as a change.
-  store(4, QStringLiteral("%1/%2/%3").arg(f.day).arg(f.month).arg(f.year), f.dateEdited);
-  store(5, f.page);
-}
-
-QString FooterPathLine(const ProgramData& p) { return QStringLiteral("Mirvane -  ") + p.ProgramPath; }
 
 }  // namespace mirvane

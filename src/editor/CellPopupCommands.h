@@ -1,12 +1,7 @@
 #pragma once
-// The cell popup's items as commands, and the footer fields of the print-footer
-// mode as they move between the ladder window and the title block.
+// The cell popup's items as commands.
 
 #include "editor/CellEditing.h"
-
-#include <QString>
-
-#include <array>
 
 namespace mirvane {
 
@@ -53,27 +48,5 @@ class PopupHooks {
 
 // mnuEditProperties_Click: carries out the chosen item on the selected cell.
 void RunPopupItem(EditContext& c, PopupHooks& ui, Prompts& prompts, int languageOffset, int item);
-
-// The footer fields of the print-footer mode.
-struct FooterFields {
-  std::array<QString, 4> text;  // project, author, version, approved by
-  int day = 1, month = 1, year = 2000;
-  QString page;
-  bool dateEdited = false;  // the user changed the picker
-};
-
-constexpr int kFooterTextMax = 44;
-
-// show false of ShowControls: the fields from the title block. The picker's
-// date stays as `current` when the stored date is empty; false (fields filled,
-// date as `current`) when the stored date is no valid day/month/year.
-bool FooterFromTitleBlock(const ProgramData& p, FooterFields& f);
-
-// show true of ShowControls: the fields into the title block. Line breaks do
-// not reach an entry; ProgramModified is set when an entry changed.
-void FooterToTitleBlock(ProgramData& p, const FooterFields& f);
-
-// The path line of the footer panel.
-QString FooterPathLine(const ProgramData& p);
 
 }  // namespace mirvane

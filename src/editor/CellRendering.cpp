@@ -1,5 +1,6 @@
 #include "editor/CellRendering.h"
 
+#include "editor/CellEditing.h"
 #include "model/Cp1252.h"
 
 #include <cmath>
@@ -29,17 +30,10 @@ CellPicture Cleared(uint32_t back) {
 // The rung height.
 int Y0(CellArea a) { return RoundHalfEven(a.H / 2.0); }
 
-bool InList(int code, std::initializer_list<int> list) {
-  for (int c : list)
-    if (c == code) return true;
-  return false;
-}
-
-bool IsNoContactCode(int code) {
-  return InList(code, {65, 67, 72, 73, 74, 75, 76, 77, 80, 81, 84, 85, 86, 87, 88, 90, 146});
-}
-bool IsNcContactCode(int code) {
-  return InList(code, {91, 93, 98, 99, 100, 101, 102, 103, 106, 107, 110, 111, 112, 113, 114, 116, 156});
+// A closed letter is its open letter's code plus the offset; the time switch has codes of its own.
+bool IsNormallyClosedCode(int code) {
+  if (code == kTimeSwitchNc) return true;
+  return code >= 'A' + kNcOffset && code <= 'Z' + kNcOffset && IsNormallyOpenCode(code - kNcOffset);
 }
 
 QString CommentOf(const ProgramData& p, ElementKind kind, int numberCode) {
@@ -215,10 +209,10 @@ ContactCellView DrawContactCell(const ProgramData& p, int topLine, int n, uint32
     return v;
   }
   const bool plc = c.style == 1;
-  if (IsNoContactCode(code)) {
+  if (IsNormallyOpenCode(code)) {
     v.picture = plc ? DrawPlcNOContact(c.area, back, c.drawColour, c.scale)
                     : DrawElecNOContact(c.area, back, c.drawColour, c.scale);
-  } else if (IsNcContactCode(code)) {
+  } else if (IsNormallyClosedCode(code)) {
     v.picture = plc ? DrawPlcNCContact(c.area, back, c.drawColour, c.scale)
                     : DrawElecNCContact(c.area, back, c.drawColour, c.scale);
   } else {

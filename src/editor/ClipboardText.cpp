@@ -40,15 +40,9 @@ QString TrimBlanks(const QString& s) {
   return s.mid(b, e - b);
 }
 
-// Zero-based element number of a number cell, both encodings; -1 when none.
-int NumberIndex(int number) {
-  if (number >= kNumberBase && number <= kNumberBase + 63) return number - kNumberBase;
-  if (number >= kOldNumberBase && number <= kOldNumberBase + 63) return number - kOldNumberBase;
-  return -1;
-}
-
+// Either number encoding; no kind has more than 64 elements, so the two ranges stay apart.
 bool NumberFits(int count, int number) {
-  const int n = NumberIndex(number);
+  const int n = DecodeNumber(number);
   return n >= 0 && n < count;
 }
 
@@ -251,7 +245,7 @@ PasteCheck PlanLinePaste(const ProgramData& p, int line, const QString& text) {
   plan.cellCount = std::clamp(count, 0, kCellsPerLine);
   for (int k = 0; k < plan.cellCount; ++k) plan.cells[static_cast<size_t>(k)] = r.fields.numbers[static_cast<size_t>(k)];
   plan.setsComment = count >= 13;
-  plan.comment = r.fields.comment.left(kLineCommentMax);
+  plan.comment = r.fields.comment.left(kLineCommentMaxLength);
   plan.commentLine = line;
   plan.redraw = true;
   plan.writes = plan.cellCount > 0 || plan.setsComment;

@@ -4,6 +4,7 @@
 // c1+0: v, c1+1: v ..." and its reader. The text may come from any program,
 // so paste checks every cell it would write before writing any of them.
 
+#include "editor/LineComments.h"
 #include "model/ProgramData.h"
 
 #include <QByteArray>
@@ -16,9 +17,6 @@ namespace mirvane {
 
 // The private clipboard type the text is stored under (and the only one paste reads).
 inline const QString kClipboardTextMime = QStringLiteral("application/x-mirvane-ladder");
-
-// A line comment holds at most this many characters (as its box does).
-constexpr int kLineCommentMax = 600;
 
 enum class ClipboardForm { Line, Element };
 
@@ -72,7 +70,7 @@ struct PastePlan {
   int firstCell = 0;             // grid index of cells[0]
   int cellCount = 0;             // cells written from firstCell on
   bool setsComment = false;
-  QString comment;               // cut to kLineCommentMax
+  QString comment;               // cut to kLineCommentMaxLength
   int commentLine = 0;
 };
 

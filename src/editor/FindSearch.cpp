@@ -11,23 +11,23 @@ namespace mirvane {
 namespace {
 
 constexpr std::array<FindCategoryDef, 17> kCategories = {{
-    {"A", 65, 91, 12},
-    {"C", 67, 93, 16},
-    {"H", 72, 98, 4},
-    {"I", 73, 99, 8},
-    {"J", 74, 100, 8},
-    {"K", 75, 101, 8},
-    {"L", 76, 102, 8},
-    {"M", 77, 103, 64},
-    {"P", 80, 106, 16},
-    {"Q", 81, 107, 4},
-    {"RTC", 146, 156, 16},
-    {"T", 84, 110, 16},
-    {"U", 85, 111, 4},
-    {"V", 86, 112, 4},
-    {"W", 87, 113, 4},
-    {"Z", 90, 116, 4},
-    {"X", 88, 114, 16},
+    {"A", ElementKind::A},
+    {"C", ElementKind::C},
+    {"H", ElementKind::H},
+    {"I", ElementKind::I},
+    {"J", ElementKind::J},
+    {"K", ElementKind::K},
+    {"L", ElementKind::L},
+    {"M", ElementKind::M},
+    {"P", ElementKind::P},
+    {"Q", ElementKind::Q},
+    {"RTC", ElementKind::TimeSwitch},
+    {"T", ElementKind::T},
+    {"U", ElementKind::U},
+    {"V", ElementKind::V},
+    {"W", ElementKind::W},
+    {"Z", ElementKind::Z},
+    {"X", ElementKind::X},
 }};
 
 // FindElement: the grid search, then GoToCell with what it found (or -1).
@@ -46,7 +46,7 @@ bool ValidateFindInput(FindState& s, const QString& categoryText, const QString&
   s.FindCategory = categoryText;
   int highest = -1;
   for (const auto& c : kCategories)
-    if (categoryText == QLatin1String(c.text)) highest = c.highest;
+    if (categoryText == QLatin1String(c.text)) highest = KindInfo(c.kind).count;
   if (highest < 0) {
     prompts.Message(ResText(kFindStrSelectCategory, languageOffset), PromptIcon::Information, PromptButtons::Ok);
     return false;

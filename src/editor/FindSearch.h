@@ -16,9 +16,7 @@ class Prompts;
 
 struct FindCategoryDef {
   const char* text;   // list text, also the category passed to the grid search
-  int16_t noCode;
-  int16_t ncCode;
-  int highest;        // highest element number
+  ElementKind kind;   // its element count is the highest number the entry takes
 };
 
 // The 17 categories in the order of the list.

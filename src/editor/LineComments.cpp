@@ -51,6 +51,10 @@ QString CommentForStorage(const QString& boxText) {
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace(QChar(u'\r'), QChar(u'\n'));
   s.replace(QChar(u'\n'), QStringLiteral("\r\n"));
+  if (s.size() > kLineCommentMaxLength) {
+    s.truncate(kLineCommentMaxLength);
+    if (s.endsWith(QChar(u'\r'))) s.chop(1);
+  }
   return s;
 }
 

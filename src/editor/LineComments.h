@@ -23,7 +23,8 @@ bool IsCommentCharacter(QChar c);
 QString FindSpecialCharacter(const QString& text, const QString& textBeforeEdit, int languageOffset,
                              Prompts& prompts);
 
-// Box text (line feeds) <-> stored comment (CR LF).
+// Box text (line feeds) <-> stored comment (CR LF). The stored form keeps at
+// most kLineCommentMaxLength characters and never ends in half a line break.
 QString CommentForStorage(const QString& boxText);
 QString CommentForBox(const QString& stored);
 

@@ -1,5 +1,6 @@
 #include "editor/LineOperations.h"
 
+#include "editor/LadderNavigation.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
 
@@ -76,7 +77,7 @@ bool InsertLineCommand(EditContext& c, Prompts& prompts, int languageOffset) {
 
 PropertiesTarget PropertiesTargetOf(int code, int number) {
   PropertiesTarget t;
-  t.index = number < kNumberBase ? number - kOldNumberBase : number - kNumberBase;
+  t.index = DecodeNumber(number);
   auto set = [&](BlockDialog d, int cls, int rows, int count) {
     // A number outside the kind's range names no block: nothing to open.
     if (t.index < 0 || t.index >= count) return;
@@ -122,19 +123,12 @@ int LastUsedLine(const ProgramData& p) {
   return 0;
 }
 
-std::optional<CellPicture> GoToCellTarget(int cell, int topLine) {
+std::optional<GoToTarget> GoToCellTarget(int cell, int topLine) {
   if (cell < 0 || cell > kLadderCells - 2) return std::nullopt;
-  const int line = cell / kCellsPerLine;
-  int top = topLine;
-  if (line < topLine || line > topLine + kVisibleRows - 1) {
-    top = line > kMaxTopLine ? kMaxTopLine : (line < kVisibleRows ? 0 : line);
-  }
-  const int row = line - top;
-  const int column = cell % kCellsPerLine;
-  if (column >= kColCoilMode) return CellPicture{top, kKindCoil, row};
-  const int position = column / 3;
-  const int kind = column % 3 == 2 ? kKindLink : kKindContact;
-  return CellPicture{top, kind, row * 3 + position};
+  const int top = TopLineToShow(cell / kCellsPerLine, topLine).value_or(topLine);
+  const std::optional<ScreenCell> shown = ScreenCellOfSelection(cell, top);
+  if (!shown) return std::nullopt;  // never: the line is in view at `top`
+  return GoToTarget{top, shown->kind, shown->index};
 }
 
 }  // namespace mirvane

@@ -32,13 +32,13 @@ void ShowElementProperties(EditContext& c);
 int LastUsedLine(const ProgramData& p);
 
 // Where GoToCell puts the view and which picture it selects.
-struct CellPicture {
+struct GoToTarget {
   int topLine;
   int kind;     // kKindContact, kKindLink or kKindCoil
   int picture;  // contact or link 0..29, coil 0..9
-  friend bool operator==(const CellPicture&, const CellPicture&) = default;
+  friend bool operator==(const GoToTarget&, const GoToTarget&) = default;
 };
 // nullopt for a cell outside 0..2998.
-std::optional<CellPicture> GoToCellTarget(int cell, int topLine);
+std::optional<GoToTarget> GoToCellTarget(int cell, int topLine);
 
 }  // namespace mirvane

@@ -4,7 +4,6 @@
 // leaves the mode. The menu side works on the main window's CommandSet; the
 // windows' side goes through PrintFooterHost.
 
-#include "editor/CellPopupCommands.h"
 #include "model/ProgramData.h"
 
 #include <QString>
@@ -14,6 +13,28 @@
 namespace mirvane {
 
 class CommandSet;
+
+// The footer fields of the print-footer mode.
+struct FooterFields {
+  std::array<QString, 4> text;  // project, author, version, approved by
+  int day = 1, month = 1, year = 2000;
+  QString page;
+  bool dateEdited = false;  // the user changed the picker
+};
+
+constexpr int kFooterTextMax = 44;
+
+// show false of ShowControls: the fields from the title block. The picker's
+// date stays as `current` when the stored date is empty; false (fields filled,
+// date as `current`) when the stored date is no valid day/month/year.
+bool FooterFromTitleBlock(const ProgramData& p, FooterFields& f);
+
+// show true of ShowControls: the fields into the title block. Line breaks do
+// not reach an entry; ProgramModified is set when an entry changed.
+void FooterToTitleBlock(ProgramData& p, const FooterFields& f);
+
+// The path line of the footer panel.
+QString FooterPathLine(const ProgramData& p);
 
 struct PrintFooterState {
   std::array<QString, 20> SavedPopupCaptions;

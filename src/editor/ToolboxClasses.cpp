@@ -86,12 +86,8 @@ ToolboxList ShowElementNumberPicker(EditorState& s, const ProgramData& p, int pa
     row.label = ToolboxRowLabel(s.PickedCodeText, r, shownPage);
     row.comment = p.Comment(*kind, r + 16 * shownPage);
   }
-  list.rows = [&] {
-    auto rowsWithMarks = list.rows;
-    const auto marks = MarkUsedNumbersInToolbox(s, p, list.pageBarVisible, shownPage);
-    for (int r = 0; r < kToolboxRows; ++r) rowsWithMarks[static_cast<size_t>(r)].used = marks[static_cast<size_t>(r)];
-    return rowsWithMarks;
-  }();
+  const auto marks = MarkUsedNumbersInToolbox(s, p, list.pageBarVisible, shownPage);
+  for (int r = 0; r < kToolboxRows; ++r) list.rows[static_cast<size_t>(r)].used = marks[static_cast<size_t>(r)];
   return list;
 }
 

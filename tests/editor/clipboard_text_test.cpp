@@ -80,7 +80,7 @@ TEST(ClipboardText, TrailingBlanksOfACommentAreLostAndLongCommentsAreCut) {
                        QStringLiteral("13") + kExampleText.mid(kExampleText.indexOf(QStringLiteral(","))) +
                        QStringLiteral(", c1+12: ") + QString(900, u'x');
   PasteFromText(p, 2, 24, 0, text, false, hooks, prompts);
-  EXPECT_EQ(p.LineComments[2].size(), kLineCommentMax);
+  EXPECT_EQ(p.LineComments[2].size(), kLineCommentMaxLength);
 }
 
 TEST(ClipboardText, CutLineEmptiesCellsAndComment) {

@@ -41,6 +41,11 @@ TEST(LineComments, StoredWithCrLf) {
   EXPECT_EQ(CommentForStorage("one\r\ntwo"), "one\r\ntwo");
   EXPECT_EQ(CommentForBox("one\r\ntwo"), "one\ntwo");
   EXPECT_EQ(CommentForStorage(CommentForBox("a\r\n\r\nb")), "a\r\n\r\nb");
+
+  // The limit never leaves half a line break behind.
+  EXPECT_EQ(CommentForStorage(QString(kLineCommentMaxLength + 5, u'x')).size(), kLineCommentMaxLength);
+  const QString split = CommentForStorage(QString(kLineCommentMaxLength - 1, u'x') + QStringLiteral("\ny"));
+  EXPECT_EQ(split, QString(kLineCommentMaxLength - 1, u'x'));
 }
 
 TEST(LineComments, DroppedFileNames) {

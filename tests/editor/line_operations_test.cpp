@@ -193,17 +193,17 @@ TEST(LastUsedLine, CountsAnyNonEmptyCell) {
 TEST(GoToCell, ScrollsOnlyWhenNeededAndPicksThePicture) {
   struct Case {
     int cell, topLine;
-    std::optional<CellPicture> want;
+    std::optional<GoToTarget> want;
   };
   const Case cases[] = {
-      {2998, 0, CellPicture{240, kKindCoil, 9}},
+      {2998, 0, GoToTarget{240, kKindCoil, 9}},
       {2999, 0, std::nullopt},
       {-1, 0, std::nullopt},
-      {5 * 12 + 4, 20, CellPicture{0, kKindContact, 5 * 3 + 1}},
-      {245 * 12 + 8, 0, CellPicture{240, kKindLink, 5 * 3 + 2}},
-      {25 * 12 + 6, 20, CellPicture{20, kKindContact, 5 * 3 + 2}},
-      {40 * 12 + 9, 20, CellPicture{40, kKindCoil, 0}},
-      {12 * 12 + 2, 20, CellPicture{12, kKindLink, 0}},
+      {5 * 12 + 4, 20, GoToTarget{0, kKindContact, 5 * 3 + 1}},
+      {245 * 12 + 8, 0, GoToTarget{240, kKindLink, 5 * 3 + 2}},
+      {25 * 12 + 6, 20, GoToTarget{20, kKindContact, 5 * 3 + 2}},
+      {40 * 12 + 9, 20, GoToTarget{40, kKindCoil, 0}},
+      {12 * 12 + 2, 20, GoToTarget{12, kKindLink, 0}},
   };
   for (const Case& k : cases) EXPECT_EQ(GoToCellTarget(k.cell, k.topLine), k.want) << k.cell;
 }

@@ -121,5 +121,60 @@ TEST(PrintFooter, AStoredDateThatIsNoDateIsReportedAndTheModeLeft) {
   EXPECT_EQ(p.TitleBlock[4], "3/3/2025") << "the picker's date replaces the broken one";
 }
 
+TEST(Footer, DatesAndFieldsRoundTrip) {
+  ProgramData p;
+  p.TitleBlock = {"Plant", "Ann", "1.2", "Bob", "5/7/2024", "3", "", "", ""};
+  FooterFields f;
+  ASSERT_TRUE(FooterFromTitleBlock(p, f));
+  EXPECT_EQ(f.day, 5);
+  EXPECT_EQ(f.month, 7);
+  EXPECT_EQ(f.year, 2024);
+  EXPECT_EQ(f.text[0], "Plant");
+  EXPECT_EQ(f.page, "3");
+  FooterToTitleBlock(p, f);
+  EXPECT_EQ(p.TitleBlock[4], "5/7/2024");
+  EXPECT_FALSE(p.ProgramModified) << "nothing changed";
+
+  // Whatever month the picker showed, 31/1 shows as it is.
+  FooterFields shown;
+  shown.day = 30;
+  shown.month = 4;
+  p.TitleBlock[4] = "31/1/2024";
+  ASSERT_TRUE(FooterFromTitleBlock(p, shown));
+  EXPECT_EQ(shown.day, 31);
+  EXPECT_EQ(shown.month, 1);
+
+  for (const char* bad : {"31/2/2024", "a/b/c", "1/2", "1/2/3/4"}) {
+    p.TitleBlock[4] = bad;
+    FooterFields g;
+    EXPECT_FALSE(FooterFromTitleBlock(p, g)) << bad;
+  }
+}
+
+TEST(Footer, EditsMarkTheProgramAndLineBreaksNeverReachAnEntry) {
+  ProgramData p;
+  FooterFields f;
+  FooterFromTitleBlock(p, f);
+  f.day = 9;
+  f.month = 12;
+  f.year = 2025;
+  FooterToTitleBlock(p, f);
+  EXPECT_EQ(p.TitleBlock[4], "9/12/2025");
+  EXPECT_FALSE(p.ProgramModified) << "the picker's own date is no edit";
+
+  f.text[1] = "first\r\nsecond\nthird";
+  FooterToTitleBlock(p, f);
+  EXPECT_EQ(p.TitleBlock[1], "first second third");
+  EXPECT_TRUE(p.ProgramModified);
+
+  p.ProgramModified = false;
+  f.day = 10;
+  f.dateEdited = true;
+  FooterToTitleBlock(p, f);
+  EXPECT_EQ(p.TitleBlock[4], "10/12/2025");
+  EXPECT_TRUE(p.ProgramModified);
+  EXPECT_EQ(FooterPathLine(p), "Mirvane -  ");
+}
+
 }  // namespace
 }  // namespace mirvane

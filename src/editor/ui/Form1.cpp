@@ -1,6 +1,7 @@
 #include "editor/ui/Form1.h"
 
 #include "editor/LineComments.h"
+#include "editor/LineOperations.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
@@ -441,6 +442,14 @@ void Form1::show_new_coil_selection(int i) {
   SelectCell(kKindCoil, i);
 }
 
+void Form1::ShowNewSelection(int kind, int index) {
+  switch (kind) {
+    case kKindContact: show_new_contact_selection(index); break;
+    case kKindLink: show_new_connect_selection(index); break;
+    default: show_new_coil_selection(index); break;
+  }
+}
+
 void Form1::SaveSelection() {
   const PaintedSelection& p = ed_.Painted;
   for (int n = 0; n < kScreenContacts; ++n)
@@ -487,15 +496,10 @@ void Form1::RestoreSelection() {
 }
 
 bool Form1::GoToCell(int cellIndex) {
-  if (cellIndex < 0 || cellIndex > 2998) return false;
-  if (const auto top = TopLineToShow(cellIndex / kCellsPerLine, ed_.TopLine)) SetTopLine(*top);
-  const auto sc = ScreenCellOfSelection(cellIndex, ed_.TopLine);
-  if (!sc) return false;
-  switch (sc->kind) {
-    case kKindContact: show_new_contact_selection(sc->index); break;
-    case kKindLink: show_new_connect_selection(sc->index); break;
-    default: show_new_coil_selection(sc->index); break;
-  }
+  const auto target = GoToCellTarget(cellIndex, ed_.TopLine);
+  if (!target) return false;
+  if (target->topLine != ed_.TopLine) SetTopLine(target->topLine);
+  ShowNewSelection(target->kind, target->picture);
   SaveSelection();
   return true;
 }
@@ -508,11 +512,7 @@ void Form1::CellPressed(int kind, int index, Qt::MouseButton button) {
   }
   if (button != Qt::LeftButton) return;
   SelectRung(-1);
-  switch (kind) {
-    case kKindContact: show_new_contact_selection(index); break;
-    case kKindLink: show_new_connect_selection(index); break;
-    default: show_new_coil_selection(index); break;
-  }
+  ShowNewSelection(kind, index);
 }
 
 // ================================================================ scrolling
@@ -569,11 +569,7 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
   if (!move) return code >= kKeyLeft && code <= kKeyDown;  // the arrows are the grid's even when they do nothing
   if (move->topLine != ed_.TopLine) SetTopLine(move->topLine);
   if (move->select) {
-    switch (move->select->kind) {
-      case kKindContact: show_new_contact_selection(move->select->index); break;
-      case kKindLink: show_new_connect_selection(move->select->index); break;
-      default: show_new_coil_selection(move->select->index); break;
-    }
+    ShowNewSelection(move->select->kind, move->select->index);
     if (LadderCell* c = cell(move->select->kind, move->select->index)) c->setFocus();
   }
   return true;
@@ -768,11 +764,7 @@ void Form1::Text1_Change(int row) {
   QString text = box->toPlainText();
   const QString kept =
       FindSpecialCharacter(text, CommentTextBeforeEdit, ctx_.settings.LanguageOffset, AppPrompts());
-  QString stored = CommentForStorage(kept);
-  if (stored.size() > kLineCommentMaxLength) {
-    stored.truncate(kLineCommentMaxLength);
-    if (stored.endsWith(QChar(u'\r'))) stored.chop(1);
-  }
+  const QString stored = CommentForStorage(kept);
   const QString shown = CommentForBox(stored);
   if (shown != text) {
     settingCommentText_ = true;

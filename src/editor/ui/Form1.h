@@ -114,6 +114,8 @@ class Form1 : public QWidget {
   void show_new_contact_selection(int i);
   void show_new_connect_selection(int i);
   void show_new_coil_selection(int i);
+  // One of the three above by kind (any kind but contact and link: a coil).
+  void ShowNewSelection(int kind, int index);
   void SaveSelection();
   void RestoreSelection();
   bool GoToCell(int cell);

@@ -83,11 +83,7 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   // --- LadderWindowOps
   void SelectCell(int kind, int index) override { form_.SelectCell(kind, index); }
   void DeselectPresentCell() override { form_.DeselectPresentCell(); }
-  void ShowNewSelection(int kind, int index) override {
-    if (kind == kKindContact) form_.show_new_contact_selection(index);
-    else if (kind == kKindLink) form_.show_new_connect_selection(index);
-    else form_.show_new_coil_selection(index);
-  }
+  void ShowNewSelection(int kind, int index) override { form_.ShowNewSelection(kind, index); }
   void DrawCell(int kind, int index, uint32_t back) override {
     if (kind == kKindContact) form_.DrawContactCell(index, back);
     else if (kind == kKindLink) form_.DrawLinkCell(index, back);

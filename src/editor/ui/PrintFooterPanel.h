@@ -3,7 +3,7 @@
 // ladder window: project, author, version, approved by, date and page, the
 // program's path line and the OK button that leaves the mode.
 
-#include "editor/CellPopupCommands.h"
+#include "editor/PrintFooterMode.h"
 
 #include <QWidget>
 
