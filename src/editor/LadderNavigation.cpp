@@ -45,6 +45,19 @@ void SelectCellValues(EditorState& s, int kind, int i) {
   s.SelectedCellKind = kind;
 }
 
+void RememberPaintedSelection(EditorState& s) {
+  auto remember = [&s](const auto& painted, int kind) {
+    for (size_t n = 0; n < painted.size(); ++n) {
+      if (!painted[n]) continue;
+      s.SavedSelectionKind = kind;
+      s.SavedSelectionIndex = static_cast<int>(n);
+      return true;
+    }
+    return false;
+  };
+  if (!remember(s.Painted.contact, 1) && !remember(s.Painted.link, 2)) remember(s.Painted.coil, 3);
+}
+
 std::optional<ScreenCell> ScreenCellOfSelection(int selectedCell, int topLine) {
   const int line = selectedCell / kCellsPerLine;
   const int column = selectedCell % kCellsPerLine;

@@ -18,6 +18,10 @@ int GridCellOfScreenCell(int kind, int screenIndex, int topLine);
 // contact, link or coil changes nothing but SelectedScreenIndex and the kind.
 void SelectCellValues(EditorState& s, int kind, int screenIndex);
 
+// SaveSelection: remembers the first cell painted as selected (contacts, then
+// links, then coils); with none painted the former memory stays.
+void RememberPaintedSelection(EditorState& s);
+
 // Where the selected cell shows after the view moved to `topLine`: nullopt when
 // its line is out of view.
 struct ScreenCell {

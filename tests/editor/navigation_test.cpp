@@ -12,6 +12,29 @@ EditorState Selected(int kind, int index, int topLine) {
   return s;
 }
 
+TEST(LadderSelection, RememberedSelectionIsTheFirstPaintedCell) {
+  EditorState s;
+  s.SavedSelectionKind = 2;
+  s.SavedSelectionIndex = 5;
+  RememberPaintedSelection(s);  // nothing painted: the memory stays
+  EXPECT_EQ(s.SavedSelectionKind, 2);
+  EXPECT_EQ(s.SavedSelectionIndex, 5);
+  s.Painted.coil[4] = true;
+  s.Painted.link[7] = true;
+  RememberPaintedSelection(s);
+  EXPECT_EQ(s.SavedSelectionKind, 2);
+  EXPECT_EQ(s.SavedSelectionIndex, 7);
+  s.Painted.contact[29] = true;
+  RememberPaintedSelection(s);
+  EXPECT_EQ(s.SavedSelectionKind, 1);
+  EXPECT_EQ(s.SavedSelectionIndex, 29);
+  s.Painted.Clear();
+  s.Painted.coil[4] = true;
+  RememberPaintedSelection(s);
+  EXPECT_EQ(s.SavedSelectionKind, 3);
+  EXPECT_EQ(s.SavedSelectionIndex, 4);
+}
+
 TEST(LadderSelection, ScreenIndexMapsToGridCells) {
   EditorState s = Selected(kKindContact, 7, 20);  // row 2, column 1 -> line 22
   EXPECT_EQ(s.SelectedCell, 22 * 12 + 3);

@@ -403,16 +403,12 @@ void Form1::SetCellHelpContext() {
 }
 
 void Form1::SelectCell(int kind, int index) {
-  if (kind != kKindContact && kind != kKindLink && kind != kKindCoil) {
-    ed_.SelectedScreenIndex = index;
-    ed_.SelectedCellKind = kind;
-    return;
-  }
-  SelectCellValues(ed_, kind, index);
+  SelectCellValues(ed_, kind, index);  // any other kind: only the index and the kind
   switch (kind) {
     case kKindContact: DrawContactCell(index, kSelectedBack); break;
     case kKindLink: DrawLinkCell(index, kSelectedBack); break;
-    default: DrawCoilCell(index, kSelectedBack); break;
+    case kKindCoil: DrawCoilCell(index, kSelectedBack); break;
+    default: return;
   }
   SetCellHelpContext();
 }
@@ -450,27 +446,7 @@ void Form1::ShowNewSelection(int kind, int index) {
   }
 }
 
-void Form1::SaveSelection() {
-  const PaintedSelection& p = ed_.Painted;
-  for (int n = 0; n < kScreenContacts; ++n)
-    if (p.contact[n]) {
-      ed_.SavedSelectionKind = 1;
-      ed_.SavedSelectionIndex = n;
-      return;
-    }
-  for (int n = 0; n < kScreenContacts; ++n)
-    if (p.link[n]) {
-      ed_.SavedSelectionKind = 2;
-      ed_.SavedSelectionIndex = n;
-      return;
-    }
-  for (int r = 0; r < kVisibleRows; ++r)
-    if (p.coil[r]) {
-      ed_.SavedSelectionKind = 3;
-      ed_.SavedSelectionIndex = r;
-      return;
-    }
-}
+void Form1::SaveSelection() { RememberPaintedSelection(ed_); }
 
 void Form1::RestoreSelection() {
   const int i = ed_.SavedSelectionIndex;
