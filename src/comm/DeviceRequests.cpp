@@ -1,26 +1,16 @@
 #include "comm/DeviceRequests.h"
 
+#include "comm/RequestHelpers.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
-#include "platform/TimingProfile.h"
 
 #include <QLocale>
 
 #include <algorithm>
 
 namespace mirvane {
+using namespace requests;
 namespace {
-
-uint8_t U(const QByteArray& b, int i) { return static_cast<uint8_t>(b[i]); }
-bool Serial(const DeviceLink& link) { return !link.state.EthernetLink; }
-int Gap() { return Timing().FrameGapMs; }
-
-void Warn(const QString& text) { AppPrompts().Message(text, PromptIcon::Warning, PromptButtons::Ok, kProductTitle); }
-
-const QString kShortReply = QStringLiteral("The device's reply is shorter than the data it announces.");
-
-// A reply must hold `bytes` bytes before its CRC.
-bool Holds(const QByteArray& reply, int bytes) { return reply.size() >= bytes + 2; }
 
 const DateFormatProvider* g_dateFormats = nullptr;
 
@@ -152,16 +142,8 @@ bool UpdateConfigFlags(DeviceLink& link, uint8_t mode) {
 }
 
 bool WriteConfigRecordItem(DeviceLink& link, const QByteArray& record) {
-  if (record.size() < 11) return false;
-  QByteArray q = ItemRequest(link.settings.ModbusId, kFnWriteItem, kPhaseFirst, kItemConfig);
-  q[4] = 1;
-  q[5] = 11;
-  q.insert(6, record.left(11));
-  if (Serial(link) && !OpenCommPort(link)) return false;
-  QByteArray reply;
-  const bool ok = ExecuteTransaction(link, q, reply, Gap(), true);
-  if (Serial(link)) CloseCommPort(link);
-  return ok;
+  // The record goes as the first (and only) segment of its item.
+  return WriteBlockSegment(link, kItemConfig, record, 11, 0, kPhaseFirst, 1);
 }
 
 bool SetConfigFlags(DeviceLink& link, uint8_t mode) {

@@ -1,23 +1,18 @@
 #include "comm/MonitorRequests.h"
 
 #include "comm/DeviceRequests.h"
+#include "comm/RequestHelpers.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
-#include "platform/TimingProfile.h"
 
 #include <algorithm>
 #include <initializer_list>
 
 namespace mirvane {
+using namespace requests;
 namespace {
 
-uint8_t U(const QByteArray& b, int i) { return static_cast<uint8_t>(b[i]); }
-bool Serial(const DeviceLink& link) { return !link.state.EthernetLink; }
-int Gap() { return Timing().FrameGapMs; }
-void Warn(const QString& text) { AppPrompts().Message(text, PromptIcon::Warning, PromptButtons::Ok, kProductTitle); }
 void Plain(const QString& text) { AppPrompts().Message(text, PromptIcon::None, PromptButtons::Ok, kProductTitle); }
-bool Holds(const QByteArray& reply, int bytes) { return reply.size() >= bytes + 2; }
-const QString kShortReply = QStringLiteral("The device's reply is shorter than the data it announces.");
 
 void PutWord(QByteArray& q, uint16_t v) {
   q.append(static_cast<char>(v >> 8));

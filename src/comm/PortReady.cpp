@@ -1,5 +1,6 @@
 #include "comm/PortReady.h"
 
+#include "comm/PortSettings.h"
 #include "comm/TransactionEngine.h"
 #include "model/Language.h"
 #include "platform/ComPortDirectory.h"
@@ -41,7 +42,7 @@ bool CheckPortReady(DeviceLink& link) {
   }
   CountUsbBridges(link);
   if (link.state.UsbBridgeCount == 0) {
-    Show(QStringLiteral("The USB cable is not connected. Please connect it and try again."), PromptIcon::Information);
+    Show(UsbCableMissingText(), PromptIcon::Information);
     return false;
   }
   if (link.state.UsbBridgeCount > 1) {
@@ -65,6 +66,25 @@ QString CommSettingsText(const Settings& settings) {
 }
 
 bool ApplyCommSettings(DeviceLink& link) { return link.serial.SetSettingsText(CommSettingsText(link.settings)); }
+
+std::vector<int> SystemComPortNumbers() {
+  std::vector<int> out;
+  for (const auto& [n, path] : ComPortDirectory::AvailablePorts()) out.push_back(n);
+  return out;
+}
+
+std::vector<int> OpenableComPorts(SerialLinkPort& port, const std::vector<int>& candidates) {
+  const int keep = port.PortNumber();
+  std::vector<int> out;
+  for (int n : candidates) {
+    if (n < 1 || n > ComPortDirectory::kMaxComNumber) continue;
+    port.SetPortNumber(n);
+    if (port.Open()) out.push_back(n);
+    port.Close();
+  }
+  port.SetPortNumber(keep);
+  return out;
+}
 
 void CountUsbBridges(DeviceLink& link) {
   link.state.UsbBridgeCount = static_cast<int32_t>(link.usb.Bridges().size());

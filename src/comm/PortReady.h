@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace mirvane {
 
 inline constexpr int16_t kCommPortTcp = 1000;
@@ -20,6 +22,13 @@ bool CheckPortReady(DeviceLink& link);
 QString CommSettingsText(const Settings& settings);
 // Gives the serial port that settings text; false when the text is malformed.
 bool ApplyCommSettings(DeviceLink& link);
+
+// The COM numbers of ComPortDirectory::AvailablePorts.
+std::vector<int> SystemComPortNumbers();
+// The candidates (COM 1..255) whose port opens, in their order. Each is
+// test-opened and closed again; a port that is absent or in use is left out
+// without a message. The port keeps the number it had.
+std::vector<int> OpenableComPorts(SerialLinkPort& port, const std::vector<int>& candidates);
 
 // Number of bridges plugged in, into UsbBridgeCount.
 void CountUsbBridges(DeviceLink& link);

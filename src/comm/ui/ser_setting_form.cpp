@@ -4,7 +4,6 @@
 #include "model/Language.h"
 #include "model/ui/ApplyLanguage.h"
 #include "model/ui/KeyFilters.h"
-#include "platform/ComPortDirectory.h"
 #include "platform/Prompts.h"
 #include "platform/TcpTransport.h"
 #include "platform/ui/FormKit.h"
@@ -45,12 +44,6 @@ bool IsNumber(const QString& text) {
 }
 
 }  // namespace
-
-std::vector<int> SystemComPortNumbers() {
-  std::vector<int> out;
-  for (const auto& [n, path] : ComPortDirectory::AvailablePorts()) out.push_back(n);
-  return out;
-}
 
 ser_setting_form::ser_setting_form(PortSettingsContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -201,17 +194,8 @@ void ser_setting_form::Load() {
 }
 
 void ser_setting_form::ScanComPorts() {
-  SerialLinkPort& port = ctx_.link.serial;
-  const int keep = port.PortNumber();
   const std::vector<int> candidates = ctx_.candidatePorts ? ctx_.candidatePorts() : SystemComPortNumbers();
-  for (int n : candidates) {
-    if (n < 1 || n > ComPortDirectory::kMaxComNumber) continue;
-    port.SetPortNumber(n);
-    // A port that is absent or in use is left out without a message.
-    if (port.Open()) cmbCommPort->addItem(QString::number(n));
-    port.Close();
-  }
-  port.SetPortNumber(keep);
+  for (int n : OpenableComPorts(ctx_.link.serial, candidates)) cmbCommPort->addItem(QString::number(n));
 }
 
 void ser_setting_form::showEvent(QShowEvent* e) {

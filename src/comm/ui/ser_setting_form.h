@@ -39,9 +39,6 @@ struct PortSettingsContext {
   std::function<void()> writeParameters;
 };
 
-// The COM numbers of ComPortDirectory::AvailablePorts.
-std::vector<int> SystemComPortNumbers();
-
 class ser_setting_form : public QDialog {
   Q_OBJECT
  public:
