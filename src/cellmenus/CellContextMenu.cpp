@@ -12,8 +12,6 @@ namespace {
 
 QString Item(int i) { return IndexedName("mnuEditProperties", i); }
 
-const char* const kRetentiveMenus[3] = {"mnuEditLevRetNonRet", "mnuEditSetRetNonRet", "mnuEditResetRetNonRet"};
-
 // Texts held per language: Portuguese for 900, Spanish for 2700, English for
 // every other offset (Polish included).
 struct Tr {
@@ -310,15 +308,10 @@ void BuildCoilContextMenu(CommandSet& c, const CellMenuInput& in) {
                  {kLineInsert, run}},
                 in);
       UntickRetentive(c);
-      switch (mode) {
-        case 150: c.SetChecked(IndexedName(kRetentiveMenus[0], 0), true); break;
-        case 149: c.SetChecked(IndexedName(kRetentiveMenus[0], 1), true); break;
-        case 151: c.SetChecked(IndexedName(kRetentiveMenus[1], 0), true); break;
-        case 83: c.SetChecked(IndexedName(kRetentiveMenus[1], 1), true); break;
-        case 152: c.SetChecked(IndexedName(kRetentiveMenus[2], 0), true); break;
-        case 82: c.SetChecked(IndexedName(kRetentiveMenus[2], 1), true); break;
-        default: break;
-      }
+      // The sub-menu item that writes the current mode is the ticked one.
+      for (int m = 0; m < 3; ++m)
+        for (int i = 0; i < 2; ++i)
+          if (mode == RetentiveCoilMode(m, i)) c.SetChecked(IndexedName(kRetentiveMenus[m], i), true);
       break;
     case 128:
       ApplyRows(c, 0, {{kLineDeleteAlt, run}, {kLineInsert, run}}, in);

@@ -86,6 +86,11 @@ void UpdateUndoRedoCommands(CommandSet& c, bool enable, bool runMode, bool canUn
 enum class ClipboardCommand { Cut, Copy, Paste };
 bool IsLineCaption(ClipboardCommand cmd, const QString& caption);
 
+// The retentive / non-retentive sub-menus of an M coil (items (0) and (1) each),
+// in the order of RetentiveCoilMode's `menu`.
+inline constexpr const char* kRetentiveMenus[3] = {"mnuEditLevRetNonRet", "mnuEditSetRetNonRet",
+                                                   "mnuEditResetRetNonRet"};
+
 // The coil mode written by the retentive / non-retentive sub-menus: `menu` is
 // 0 level change, 1 set, 2 reset; `index` 0 retentive, 1 non retentive.
 int RetentiveCoilMode(int menu, int index);

@@ -97,10 +97,6 @@ ChildWindowLayout ComputeChildWindowLayout(int mainWidth, int mainHeight, int st
   return l;
 }
 
-}  // namespace mirvane
-
-namespace mirvane {
-
 QString MainWindowCaption(const QString& programTitle, const QString& programPath) {
   return QStringLiteral("Mirvane      ( ") + programTitle + QStringLiteral(" )  ( ") + programPath +
          QStringLiteral(" )");

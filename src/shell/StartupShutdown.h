@@ -80,10 +80,6 @@ struct ChildWindowLayout {
 ChildWindowLayout ComputeChildWindowLayout(int mainWidth, int mainHeight, int statusBarHeight, int innerWidth,
                                            int toolboxBarWidth);
 
-}  // namespace mirvane
-
-namespace mirvane {
-
 // "Mirvane      ( Untitled.kw6 )  (  )": six blanks before the first group, two between.
 QString MainWindowCaption(const QString& programTitle, const QString& programPath);
 

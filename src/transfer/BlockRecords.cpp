@@ -55,8 +55,7 @@ ImageResult CheckTimers(const ProgramData& p) {
   return ImageResult::Ok();
 }
 
-ImageResult PackTimers(const ProgramData& p, ProgramImage& image, bool endianBig) {
-  if (ImageResult check = CheckTimers(p); !check) return check;
+void PackTimers(const ProgramData& p, ProgramImage& image, bool endianBig) {
   for (int n = 0; n < kTimers; ++n) {
     const auto& t = p.TimerTable[n];
     uint8_t* r = image.data() + kTimerRecordOffset + n * kTimerRecordSize;
@@ -77,7 +76,6 @@ ImageResult PackTimers(const ProgramData& p, ProgramImage& image, bool endianBig
       PutWord(r + 5, second, endianBig);
     }
   }
-  return ImageResult::Ok();
 }
 
 void UnpackTimers(const ProgramImage& image, ProgramData& p, bool endianBig) {
@@ -121,8 +119,7 @@ ImageResult CheckCounters(const ProgramData& p) {
   return ImageResult::Ok();
 }
 
-ImageResult PackCounters(const ProgramData& p, ProgramImage& image, bool endianBig) {
-  if (ImageResult check = CheckCounters(p); !check) return check;
+void PackCounters(const ProgramData& p, ProgramImage& image, bool endianBig) {
   for (int n = 0; n < kCounters; ++n) {
     const auto& c = p.CounterTable[n];
     uint8_t* r = image.data() + kCounterRecordOffset + n * kCounterRecordSize;
@@ -132,7 +129,6 @@ ImageResult PackCounters(const ProgramData& p, ProgramImage& image, bool endianB
     PutWord(r + 5, static_cast<uint16_t>(DigitsValue(&c[6], 5)), endianBig);
     PutWord(r + 7, static_cast<uint16_t>(DigitsValue(&c[11], 5)), endianBig);
   }
-  return ImageResult::Ok();
 }
 
 void UnpackCounters(const ProgramImage& image, ProgramData& p, bool endianBig) {
@@ -156,8 +152,7 @@ ImageResult CheckCompareBlocks(const ProgramData& p) {
   return ImageResult::Ok();
 }
 
-ImageResult PackCompareBlocks(const ProgramData& p, ProgramImage& image, bool endianBig) {
-  if (ImageResult check = CheckCompareBlocks(p); !check) return check;
+void PackCompareBlocks(const ProgramData& p, ProgramImage& image, bool endianBig) {
   for (int n = 0; n < kCompares; ++n) {
     const auto& c = p.CompareTable[n];
     uint8_t* r = image.data() + kCompareRecordOffset + n * kCompareRecordSize;
@@ -166,7 +161,6 @@ ImageResult PackCompareBlocks(const ProgramData& p, ProgramImage& image, bool en
     r[2] = static_cast<uint8_t>((c[6] >> 4) + 1);
     PutLong(r + 3, static_cast<uint32_t>(DigitsValue(&c[1], 5)), endianBig);
   }
-  return ImageResult::Ok();
 }
 
 void UnpackCompareBlocks(const ProgramImage& image, ProgramData& p, bool endianBig) {
@@ -200,8 +194,7 @@ ImageResult CheckHourMeters(const ProgramData& p) {
   return ImageResult::Ok();
 }
 
-ImageResult PackHourMeters(const ProgramData& p, ProgramImage& image, bool endianBig) {
-  if (ImageResult check = CheckHourMeters(p); !check) return check;
+void PackHourMeters(const ProgramData& p, ProgramImage& image, bool endianBig) {
   for (int n = 0; n < kHourMeters; ++n) {
     const auto& h = p.HourMeterTable[n];
     uint8_t* r = image.data() + kHourMeterRecordOffset + n * kHourMeterRecordSize;
@@ -209,7 +202,6 @@ ImageResult PackHourMeters(const ProgramData& p, ProgramImage& image, bool endia
     r[0] = static_cast<uint8_t>((h[0] & 0x03) | (unit == 1 ? 0x04 : 0) | (unit == 2 ? 0x08 : 0));
     PutLong(r + 1, static_cast<uint32_t>(DigitsValue(&h[1], 5)), endianBig);
   }
-  return ImageResult::Ok();
 }
 
 void UnpackHourMeters(const ProgramImage& image, ProgramData& p, bool endianBig) {

@@ -1,7 +1,7 @@
 #pragma once
 // The converters of the program image, one pair per region. Each touches only
-// its own bytes of the image and its own table. A packer first checks its table
-// and refuses (writing nothing) when a value does not fit the device's field;
+// its own bytes of the image and its own table. A packer takes a table its
+// checker has accepted (PackImageTables checks every table before it packs);
 // an unpacker accepts any bytes and leaves a cell unchanged when the image's
 // value cannot stand in it.
 
@@ -16,37 +16,37 @@ uint8_t EncodeCoilFunction(uint8_t coilMode, uint8_t coilLetter);
 uint8_t DecodeCoilFunction(uint8_t deviceCode, uint8_t deviceElementCode);
 
 ImageResult CheckLadder(const ProgramData& p);
-ImageResult PackLadder(const ProgramData& p, ProgramImage& image);
+void PackLadder(const ProgramData& p, ProgramImage& image);
 void UnpackLadder(const ProgramImage& image, ProgramData& p);
 
 ImageResult CheckTimers(const ProgramData& p);
-ImageResult PackTimers(const ProgramData& p, ProgramImage& image, bool endianBig);
+void PackTimers(const ProgramData& p, ProgramImage& image, bool endianBig);
 void UnpackTimers(const ProgramImage& image, ProgramData& p, bool endianBig);
 
 ImageResult CheckCounters(const ProgramData& p);
-ImageResult PackCounters(const ProgramData& p, ProgramImage& image, bool endianBig);
+void PackCounters(const ProgramData& p, ProgramImage& image, bool endianBig);
 void UnpackCounters(const ProgramImage& image, ProgramData& p, bool endianBig);
 
 ImageResult CheckCompareBlocks(const ProgramData& p);
-ImageResult PackCompareBlocks(const ProgramData& p, ProgramImage& image, bool endianBig);
+void PackCompareBlocks(const ProgramData& p, ProgramImage& image, bool endianBig);
 void UnpackCompareBlocks(const ProgramImage& image, ProgramData& p, bool endianBig);
 
 ImageResult CheckHourMeters(const ProgramData& p);
-ImageResult PackHourMeters(const ProgramData& p, ProgramImage& image, bool endianBig);
+void PackHourMeters(const ProgramData& p, ProgramImage& image, bool endianBig);
 void UnpackHourMeters(const ProgramImage& image, ProgramData& p, bool endianBig);
 
-ImageResult PackTimeSwitches(const ProgramData& p, ProgramImage& image, bool endianBig);
+void PackTimeSwitches(const ProgramData& p, ProgramImage& image, bool endianBig);
 void UnpackTimeSwitches(const ProgramImage& image, ProgramData& p, bool endianBig);
 
 ImageResult CheckAnalogBlocks(const ProgramData& p);
-ImageResult PackAnalogBlocks(const ProgramData& p, ProgramImage& image, bool endianBig);
+void PackAnalogBlocks(const ProgramData& p, ProgramImage& image, bool endianBig);
 void UnpackAnalogBlocks(const ProgramImage& image, ProgramData& p, bool endianBig);
 
 ImageResult CheckAnalogScaling(const ProgramData& p);
-ImageResult PackAnalogScaling(const ProgramData& p, ProgramImage& image, bool endianBig);
+void PackAnalogScaling(const ProgramData& p, ProgramImage& image, bool endianBig);
 void UnpackAnalogScaling(const ProgramImage& image, ProgramData& p, bool endianBig);
 
-ImageResult PackTextMessages(const ProgramData& p, ProgramImage& image);
+void PackTextMessages(const ProgramData& p, ProgramImage& image);
 void UnpackTextMessages(const ProgramImage& image, ProgramData& p);
 
 }  // namespace mirvane

@@ -132,8 +132,7 @@ ImageResult CheckLadder(const ProgramData& p) {
   return ImageResult::Ok();
 }
 
-ImageResult PackLadder(const ProgramData& p, ProgramImage& image) {
-  if (ImageResult check = CheckLadder(p); !check) return check;
+void PackLadder(const ProgramData& p, ProgramImage& image) {
   for (int line = 0; line < kLadderLines; ++line) {
     uint8_t* out = image.data() + kLadderBlockOffset + line * kCellsPerLine;
     for (int column = 0; column < kCellsPerLine; ++column) {
@@ -154,7 +153,6 @@ ImageResult PackLadder(const ProgramData& p, ProgramImage& image) {
       }
     }
   }
-  return ImageResult::Ok();
 }
 
 void UnpackLadder(const ProgramImage& image, ProgramData& p) {

@@ -26,12 +26,15 @@ ImageResult PackImageTables(const ProgramData& p, ProgramImage& image, bool endi
   // Refuse before a single byte changes, so a caller never holds half an image.
   if (ImageResult r = CheckProgramForImage(p); !r) return r;
   image.fill(0);
-  for (ImageResult r : {PackTimeSwitches(p, image, endianBig), PackCompareBlocks(p, image, endianBig),
-                        PackLadder(p, image), PackTimers(p, image, endianBig), PackCounters(p, image, endianBig),
-                        PackAnalogBlocks(p, image, endianBig), PackTextMessages(p, image),
-                        PackHourMeters(p, image, endianBig), PackAnalogScaling(p, image, endianBig)}) {
-    if (!r) return r;
-  }
+  PackTimeSwitches(p, image, endianBig);
+  PackCompareBlocks(p, image, endianBig);
+  PackLadder(p, image);
+  PackTimers(p, image, endianBig);
+  PackCounters(p, image, endianBig);
+  PackAnalogBlocks(p, image, endianBig);
+  PackTextMessages(p, image);
+  PackHourMeters(p, image, endianBig);
+  PackAnalogScaling(p, image, endianBig);
   return ImageResult::Ok();
 }
 

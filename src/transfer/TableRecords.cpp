@@ -1,6 +1,7 @@
 // Time-switch, analog-function, scaling and soft-text records. Signed values
 // change from a sign byte with a magnitude to a two's-complement word.
 
+#include "softtext/SoftTextEncoding.h"
 #include "transfer/ImageBytes.h"
 #include "transfer/ImageConverters.h"
 
@@ -11,19 +12,17 @@ using namespace image_detail;
 namespace {
 
 constexpr uint8_t kMinusSign = 45;
-constexpr uint8_t kBlank = 32;
 constexpr uint8_t kDeviceBlank = 128;
-constexpr uint8_t kItemMarker = 96;
 constexpr int kMaxDecimals = 4;
 
 // Highest 1-based number of an item type whose number the device keeps
 // 0-based; 0 for the types that carry no such number.
 int ItemNumberLimit(uint8_t type) {
   switch (type) {
-    case 1: return kTimers;
-    case 2: return kCounters;
-    case 4: return kScalingChannels;
-    case 8: return kHourMeters;
+    case ItemTimer: return kTimers;
+    case ItemCounter: return kCounters;
+    case ItemAnalog: return kScalingChannels;
+    case ItemHourMeter: return kHourMeters;
     default: return 0;
   }
 }
@@ -49,7 +48,7 @@ QString Block(char letter, int n) { return QStringLiteral("%1%2").arg(QChar(lett
 
 // ---- Time switches ----
 
-ImageResult PackTimeSwitches(const ProgramData& p, ProgramImage& image, bool endianBig) {
+void PackTimeSwitches(const ProgramData& p, ProgramImage& image, bool endianBig) {
   for (int n = 0; n < kTimeSwitches; ++n) {
     const auto& t = p.TimeSwitchTable[n];
     uint8_t* r = image.data() + kTimeSwitchRecordOffset + n * kTimeSwitchRecordSize;
@@ -59,7 +58,6 @@ ImageResult PackTimeSwitches(const ProgramData& p, ProgramImage& image, bool end
     PutWord(r + 3, static_cast<uint16_t>(t[3] << 8 | t[4]), endianBig);
     PutWord(r + 5, static_cast<uint16_t>(t[5] << 8 | t[6]), endianBig);
   }
-  return ImageResult::Ok();
 }
 
 void UnpackTimeSwitches(const ProgramImage& image, ProgramData& p, bool endianBig) {
@@ -97,8 +95,7 @@ ImageResult CheckAnalogBlocks(const ProgramData& p) {
   return ImageResult::Ok();
 }
 
-ImageResult PackAnalogBlocks(const ProgramData& p, ProgramImage& image, bool endianBig) {
-  if (ImageResult check = CheckAnalogBlocks(p); !check) return check;
+void PackAnalogBlocks(const ProgramData& p, ProgramImage& image, bool endianBig) {
   for (int n = 0; n < kAnalogs; ++n) {
     const auto& a = p.AnalogTable[n];
     uint8_t* r = image.data() + kAnalogRecordOffset + n * kAnalogRecordSize;
@@ -109,7 +106,6 @@ ImageResult PackAnalogBlocks(const ProgramData& p, ProgramImage& image, bool end
     r[3] = a[4];
     PutWord(r + 4, static_cast<uint16_t>(AnalogReference(a)), endianBig);
   }
-  return ImageResult::Ok();
 }
 
 void UnpackAnalogBlocks(const ProgramImage& image, ProgramData& p, bool endianBig) {
@@ -154,8 +150,7 @@ ImageResult CheckAnalogScaling(const ProgramData& p) {
   return ImageResult::Ok();
 }
 
-ImageResult PackAnalogScaling(const ProgramData& p, ProgramImage& image, bool endianBig) {
-  if (ImageResult check = CheckAnalogScaling(p); !check) return check;
+void PackAnalogScaling(const ProgramData& p, ProgramImage& image, bool endianBig) {
   for (int n = 0; n < kScalingChannels; ++n) {
     const auto& s = p.ScalingTable[n];
     uint8_t* r = image.data() + kScalingRecordOffset + n * kScalingRecordSize;
@@ -166,7 +161,6 @@ ImageResult PackAnalogScaling(const ProgramData& p, ProgramImage& image, bool en
     PutWord(r + 1, static_cast<uint16_t>(max), endianBig);
     PutWord(r + 3, static_cast<uint16_t>(min), endianBig);
   }
-  return ImageResult::Ok();
 }
 
 void UnpackAnalogScaling(const ProgramImage& image, ProgramData& p, bool endianBig) {
@@ -182,7 +176,7 @@ void UnpackAnalogScaling(const ProgramImage& image, ProgramData& p, bool endianB
 
 // ---- Soft text messages ----
 
-ImageResult PackTextMessages(const ProgramData& p, ProgramImage& image) {
+void PackTextMessages(const ProgramData& p, ProgramImage& image) {
   for (int m = 0; m < kSoftTexts; ++m) {
     const auto& cells = p.SoftTextTable[m];
     uint8_t* r = image.data() + kSoftTextRecordOffset + m * kSoftTextRecordSize;
@@ -195,11 +189,10 @@ ImageResult PackTextMessages(const ProgramData& p, ProgramImage& image) {
         r[i] = c >= 1 ? static_cast<uint8_t>(c - 1) : c;
         continue;
       }
-      r[i] = c == kBlank ? kDeviceBlank : c;
-      if (c == kItemMarker && i + 2 < kSoftTextBytes && ItemNumberLimit(cells[i + 1]) > 0) numberCell = i + 2;
+      r[i] = c == kSoftTextBlank ? kDeviceBlank : c;
+      if (c == kSoftTextMarker && i + 2 < kSoftTextBytes && ItemNumberLimit(cells[i + 1]) > 0) numberCell = i + 2;
     }
   }
-  return ImageResult::Ok();
 }
 
 void UnpackTextMessages(const ProgramImage& image, ProgramData& p) {
@@ -210,11 +203,11 @@ void UnpackTextMessages(const ProgramImage& image, ProgramData& p) {
     for (int i = 0; i < kSoftTextBytes; ++i) {
       // An item whose number would lie outside the record, or outside its
       // kind's range, is kept byte for byte.
-      if (bytes[i] == kItemMarker && i + 2 < kSoftTextBytes) {
+      if (bytes[i] == kSoftTextMarker && i + 2 < kSoftTextBytes) {
         const int limit = ItemNumberLimit(bytes[i + 1]);
         if (limit > 0 && bytes[i + 2] < limit) bytes[i + 2] = static_cast<uint8_t>(bytes[i + 2] + 1);
       }
-      p.SoftTextTable[m][i] = bytes[i] == kDeviceBlank ? kBlank : bytes[i];
+      p.SoftTextTable[m][i] = bytes[i] == kDeviceBlank ? kSoftTextBlank : bytes[i];
     }
   }
 }

@@ -10,10 +10,6 @@
 #include "shell/CommandState.h"
 #include "shell/ui/frmMain.h"
 
-#include <QClipboard>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QPointer>
 #include <QThread>
 

@@ -2,6 +2,8 @@
 
 #include "model/Language.h"
 #include "platform/Prompts.h"
+#include "platform/Twips.h"
+#include "platform/ui/HelpKey.h"
 #include "shell/ModelSelection.h"
 
 #include <QCheckBox>
@@ -16,10 +18,7 @@
 namespace mirvane {
 namespace {
 
-QRect Tw(int left, int top, int width, int height) {
-  const int x = qRound(left / 15.0), y = qRound(top / 15.0);
-  return QRect(x, y, qRound((left + width) / 15.0) - x, qRound((top + height) / 15.0) - y);
-}
+QRect Tw(int left, int top, int width, int height) { return TwipRectToPixels(left, top, width, height); }
 
 }  // namespace
 
@@ -29,7 +28,7 @@ config_form::config_form(AppContext& ctx, QWidget* parent)
   setObjectName(QStringLiteral("config_form"));
   setWindowTitle(ResText(4043, lang));
   setFixedSize(Tw(0, 0, 11970, 3810).size());
-  setProperty("HelpContextID", 390);
+  SetHelpContextId(this, 390);
 
   auto* frame1 = new QGroupBox(this);
   frame1->setObjectName(QStringLiteral("Frame1"));

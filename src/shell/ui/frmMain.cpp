@@ -6,6 +6,7 @@
 #include "model/UndoRedo.h"
 #include "runmode/RunState.h"
 #include "platform/Prompts.h"
+#include "platform/Twips.h"
 #include "shell/StartupShutdown.h"
 #include "shell/ui/ShellPictures.h"
 
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QResizeEvent>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -27,11 +27,6 @@
 #include <QToolButton>
 
 namespace mirvane {
-namespace {
-
-constexpr int kTwips = 15;  // twips per logical pixel
-
-}  // namespace
 
 frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("frmMain"));
@@ -260,19 +255,15 @@ void frmMain::Load() {
   setWindowTitle(QStringLiteral("Mirvane"));
 
   const MainWindowPlacement p = ReadMainWindowPlacement();
-  setGeometry(qRound(p.left / kTwips), qRound(p.top / kTwips), qRound(p.width / kTwips), qRound(p.height / kTwips));
+  setGeometry(qRound(p.left / kTwipsPerPixel), qRound(p.top / kTwipsPerPixel), qRound(p.width / kTwipsPerPixel),
+              qRound(p.height / kTwipsPerPixel));
 
   SetToolbarTooltips(commands_);
   UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, false, false);
-  if (services_.CreateUserFolders) {
-    services_.CreateUserFolders();
-  } else {
-    // Per-user folders, one set per language through the version label's words.
-    ctx_.Undo.UserDataFolder = QDir(AppDataFolder())
-                                   .filePath(QStringLiteral("Mirvane/Mirvane/") +
-                                             VersionText(ctx_.settings.LanguageOffset).trimmed());
-    CreateUserFolders(ctx_.Undo);
-  }
+  // Per-user folders, one set per language through the version label's words.
+  ctx_.Undo.UserDataFolder =
+      UserDataFolderPath(AppDataFolder(), VersionText(ctx_.settings.LanguageOffset).trimmed());
+  CreateUserFolders(ctx_.Undo);
   // Edits from the ladder window take their snapshot through this service.
   if (!services_.RecordUndoStep) {
     services_.RecordUndoStep = [this] {
@@ -355,11 +346,12 @@ void frmMain::ArrangeChildWindows() {
       outer = target;
     }
   }
-  const int statusTw = statusBar()->isVisible() ? statusBar()->sizeHint().height() * kTwips : 0;
+  const int statusTw = statusBar()->isVisible() ? PixelsToTwips(statusBar()->sizeHint().height()) : 0;
   const int toolboxPx = toolboxSub_ ? toolboxSub_->width() : 0;
-  const ChildWindowLayout l = ComputeChildWindowLayout(outer.width() * kTwips, outer.height() * kTwips, statusTw,
-                                                       client.width() * kTwips, toolboxPx * kTwips);
-  auto px = [](int tw) { return qRound(tw / double(kTwips)); };
+  const ChildWindowLayout l = ComputeChildWindowLayout(PixelsToTwips(outer.width()), PixelsToTwips(outer.height()),
+                                                       statusTw, PixelsToTwips(client.width()),
+                                                       PixelsToTwips(toolboxPx));
+  auto px = [](int tw) { return qRound(tw / double(kTwipsPerPixel)); };
   if (ladderSub_) ladderSub_->setGeometry(0, 0, px(l.ladder.width()), px(l.ladder.height()));
   if (toolboxSub_) toolboxSub_->setGeometry(px(l.toolbox.left()), 0, toolboxPx, px(l.toolbox.height()));
   if (errorSub_) {
@@ -426,16 +418,14 @@ void frmMain::Unload() {
   if (errorList_) errorList_->SetCloseAllowed(true);
   for (QMdiSubWindow* s : {ladderSub_.data(), toolboxSub_.data(), errorSub_.data()})
     if (s) s->close();
-  if (services_.ResetUndoRedo) {
-    services_.ResetUndoRedo();
-  } else {
+  {
     UndoContext uc{ctx_.program, ctx_.Undo, *this, ctx_.RunMode};
     mirvane::ResetUndoRedo(uc);
   }
   if (!isMinimized()) {
     const QRect g = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
-    WriteMainWindowPlacement({double(g.x() * kTwips), double(g.y() * kTwips), double(g.width() * kTwips),
-                                        double(g.height() * kTwips)});
+    WriteMainWindowPlacement({double(PixelsToTwips(g.x())), double(PixelsToTwips(g.y())),
+                              double(PixelsToTwips(g.width())), double(PixelsToTwips(g.height()))});
   }
   if (services_.ReleaseFile) {
     services_.ReleaseFile(ctx_.program.ProgramPath);

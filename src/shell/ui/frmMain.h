@@ -34,14 +34,8 @@ namespace mirvane {
 struct MainWindowServices {
   // Program files
   std::function<int(bool saveAs)> SaveProgramFile;  // kSaveDone, kSaveCancelled or an error number
-  std::function<void()> OpenProgramFile;
   std::function<void(const QString& path)> ReleaseFile;
   std::function<bool(const QString& path)> WriteExitCopy;  // def.txt
-  std::function<void()> ResetUndoRedo;
-  std::function<void()> AssignUndoFolders;
-  std::function<QString()> CommandLineFile;
-  std::function<void()> CreateUserFolders;
-  std::function<void()> ApplyModelSelectionData;     // the model side of a model change
   std::function<void()> RunProgramCheck;
 
   // Editor windows (ladder window, toolbox)

@@ -30,10 +30,6 @@
 #include <QUrl>
 
 namespace mirvane {
-namespace {
-
-// Undo's and Redo's history lives with the program; the window only asks.
-}  // namespace
 
 void frmMain::SetCommandHandler(const QString& menuItem, std::function<void()> handler) {
   if (handler) {
@@ -100,9 +96,9 @@ void frmMain::RegisterCommands() {
       if (services_.EditPropertyClicked) services_.EditPropertyClicked(i);
     });
   }
-  const char* retentive[3] = {"mnuEditLevRetNonRet", "mnuEditSetRetNonRet", "mnuEditResetRetNonRet"};
   for (int m = 0; m < 3; ++m)
-    for (int i = 0; i < 2; ++i) handlers_.insert(IndexedName(retentive[m], i), [this, m, i] { mnuRetentive_Click(m, i); });
+    for (int i = 0; i < 2; ++i)
+      handlers_.insert(IndexedName(kRetentiveMenus[m], i), [this, m, i] { mnuRetentive_Click(m, i); });
   on("mnuViewErrors", [this] { mnuViewErrors_Click(); });
   on("mnuViewFuncSelector", [this] { mnuViewFuncSelector_Click(); });
   on("mnuViewToolbar", [this] { mnuViewToolbar_Click(); });
@@ -176,9 +172,7 @@ void frmMain::mnuFileNew_Click() {
 }
 
 void frmMain::mnuFileOpen_Click() {
-  if (services_.OpenProgramFile) {
-    services_.OpenProgramFile();
-  } else {
+  {
     FileContext fc = fileContext();
     OpenProgramFile(fc);
   }
@@ -208,9 +202,8 @@ void frmMain::mnuRetentive_Click(int menu, int index) {
   const int cell = services_.SelectedCoilFunctionCell ? services_.SelectedCoilFunctionCell() : -1;
   if (cell < 0 || cell >= kLadderCells) return;
   commands_.SetChecked(IndexedName("mnuEditProperties", 10), false);
-  const char* names[3] = {"mnuEditLevRetNonRet", "mnuEditSetRetNonRet", "mnuEditResetRetNonRet"};
   for (int m = 0; m < 3; ++m)
-    for (int i = 0; i < 2; ++i) commands_.SetChecked(IndexedName(names[m], i), m == menu && i == index);
+    for (int i = 0; i < 2; ++i) commands_.SetChecked(IndexedName(kRetentiveMenus[m], i), m == menu && i == index);
   // Like every other coil-mode change: an undo step, and the program counts as changed.
   if (services_.RecordUndoStep) {
     services_.RecordUndoStep();

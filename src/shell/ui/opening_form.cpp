@@ -1,6 +1,7 @@
 #include "shell/ui/opening_form.h"
 
 #include "model/Language.h"
+#include "platform/Twips.h"
 #include "shell/StartupShutdown.h"
 #include "shell/ui/ShellPictures.h"
 
@@ -17,10 +18,7 @@
 namespace mirvane {
 namespace {
 
-QRect Tw(int left, int top, int width, int height) {
-  const int x = qRound(left / 15.0), y = qRound(top / 15.0);
-  return QRect(x, y, qRound((left + width) / 15.0) - x, qRound((top + height) / 15.0) - y);
-}
+QRect Tw(int left, int top, int width, int height) { return TwipRectToPixels(left, top, width, height); }
 
 QLabel* NameLabel(QWidget* parent, const QRect& r) {
   auto* l = new QLabel(QStringLiteral("Mirvane"), parent);
