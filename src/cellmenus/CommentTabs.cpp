@@ -1,5 +1,7 @@
 #include "cellmenus/CommentTabs.h"
 
+#include "model/ModelTable.h"
+
 namespace mirvane {
 
 namespace {
@@ -24,11 +26,8 @@ constexpr std::array<CommentTabDef, kElementKindCount> kTabs = {{
     {"Hour Meter", 4303, ElementKind::H, "H "},
 }};
 
-bool ModelHasAnalogInputs(int model) {
-  for (int m : {0, 2, 4, 5, 8, 10, 12, 14})
-    if (m == model) return false;
-  return true;
-}
+// The analog tab is removed only for the models known to have no analog inputs.
+bool ShowsAnalogTab(int model) { return !ModelRowOf(model) || ModelHasAnalogInputs(model); }
 
 }  // namespace
 
@@ -54,7 +53,7 @@ QStringList PresentCommentTabKeys(const ProgramData& p) {
         if (!p.ExtModuleSelected[2]) continue;
         break;
       case ElementKind::A:
-        if (!ModelHasAnalogInputs(p.DeviceModelIndex)) continue;
+        if (!ShowsAnalogTab(p.DeviceModelIndex)) continue;
         break;
       default: break;
     }

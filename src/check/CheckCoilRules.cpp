@@ -118,22 +118,6 @@ void CheckExtensionModulesUsed(RuleContext& c) {
   }
 }
 
-namespace {
-const ModelRow* ModelRowOf(int model) {
-  if (model < 0 || model >= static_cast<int>(ModelTable.size())) return nullptr;
-  return &ModelTable[static_cast<size_t>(model)];
-}
-}  // namespace
-
-bool ModelHasAnalogInputs(int model) {
-  const ModelRow* row = ModelRowOf(model);
-  return row && row->analog;
-}
-
-bool ModelHasNoDisplay(int model) {
-  const ModelRow* row = ModelRowOf(model);
-  return row && !row->display;
-}
 
 void CheckModelRestrictions(RuleContext& c) {
   const int model = c.p.DeviceModelIndex;

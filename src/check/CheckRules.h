@@ -76,8 +76,6 @@ int CountCoils(const ProgramData& p, int16_t letter, int n, int16_t function);
 int BlockIndex(int16_t numberCell, int count);
 
 // Model sets by DeviceModelIndex (an index outside 0..15 is in neither).
-bool ModelHasAnalogInputs(int model);
-bool ModelHasNoDisplay(int model);
 
 // Rule groups, in the driver's order.
 void CheckRungConnections(RuleContext& c);

@@ -21,9 +21,25 @@ const std::array<ModelRow, 16> ModelTable = {{
     {"24 V AC/DC Analog - VexaA8", true, false},
 }};
 
+const ModelRow* ModelRowOf(int model) {
+  if (model < 0 || model >= static_cast<int>(ModelTable.size())) return nullptr;
+  return &ModelTable[static_cast<size_t>(model)];
+}
+
+bool ModelHasAnalogInputs(int model) {
+  const ModelRow* row = ModelRowOf(model);
+  return row && row->analog;
+}
+
+bool ModelHasNoDisplay(int model) {
+  const ModelRow* row = ModelRowOf(model);
+  return row && !row->display;
+}
+
 std::optional<ModelSelectionView> ModelSelectionFor(int model) {
-  if (model < 0 || model >= static_cast<int>(ModelTable.size())) return std::nullopt;
-  const ModelRow& row = ModelTable[static_cast<size_t>(model)];
+  const ModelRow* found = ModelRowOf(model);
+  if (!found) return std::nullopt;
+  const ModelRow& row = *found;
   ModelSelectionView v;
   v.analogFunctionsButton = row.analog;
   v.textDisplayButton = row.display;

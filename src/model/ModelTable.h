@@ -28,6 +28,12 @@ struct ModelSelectionView {
   bool analogMenu = false;             // mnuAnalog
 };
 
+// The row of a model, nullptr outside 0..15.
+const ModelRow* ModelRowOf(int model);
+// False for a model outside 0..15.
+bool ModelHasAnalogInputs(int model);
+bool ModelHasNoDisplay(int model);
+
 // nullopt for a model outside 0..15: then nothing changes.
 std::optional<ModelSelectionView> ModelSelectionFor(int model);
 

@@ -271,10 +271,6 @@ void ScanRun::Coils() {
 
 }  // namespace
 
-bool ModelHasAnalogInputs(int m) {
-  return m >= 0 && m < static_cast<int>(ModelTable.size()) && ModelTable[static_cast<size_t>(m)].analog;
-}
-
 int SimulateScan(const ProgramData& program, const CompiledNetwork& net, RunState& run, RunClock& clock, int mode,
                  const ScanIo& io) {
   const RunClockReading now = clock.Read();

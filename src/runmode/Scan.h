@@ -61,7 +61,4 @@ constexpr int kScanStop = 1;
 int SimulateScan(const ProgramData& program, const CompiledNetwork& net, RunState& run, RunClock& clock, int mode,
                  const ScanIo& io);
 
-// The analog-input models: the others skip the analog functions.
-bool ModelHasAnalogInputs(int deviceModel);
-
 }  // namespace mirvane
