@@ -1,17 +1,14 @@
 // Rules on the soft text messages: one trigger per message, embedded values
 // that refer to existing blocks and channels, fields that fit their row.
 #include "check/CheckRules.h"
+#include "model/ModelTable.h"
+#include "softtext/SoftTextEncoding.h"
 
 namespace mirvane::checkrules {
 
 namespace {
 
 constexpr int16_t kX = 88;
-constexpr uint8_t kItemMarker = 96;
-constexpr uint8_t kBlank = 32;
-constexpr int kRowLength = 12;
-
-enum ItemType : uint8_t { ItemTimer = 1, ItemCounter = 2, ItemAnalog = 4, ItemDateTime = 7, ItemHourMeter = 8 };
 
 const HeadTail kTriggerTwice{{"Text X", "Texto X", "Texto X"},
                              {" Trigger Input is used more than then once",
@@ -20,7 +17,7 @@ const HeadTail kTriggerTwice{{"Text X", "Texto X", "Texto X"},
 
 QString MessageHead(int message) { return QStringLiteral("Soft Text Message  X") + QString::number(message); }
 
-QString ParameterName(ItemType type, int parameter) {
+QString ParameterName(SoftTextItemType type, int parameter) {
   static const char* const kTimer[] = {"SP OFF", "PV", "SP"};
   static const char* const kCounter[] = {"SP", "PV"};
   static const char* const kHourMeter[] = {"SP", "MT", "OT"};
@@ -46,7 +43,7 @@ bool BlockInLadder(const ProgramData& p, int16_t letter, int number) {
   return false;
 }
 
-void CheckTextBlockData(RuleContext& c, ItemType type, int16_t letter, const char* blockName, const char* contain,
+void CheckTextBlockData(RuleContext& c, SoftTextItemType type, int16_t letter, const char* blockName, const char* contain,
                         int parameter, int number, int message) {
   if (BlockInLadder(c.p, letter, number)) return;
   c.AddNoPlace(MessageHead(message) + QString::fromLatin1(contain) + ParameterName(type, parameter) +
@@ -82,17 +79,6 @@ void CheckTextAnalogData(RuleContext& c, int number, int message) {
 }
 
 // The display width of an item, 0 for a type without a field of its own.
-int ItemFieldWidth(int type, int parameter) {
-  switch (type) {
-    case ItemTimer: return 5;
-    case ItemCounter: return 7;
-    case ItemAnalog: return 8;
-    case ItemDateTime: return parameter == 0 ? 8 : 5;
-    case ItemHourMeter: return 7;
-    default: return 0;
-  }
-}
-
 void CheckTextMessages(RuleContext& c) {
   const QString incompatibility =
       QStringLiteral("Soft text message incompatibility error. Reconfigure Soft text message  X");
@@ -108,7 +94,7 @@ void CheckTextMessages(RuleContext& c) {
     for (int i = 0; i < kSoftTextBytes; ++i) {
       // An item must have its three bytes inside the message; one that does
       // not is reported by the field rule below.
-      if (text[i] != kItemMarker || i + 3 >= kSoftTextBytes) continue;
+      if (text[i] != kSoftTextMarker || i + 3 >= kSoftTextBytes) continue;
       const int type = text[i + 1];
       const int number = text[i + 2];
       const int parameter = text[i + 3];
@@ -127,21 +113,21 @@ void CheckTextMessages(RuleContext& c) {
     const auto& text = c.p.SoftTextTable[n - 1];
     bool messageDone = false;
     for (int r = 1; r <= 3 && !messageDone; ++r) {
-      const int rowEnd = kRowLength * r;  // last position of the row, 1-based
-      for (int pos = rowEnd - kRowLength + 1; pos <= rowEnd && !messageDone; ++pos) {
-        if (text[pos - 1] != kItemMarker) continue;
+      const int rowEnd = kSoftTextColumns * r;  // last position of the row, 1-based
+      for (int pos = rowEnd - kSoftTextColumns + 1; pos <= rowEnd && !messageDone; ++pos) {
+        if (text[pos - 1] != kSoftTextMarker) continue;
         if (pos + 3 > kSoftTextBytes) {
           c.AddNoPlace(incompatibility + QString::number(n));
           continue;
         }
-        const int width = ItemFieldWidth(text[pos], text[pos + 2]);
+        const int width = SoftTextDisplayWidth(text[pos], text[pos + 2]);
         if (width == 0) continue;
         if (pos + width - 1 > rowEnd) {
           c.AddNoPlace(incompatibility + QString::number(n));
           continue;
         }
         for (int q = pos + 4; q <= pos + width - 1; ++q)
-          if (text[q - 1] != kBlank) {
+          if (text[q - 1] != kSoftTextBlank) {
             c.AddNoPlace(incompatibility + QString::number(n));
             messageDone = true;
             break;
