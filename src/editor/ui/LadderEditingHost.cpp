@@ -114,7 +114,7 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
     main_.commands().SetChecked(IndexedName("mnuEditProperties", item), checked);
   }
   void UncheckRetentiveItems() override {
-    for (const char* base : {"mnuEditLevRetNonRet", "mnuEditSetRetNonRet", "mnuEditResetRetNonRet"}) {
+    for (const char* base : kRetentiveMenus) {
       for (int i = 0; i < 2; ++i) main_.commands().SetChecked(IndexedName(base, i), false);
     }
   }
