@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,25 @@ TEST(HelpKey, F1ShowsTheTopicOfTheFocusedWindow) {
   SetAppHelp(nullptr);
   ASSERT_EQ(help.topics.size(), 1u);
   EXPECT_EQ(help.topics[0], 390);
+}
+
+TEST(HelpKey, MainWindowKeepsItsOwnF1) {
+  RecordingHelp help;
+  SetAppHelp(&help);
+  HelpKeyFilter filter;
+  qApp->installEventFilter(&filter);
+  QMainWindow window;
+  auto* box = new QLineEdit(&window);
+  SetHelpContextId(box, 390);
+  window.setCentralWidget(box);
+  window.show();
+  box->setFocus();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(box, Qt::Key_F1);
+  qApp->removeEventFilter(&filter);
+  SetAppHelp(nullptr);
+  EXPECT_TRUE(help.topics.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QWidget>
 
 namespace mirvane {
@@ -22,7 +23,8 @@ bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
       static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w == QApplication::focusWidget()) {
+    // The main window and its child windows choose their own topic (menus, active child).
+    if (w && w == QApplication::focusWidget() && !qobject_cast<QMainWindow*>(w->window())) {
       AppHelp().ShowTopic(HelpContextIdOf(w));
       return true;
     }

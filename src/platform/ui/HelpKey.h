@@ -12,7 +12,8 @@ void SetHelpContextId(QWidget* w, int contextId);
 // The id of `w` or of the nearest parent that has one; 0 when none has.
 int HelpContextIdOf(const QWidget* w);
 
-// Application-wide F1 handling through AppHelp(); install once on the application.
+// Application-wide F1 handling through AppHelp() for dialogs and other top-level
+// windows; a main window handles its own F1. Install once on the application.
 class HelpKeyFilter : public QObject {
  public:
   using QObject::QObject;

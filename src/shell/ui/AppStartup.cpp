@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/ui/DesktopHelp.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompts.h"
 #include "shell/AppContext.h"
@@ -64,6 +65,8 @@ int RunMirvane(int argc, char** argv) {
   SetAppFileDialogs(&fileDialogs);
   DesktopHelp help(prompts);
   SetAppHelp(&help);
+  HelpKeyFilter helpKey;  // F1 in dialogs opens their topic
+  app.installEventFilter(&helpKey);
 
   AppContext ctx;
   try {
