@@ -18,6 +18,10 @@ struct TimingProfile {
 
   // Ladder editor
   int PastePauseMs = 500;          // the ladder rests after a paste, window events held back
+
+  // Printing
+  int PrintLayoutPauseMs = 500;    // the editor repaints in its print look before the pages
+  int PrintCapturePauseMs = 5;     // before each page of the detailed print is captured
 };
 
 // The profile in use; the program keeps the defaults.
