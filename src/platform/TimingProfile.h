@@ -18,6 +18,10 @@ struct TimingProfile {
 
   // Ladder editor
   int PastePauseMs = 500;          // the ladder rests after a paste, window events held back
+
+  // Run mode
+  int RunPassMs = 10;              // between two passes of a PC run (the run clock counts hundredths)
+  int RunRepaintMs = 20;           // at least this long between two live displays (about 50 a second)
 };
 
 // The profile in use; the program keeps the defaults.
