@@ -18,6 +18,9 @@ struct TimingProfile {
 
   // Ladder editor
   int PastePauseMs = 500;          // the ladder rests after a paste, window events held back
+
+  // Start-up
+  int SplashMs = 4000;             // the splash stays this long after it is shown
 };
 
 // The profile in use; the program keeps the defaults.
