@@ -23,6 +23,10 @@ struct TimingProfile {
   int ZKeyModeMs = 10000;          // the Z-key mode ends this long after ALT or the last Z press
   int ReturnToTopMessageMs = 10000;  // the screen goes back to the top message after paging
 
+  // Printing
+  int PrintLayoutPauseMs = 500;    // the editor repaints in its print look before the pages
+  int PrintCapturePauseMs = 5;     // before each page of the detailed print is captured
+
   // Start-up
   int SplashMs = 4000;             // the splash stays this long after it is shown
 };
