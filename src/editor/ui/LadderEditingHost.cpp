@@ -132,6 +132,9 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
     if (kind == ElementKind::C) ClearCounterRunState(ctx_.Run, index);
     else if (kind == ElementKind::H) ClearHourMeterRunState(ctx_.Run, index);
   }
+  void OpenBlockDialog(const PropertiesTarget& t, bool) override {
+    if (main_.services().OpenBlockDialog) main_.services().OpenBlockDialog(static_cast<int>(t.dialog), t.index);
+  }
   void ToolboxPickCleared(int row) override { box_.ClearPickedRow(row); }
   void RefillToolboxComments() override { box_.RefillComments(); }
 

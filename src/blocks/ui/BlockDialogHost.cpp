@@ -1,0 +1,114 @@
+#include "blocks/ui/BlockDialogHost.h"
+
+#include "blocks/ui/BlockParameterDialog.h"
+#include "blocks/ui/timer_form.h"
+#include "platform/Prompts.h"
+#include "shell/AppContext.h"
+#include "shell/ui/frmMain.h"
+
+#include <exception>
+
+namespace mirvane {
+
+namespace {
+
+constexpr char kHostName[] = "BlockDialogHost";
+
+int Slot(BlockDialog kind) { return static_cast<int>(kind); }
+
+}  // namespace
+
+BlockDialogHost::BlockDialogHost(AppContext& ctx, QWidget* owner) : QObject(owner), ctx_(ctx), owner_(owner) {
+  setObjectName(QString::fromLatin1(kHostName));
+}
+
+void BlockDialogHost::Register(BlockDialog kind, Maker maker) {
+  const int k = Slot(kind);
+  if (k > 0 && k < kKinds) makers_[k] = std::move(maker);
+}
+
+bool BlockDialogHost::HasDialog(BlockDialog kind) const {
+  const int k = Slot(kind);
+  return k > 0 && k < kKinds && makers_[k];
+}
+
+BlockParameterDialog* BlockDialogHost::OpenDialog(BlockDialog kind) const {
+  const int k = Slot(kind);
+  return k > 0 && k < kKinds ? open_[k].data() : nullptr;
+}
+
+BlockParameterDialog* BlockDialogHost::Open(BlockDialog kind, int block) {
+  if (!HasDialog(kind)) return nullptr;
+  const int k = Slot(kind);
+  // A dialog shows the block it was loaded for; another block means a fresh dialog.
+  if (open_[k]) {
+    open_[k]->close();
+    delete open_[k].data();
+  }
+  BlockParameterDialog* d = makers_[k](ctx_, block, owner_);
+  if (!d) return nullptr;
+  d->recordUndoStep = recordUndoStep;
+  d->onStored = [this, kind](int b) {
+    if (onStored) onStored(kind, b);
+  };
+  open_[k] = d;
+  if (ctx_.RunMode) {
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setModal(false);
+    d->show();
+    d->raise();
+    d->activateWindow();
+    return d;
+  }
+  d->exec();
+  delete d;
+  return nullptr;
+}
+
+bool BlockDialogHost::RefreshFromRun() {
+  static constexpr BlockDialog kOrder[] = {BlockDialog::Timer,      BlockDialog::Counter, BlockDialog::Analog,
+                                           BlockDialog::TimeSwitch, BlockDialog::Compare, BlockDialog::HourMeter};
+  try {
+    for (BlockDialog kind : kOrder) {
+      if (BlockParameterDialog* d = OpenDialog(kind)) d->RefreshFromRun();
+    }
+  } catch (const std::exception& e) {
+    AppPrompts().Message(QString::fromLocal8Bit(e.what()), PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+    return false;
+  }
+  return true;
+}
+
+void BlockDialogHost::CloseAll() {
+  for (QPointer<BlockParameterDialog>& d : open_) {
+    if (!d) continue;
+    BlockParameterDialog* dialog = d.data();
+    d.clear();
+    dialog->hide();
+    dialog->deleteLater();
+  }
+}
+
+BlockDialogHost* InstallBlockDialogs(frmMain& main, AppContext& ctx) {
+  auto* host = new BlockDialogHost(ctx, &main);
+  host->Register(BlockDialog::Timer, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
+    return new timer_form(c, block, owner);
+  });
+  frmMain* m = &main;
+  host->recordUndoStep = [m] {
+    if (m->services().RecordUndoStep) m->services().RecordUndoStep();
+  };
+  MainWindowServices& s = main.services();
+  s.OpenBlockDialog = [host](int kind, int block) { host->Open(static_cast<BlockDialog>(kind), block); };
+  s.RefreshBlockDialogs = [host] { return host->RefreshFromRun(); };
+  s.CloseBlockDialogs = [host] { host->CloseAll(); };
+  return host;
+}
+
+BlockDialogHost* FindBlockDialogHost(QWidget* mainWindow) {
+  return mainWindow ? mainWindow->findChild<BlockDialogHost*>(QString::fromLatin1(kHostName),
+                                                              Qt::FindDirectChildrenOnly)
+                    : nullptr;
+}
+
+}  // namespace mirvane
