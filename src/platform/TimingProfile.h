@@ -18,6 +18,10 @@ struct TimingProfile {
 
   // Ladder editor
   int PastePauseMs = 500;          // the ladder rests after a paste, window events held back
+
+  // Device screen
+  int ZKeyModeMs = 10000;          // the Z-key mode ends this long after ALT or the last Z press
+  int ReturnToTopMessageMs = 10000;  // the screen goes back to the top message after paging
 };
 
 // The profile in use; the program keeps the defaults.

@@ -12,6 +12,7 @@
 #include "shell/CommandState.h"
 #include "shell/MenuTree.h"
 #include "shell/ui/frmMain.h"
+#include "softtext/ui/run_text_form.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -132,8 +133,12 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
     if (kind == ElementKind::C) ClearCounterRunState(ctx_.Run, index);
     else if (kind == ElementKind::H) ClearHourMeterRunState(ctx_.Run, index);
   }
-  void OpenBlockDialog(const PropertiesTarget& t, bool) override {
-    if (main_.services().OpenBlockDialog) main_.services().OpenBlockDialog(static_cast<int>(t.dialog), t.index);
+  void OpenBlockDialog(const PropertiesTarget& t, bool modeless) override {
+    if (t.dialog == BlockDialog::SoftText) {
+      if (!modeless) OpenSoftTextEditor(ctx_, t.index, &main_, [this] { RecordUndoStep(); });
+    } else if (main_.services().OpenBlockDialog) {
+      main_.services().OpenBlockDialog(static_cast<int>(t.dialog), t.index);
+    }
   }
   void ToolboxPickCleared(int row) override { box_.ClearPickedRow(row); }
   void RefillToolboxComments() override { box_.RefillComments(); }
