@@ -117,14 +117,4 @@ bool StoreSoftTextMessage(SoftTextCells& cells, ProgramData& p, int message, boo
   return true;
 }
 
-void RemoveEmbeddedRefs(ProgramData& p, uint8_t kind, uint8_t number) {
-  for (auto& message : p.SoftTextTable) {
-    for (size_t at = 0; at + 3 < message.size(); ++at) {
-      if (message[at] == kSoftTextMarker && message[at + 1] == kind && message[at + 2] == number) {
-        for (size_t k = 0; k < 4; ++k) message[at + k] = kSoftTextBlank;
-      }
-    }
-  }
-}
-
 }  // namespace mirvane

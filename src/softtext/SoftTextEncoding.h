@@ -56,9 +56,4 @@ QString EmbeddedItemCode(uint8_t type, int number, int parameter);
 // bytes, ProgramModified is left alone, and the result is false.
 bool StoreSoftTextMessage(SoftTextCells& cells, ProgramData& p, int message, bool messageChanged);
 
-// Blanks every embedded item of `kind` (1 = timer) and one-based block
-// `number` in all 16 messages: the marker and its three cells become blanks.
-// Used when a block changes so that its items no longer fit it.
-void RemoveEmbeddedRefs(ProgramData& p, uint8_t kind, uint8_t number);
-
 }  // namespace mirvane

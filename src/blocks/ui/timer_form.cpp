@@ -6,7 +6,7 @@
 #include "platform/ui/FormKit.h"
 #include "runmode/RunState.h"
 #include "shell/AppContext.h"
-#include "softtext/SoftTextEncoding.h"
+#include "softtext/LiveFields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
