@@ -393,11 +393,20 @@ TEST_F(TimerFromLadderTest, DuringARunTheDialogIsModelessAndFollowsTheRun) {
   EXPECT_TRUE(d->isVisible());
   ctx.Run.Timers.TimerValue[2] = 12.34;
   ctx.Run.Timers.TimerPreset1Sec[2] = 100;
-  EXPECT_TRUE(main->services().RefreshBlockDialogs());
+  EXPECT_EQ(ctx.RunWindows.Count(), 1);
+  EXPECT_TRUE(ctx.RunWindows.RefreshAll());
   EXPECT_EQ(d->Text1[2]->text(), QStringLiteral("012.3"));
-  main->services().CloseBlockDialogs();
-  EXPECT_EQ(host->OpenDialog(BlockDialog::Timer), nullptr);
+  ctx.RunWindows.CloseAll();  // the end of the run
   QApplication::processEvents();
+  EXPECT_EQ(host->OpenDialog(BlockDialog::Timer), nullptr);
+
+  DoubleClickContact(3);
+  d = qobject_cast<timer_form*>(host->OpenDialog(BlockDialog::Timer));
+  ASSERT_NE(d, nullptr);
+  d->CancelButton->click();  // Close
+  QApplication::processEvents();
+  EXPECT_EQ(host->OpenDialog(BlockDialog::Timer), nullptr);
+  EXPECT_EQ(ctx.RunWindows.Count(), 0) << "a closed dialog leaves the run's list";
 }
 
 // Pictures for looking at: edit and run mode, English and Portuguese.

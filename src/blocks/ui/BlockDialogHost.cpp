@@ -3,6 +3,7 @@
 #include "blocks/ui/BlockParameterDialog.h"
 #include "blocks/ui/timer_form.h"
 #include "platform/Prompts.h"
+#include "runmode/RunWindows.h"
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"
 
@@ -15,6 +16,18 @@ namespace {
 constexpr char kHostName[] = "BlockDialogHost";
 
 int Slot(BlockDialog kind) { return static_cast<int>(kind); }
+
+int RefreshOrder(BlockDialog kind) {
+  switch (kind) {
+    case BlockDialog::Timer: return kRefreshTimerDialog;
+    case BlockDialog::Counter: return kRefreshCounterDialog;
+    case BlockDialog::Analog: return kRefreshAnalogDialog;
+    case BlockDialog::TimeSwitch: return kRefreshTimeSwitchDialog;
+    case BlockDialog::Compare: return kRefreshCompareDialog;
+    case BlockDialog::HourMeter: return kRefreshHourMeterDialog;
+    default: return kRefreshParameters - 1;
+  }
+}
 
 }  // namespace
 
@@ -53,6 +66,20 @@ BlockParameterDialog* BlockDialogHost::Open(BlockDialog kind, int block) {
   };
   open_[k] = d;
   if (ctx_.RunMode) {
+    // The run refreshes it after every pass and closes it when it ends.
+    QPointer<BlockParameterDialog> live = d;
+    const RunWindowList::Handle handle = ctx_.RunWindows.Add(
+        RefreshOrder(kind),
+        [live] {
+          if (live) live->RefreshFromRun();
+          return true;
+        },
+        [live] {
+          if (!live) return;
+          live->hide();
+          live->deleteLater();
+        });
+    connect(d, &QObject::destroyed, this, [this, handle] { ctx_.RunWindows.Remove(handle); });
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setModal(false);
     d->show();
@@ -98,10 +125,7 @@ BlockDialogHost* InstallBlockDialogs(frmMain& main, AppContext& ctx) {
   host->recordUndoStep = [m] {
     if (m->services().RecordUndoStep) m->services().RecordUndoStep();
   };
-  MainWindowServices& s = main.services();
-  s.OpenBlockDialog = [host](int kind, int block) { host->Open(static_cast<BlockDialog>(kind), block); };
-  s.RefreshBlockDialogs = [host] { return host->RefreshFromRun(); };
-  s.CloseBlockDialogs = [host] { host->CloseAll(); };
+  main.services().OpenBlockDialog = [host](int kind, int block) { host->Open(static_cast<BlockDialog>(kind), block); };
   return host;
 }
 

@@ -2,16 +2,13 @@
 // The open function-block dialogs. Opening: modal in edit mode (returns when
 // the dialog closed), modeless and owned by the main window during a run
 // (returns at once); a dialog of the same kind that is open is closed first,
-// so a dialog always shows the block it was opened for. The run loop calls
-// RefreshFromRun() once per scan and CloseAll() when the run ends.
+// so a dialog always shows the block it was opened for. A dialog opened
+// during a run joins the run's window list (AppContext::RunWindows), which
+// refreshes it after every pass and closes it when the run ends.
 //
 // Use from other windows:
-//   BlockDialogHost* host = FindBlockDialogHost(mainWindow);
-//   host->Open(BlockDialog::Timer, 2);       // T3; Parameters window's double click
-//   if (!host->RefreshFromRun()) EndRun();   // after each scan
-//   host->CloseAll();                        // EndSimulation
-// The same three are in the main window's services (OpenBlockDialog,
-// RefreshBlockDialogs, CloseBlockDialogs) for code that does not include this.
+//   FindBlockDialogHost(mainWindow)->Open(BlockDialog::Timer, 2);  // T3
+// or, without including this, the main window's services().OpenBlockDialog.
 
 #include "editor/CellEditing.h"
 
@@ -43,12 +40,13 @@ class BlockDialogHost : public QObject {
   // while it is open (run mode), nullptr once a modal dialog has closed.
   BlockParameterDialog* Open(BlockDialog kind, int block);
 
-  // The open dialogs' refresh from the run state, in the order timer,
-  // counter, analog, time switch, compare counter, hour meter. A failure is
-  // shown (error icon) and gives false, which ends the run.
+  // Every open dialog's refresh from the run state, in the order timer,
+  // counter, analog, time switch, compare counter, hour meter (the run list
+  // does the same for the dialogs of a run). A failure is shown (error icon)
+  // and gives false.
   bool RefreshFromRun();
 
-  // Closes every open dialog (the end of a run); nothing is stored.
+  // Closes every open dialog; nothing is stored.
   void CloseAll();
 
   // The open dialog of `kind`, or nullptr (the loaded flag).

@@ -69,12 +69,10 @@ struct MainWindowServices {
   std::function<void()> RunSimulationWithPc;         // returns when the run has ended
   std::function<void()> SimulateWithDevice;          // the device run command after the Find window is gone
 
-  // Function-block dialogs (blocks/ui/BlockDialogHost.h): open one (`kind` a
-  // BlockDialog value; modal in edit mode, modeless during a run), refresh the
-  // open ones after a scan (false ends the run), close them when a run ends.
+  // Opens a function-block dialog (blocks/ui/BlockDialogHost.h; `kind` a
+  // BlockDialog value): modal in edit mode, modeless during a run, when it
+  // joins the run's window list.
   std::function<void(int kind, int block)> OpenBlockDialog;
-  std::function<bool()> RefreshBlockDialogs;
-  std::function<void()> CloseBlockDialogs;
 };
 
 class frmMain : public QMainWindow, public ProgramView {
