@@ -47,7 +47,8 @@ bool BlockDialogHost::HasDialog(BlockDialog kind) const {
 
 BlockParameterDialog* BlockDialogHost::OpenDialog(BlockDialog kind) const {
   const int k = Slot(kind);
-  return k > 0 && k < kKinds ? open_[k].data() : nullptr;
+  // A closed dialog may wait a moment for its deletion: it counts as gone.
+  return k > 0 && k < kKinds && open_[k] && !open_[k]->isHidden() ? open_[k].data() : nullptr;
 }
 
 BlockParameterDialog* BlockDialogHost::Open(BlockDialog kind, int block) {
@@ -55,8 +56,10 @@ BlockParameterDialog* BlockDialogHost::Open(BlockDialog kind, int block) {
   const int k = Slot(kind);
   // A dialog shows the block it was loaded for; another block means a fresh dialog.
   if (open_[k]) {
-    open_[k]->close();
-    delete open_[k].data();
+    BlockParameterDialog* old = open_[k].data();
+    open_[k].clear();
+    old->hide();
+    delete old;
   }
   BlockParameterDialog* d = makers_[k](ctx_, block, owner_);
   if (!d) return nullptr;
@@ -80,6 +83,7 @@ BlockParameterDialog* BlockDialogHost::Open(BlockDialog kind, int block) {
           live->deleteLater();
         });
     connect(d, &QObject::destroyed, this, [this, handle] { ctx_.RunWindows.Remove(handle); });
+    connect(d, &QDialog::finished, this, [this, handle] { ctx_.RunWindows.Remove(handle); });
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setModal(false);
     d->show();
