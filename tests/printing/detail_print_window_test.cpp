@@ -261,6 +261,7 @@ TEST_F(DetailPrintWindowTest, TheOtherPrintsRunFromTheMenuAndTheDropDown) {
       EXPECT_TRUE(prompts.shown().empty()) << p.menuItem << prompts.texts().join(QLatin1Char('|')).toStdString();
       EXPECT_EQ(ReadPdfInfo(pdf).pages, p.pages) << p.menuItem;
       EXPECT_TRUE(PdfText(pdf).contains(QLatin1String(p.expected))) << p.menuItem;
+      if (fromMenu) SavePdfPages(pdf, QLatin1String(p.menuItem));
     }
   }
   EXPECT_TRUE(w->action(QStringLiteral("mnuFileNew"))->isEnabled());
