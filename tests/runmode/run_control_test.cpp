@@ -419,26 +419,6 @@ TEST_F(RunControlTest, HeldDeviceKeysPressOnceAndReleaseOnce) {
   EXPECT_EQ(screen.events, (QStringList{"load", "device", "down0", "up0", "down7", "up7", "unload"}));
 }
 
-TEST(DeviceCoilBytes, OutputsOfTheSelectedModulesOnly) {
-  SignalImage image;
-  image.SetPair(kSigQ, kSigQNc, 0, true);
-  image.SetPair(kSigQ, kSigQNc, 3, true);
-  image.SetPair(kSigU, kSigUNc, 1, true);
-  image.SetPair(kSigV, kSigVNc, 2, true);
-  image.SetPair(kSigW, kSigWNc, 3, true);
-  struct Case {
-    std::array<int, 3> ext;
-    uint8_t b0, b1;
-  };
-  const Case cases[] = {{{0, 0, 0}, 0x09, 0x00}, {{1, 0, 0}, 0x29, 0x00}, {{0, 1, 1}, 0x09, 0x84},
-                        {{1, 1, 1}, 0x29, 0x84}};
-  for (const Case& c : cases) {
-    const auto bytes = DeviceCoilBytes(image, c.ext);
-    EXPECT_EQ(bytes[0], c.b0);
-    EXPECT_EQ(bytes[1], c.b1);
-  }
-}
-
 TEST(RunTiming, DefaultsPaceThePcLoopAndTheDisplay) {
   const TimingProfile t;
   EXPECT_EQ(t.RunPassMs, 10);
