@@ -235,10 +235,9 @@ bool RunController::ForceDeviceCoils() {
 
 RunController::PassResult RunController::DevicePass() {
   if (versionAbove2_ && device_->ReadDeviceErrorFlag()) return PassResult::DeviceError;
-  if (c_.CommErrorReported) {
-    c_.CommErrorReported = false;
-    return PassResult::Ended;
-  }
+  // A transaction has shown its failure: the run ends without another
+  // message and without the stop command (the flag is cleared after the end).
+  if (c_.CommErrorReported) return PassResult::Reported;
   if (!MonitorDigitalStates()) return PassResult::Failed;
   if (ModelHasAnalogInputs(c_.program.DeviceModelIndex) && !MonitorAnalogValues()) return PassResult::Failed;
   if (SimulateScan(c_.program, c_.net, c_.run, c_.clock, ScanModeDevice, Io()) == kScanStop) return PassResult::Ended;
@@ -307,6 +306,10 @@ void RunController::RunSimulationWithDevice(DeviceRunLink& link) {
     case PassResult::Error:
       ReportRunError();
       EndSimulation();
+      break;
+    case PassResult::Reported:
+      EndSimulation();
+      c_.CommErrorReported = false;
       break;
     default:
       EndSimulation();

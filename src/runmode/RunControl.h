@@ -123,7 +123,7 @@ class RunController {
   int64_t Passes() const { return passes_; }
 
  private:
-  enum class PassResult { Continue, Stopped, Ended, Failed, DeviceError, Error };
+  enum class PassResult { Continue, Stopped, Ended, Failed, Reported, DeviceError, Error };
   PassResult Loop(const std::function<PassResult()>& pass, int intervalMs);
   PassResult PcPass();
   PassResult DevicePass();

@@ -153,7 +153,8 @@ TEST_F(DeviceRunTest, ASilentDeviceGivesOneMessageAndEndsTheRun) {
   w->action("mnuSimulateWithPLC")->trigger();
   EXPECT_TRUE(silenced);
   ASSERT_EQ(prompts.shown().size(), 2u) << prompts.texts().join("|").toStdString();
-  EXPECT_FALSE(prompts.texts().at(1).startsWith("The communication with the device was unsuccessful"));
+  EXPECT_EQ(prompts.shown().at(1).icon, PromptIcon::Warning);  // the link's own failure message
+  EXPECT_FALSE(ctx.Link.CommErrorReported);                    // nothing left pending for the next command
   EXPECT_EQ(Frames({emu.device().slaveId, 101, 0, 9, 0, 1, 3}), 0);  // the link reported: no stop item
   EXPECT_FALSE(ctx.RunMode);
   EXPECT_FALSE(host->panel());

@@ -375,6 +375,30 @@ TEST_F(RunControlTest, DeviceFailuresAndTheirReports) {
   }
 }
 
+TEST_F(RunControlTest, AFailedErrorFlagReadEndsWithoutStopAndWithoutReport) {
+  Load(InputToOutput());
+  struct Flagging : FakeDevice {
+    bool* reported = nullptr;
+    int flagReads = 0;
+    bool ReadDeviceErrorFlag() override {
+      calls << "ErrorFlag";
+      // The second read (the first pass) fails in the link, which has shown its message.
+      if (++flagReads == 2) {
+        AppPrompts().Message("link failure", PromptIcon::Warning);
+        *reported = true;
+      }
+      return false;
+    }
+  } flagging;
+  flagging.above2 = true;
+  flagging.reported = &CommErrorReported;
+  Controller().RunSimulationWithDevice(flagging);
+  EXPECT_EQ(prompts.shown().size(), 1u) << prompts.texts().join("|").toStdString();
+  EXPECT_EQ(flagging.stops, 0);
+  EXPECT_FALSE(CommErrorReported);
+  EXPECT_FALSE(flagging.calls.contains("Fn2"));
+}
+
 TEST_F(RunControlTest, ADeviceReportingALinkErrorGetsNoRun) {
   Load(InputToOutput());
   FakeDevice dev;
