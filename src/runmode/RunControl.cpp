@@ -302,6 +302,7 @@ void RunController::RunSimulationWithDevice(DeviceRunLink& link) {
       if (!c_.CommErrorReported && !c_.StopRequest)
         AppPrompts().Message(DeviceRunFailureText(), PromptIcon::Warning);
       EndSimulation();
+      c_.CommErrorReported = false;  // reported once; nothing pending for the next command
       break;
     case PassResult::Error:
       ReportRunError();

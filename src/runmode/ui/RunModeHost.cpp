@@ -158,14 +158,7 @@ void RunModeHost::DrawCoil(int index, uint32_t back) {
 
 // ------------------------------------------------------------ commands
 
-void RunModeHost::AddBlockDialogs() {
-  // BLOCKS-PENDING
-}
-
-void RunModeHost::SimulateWithPc() {
-  AddBlockDialogs();
-  controller_->RunSimulationWithPc();
-}
+void RunModeHost::SimulateWithPc() { controller_->RunSimulationWithPc(); }
 
 namespace {
 // The hourglass while the device is asked, the normal pointer on every way out.
@@ -247,10 +240,7 @@ void RunModeHost::SimulateWithDevice() {
       return;
     }
     LinkDeviceRun device(link, ctx_.program, shell->commandHooks());
-    main_.RunFramed([this, &device] {
-      AddBlockDialogs();
-      controller_->RunSimulationWithDevice(device);
-    });
+    main_.RunFramed([this, &device] { controller_->RunSimulationWithDevice(device); });
     return;
   }
 }

@@ -62,8 +62,6 @@ class RunModeHost : public QObject, public RunHost, public LiveCellCanvas {
   AppContext& ctx_;
   QPointer<Form1> ladder_;
   QPointer<I_O_form> panel_;
-  void AddBlockDialogs();
-
   std::unique_ptr<RunController> controller_;
 };
 
