@@ -195,7 +195,7 @@ std::vector<ParameterRow> StaticRows(int tab, const ProgramData& p) {
     switch (tab) {
       case kTabTimers: {
         const auto& row = p.TimerTable[b];
-        r.cells[3] = QString(TimerModeGridLetter(row[kTimerColMode]));
+        r.cells[3] = QString(TimerModeLetter(row[kTimerColMode]));
         r.cells[4] = TimerPresetText(p, n, 1);
         r.cells[5] = IsTwoPresetMode(row[kTimerColMode]) ? TimerPresetText(p, n, 2) : QStringLiteral("--");
         r.cells[8] = YesNo(row[0]);
