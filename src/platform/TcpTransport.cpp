@@ -1,8 +1,12 @@
 #include "platform/TcpTransport.h"
 
+#include <QSignalBlocker>
+
 namespace mirvane {
 
 TcpTransport::TcpTransport(QObject* parent) : LinkTransport(parent) {
+  // A peer that keeps sending waits in the kernel's buffers, not in ours.
+  socket_.setReadBufferSize(kReadBufferBytes);
   connect(&socket_, &QTcpSocket::readyRead, this, &LinkTransport::BytesArrived);
   connect(&socket_, &QTcpSocket::connected, this, &TcpTransport::Connected);
   connect(&socket_, &QTcpSocket::errorOccurred, this, &TcpTransport::SocketError);
@@ -19,6 +23,13 @@ bool TcpTransport::IsConnecting() const {
 }
 
 void TcpTransport::Close() { socket_.abort(); }
+
+void TcpTransport::Discard() {
+  // Quietly: these bytes are nobody's reply.
+  const QSignalBlocker quiet(&socket_);
+  socket_.readAll();
+  for (int i = 0; i < kDiscardRounds && socket_.waitForReadyRead(0); ++i) socket_.readAll();
+}
 
 bool TcpTransport::Write(const QByteArray& bytes) {
   if (!IsOpen()) return false;
