@@ -46,6 +46,7 @@ class TransactionDriver {
       // or, when the header tells no length, carry a valid CRC. One gap of
       // silence ends a reply that stays short of either.
       QObject::connect(&link.tcp, &LinkTransport::BytesArrived, &ctx_, [this] {
+        if (!receiving_) return;  // a transaction nested in one of our steps reads its own reply
         const QByteArray bytes = link_.tcp.ReadAll();
         if (overflow_) return;
         s_.EthRxBuffer += bytes.left(kMaxReplyBytes + 1 - s_.EthRxBuffer.size());
@@ -60,7 +61,7 @@ class TransactionDriver {
         }
       });
       QObject::connect(&gap_, &QTimer::timeout, &ctx_, [this] {
-        if (!s_.EthRxBuffer.isEmpty()) {
+        if (receiving_ && !s_.EthRxBuffer.isEmpty()) {
           s_.FrameComplete = true;
           loop_.quit();
         }
@@ -71,6 +72,7 @@ class TransactionDriver {
       // time can still end in silence): a port that never falls silent fails
       // the try there.
       QObject::connect(&link.serial, &LinkTransport::BytesArrived, &ctx_, [this] {
+        if (!receiving_) return;
         const QByteArray bytes = link_.serial.ReadAll();
         if (overflow_ || bytes.isEmpty()) return;
         if (rx_.isEmpty()) {
@@ -85,7 +87,7 @@ class TransactionDriver {
         gap_.start();
       });
       QObject::connect(&gap_, &QTimer::timeout, &ctx_, [this] {
-        if (!link_.serial.IsOpen() || overflow_) return;
+        if (!receiving_ || !link_.serial.IsOpen() || overflow_) return;
         rx_ += link_.serial.ReadAll().left(kMaxReplyBytes + 1 - rx_.size());
         if (rx_.size() > kMaxReplyBytes) {
           EndWithOverflow();
@@ -136,6 +138,7 @@ class TransactionDriver {
     timeout_.stop();
     s_.ReplyTimeout = false;
     timeout_.start(timeoutMs);
+    receiving_ = true;
     return kLinkOk;
   }
 
@@ -150,6 +153,8 @@ class TransactionDriver {
     while (!s_.FrameComplete && !overflow_ && !link_.StopRequest && !s_.ReplyTimeout) loop_.exec();
     stopPoll_.stop();
     s_.WaitActive = false;
+    receiving_ = false;
+    gap_.stop();
     if (overflow_) {
       Warn(QStringLiteral("Overflow"));
       return kLinkRefused;
@@ -181,6 +186,7 @@ class TransactionDriver {
   bool ethernet_;
   int gapMs_;
   int tryMs_ = 0;
+  bool receiving_ = false;  // from a sent query to the end of its wait
   bool overflow_ = false;
   QByteArray rx_;  // serial bytes of the reply being received
   QString openFailure_;
