@@ -12,6 +12,7 @@
 #include "shell/CommandState.h"
 #include "shell/MenuTree.h"
 #include "shell/ui/frmMain.h"
+#include "softtext/ui/run_text_form.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -131,6 +132,10 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   void BlockReset(ElementKind kind, int index) override {
     if (kind == ElementKind::C) ClearCounterRunState(ctx_.Run, index);
     else if (kind == ElementKind::H) ClearHourMeterRunState(ctx_.Run, index);
+  }
+  void OpenBlockDialog(const PropertiesTarget& t, bool modeless) override {
+    if (t.dialog == BlockDialog::SoftText && !modeless)
+      OpenSoftTextEditor(ctx_, t.index, &main_, [this] { RecordUndoStep(); });
   }
   void ToolboxPickCleared(int row) override { box_.ClearPickedRow(row); }
   void RefillToolboxComments() override { box_.RefillComments(); }

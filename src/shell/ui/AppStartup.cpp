@@ -16,6 +16,8 @@
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompts.h"
+#include "printing/ui/PrintingHost.h"
+#include "runmode/ui/RunModeHost.h"
 #include "shell/AppContext.h"
 #include "shell/StartupShutdown.h"
 #include "shell/ui/ShellLink.h"
@@ -41,6 +43,8 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   Form1* ladder = InstallLadderWindow(w, ctx);
   InstallLadderEditing(w, ctx, *ladder);
   InstallCellMenus(w, ctx, ladder);
+  InstallPrinting(w, ctx, *ladder);
+  InstallRunMode(w, ctx, ladder);
   auto* errors = new ErrorListWindow(ctx.ProgramErrors);
   w.SetErrorListWindow(errors);
   RunProgramCheck(ctx);
