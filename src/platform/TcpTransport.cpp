@@ -1,7 +1,5 @@
 #include "platform/TcpTransport.h"
 
-#include <QSignalBlocker>
-
 namespace mirvane {
 
 TcpTransport::TcpTransport(QObject* parent) : LinkTransport(parent) {
@@ -25,8 +23,6 @@ bool TcpTransport::IsConnecting() const {
 void TcpTransport::Close() { socket_.abort(); }
 
 void TcpTransport::Discard() {
-  // Quietly: these bytes are nobody's reply.
-  const QSignalBlocker quiet(&socket_);
   socket_.readAll();
   for (int i = 0; i < kDiscardRounds && socket_.waitForReadyRead(0); ++i) socket_.readAll();
 }
