@@ -128,6 +128,21 @@ def load_manual():
     return manual
 
 
+def load_translations():
+    """Our texts for the other languages, keyed by the language's own id."""
+    ours = {}
+    path = os.path.join(HERE, "strings_translations.tsv")
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            n, *texts = line.split("\t")
+            for (base, _), text in zip(LANGS[1:], texts):
+                ours[int(n) + base] = unescape(text)
+    return ours
+
+
 def main():
     docs = sys.argv[1]
     report = "--report" in sys.argv
@@ -143,6 +158,12 @@ def main():
             conflicts.append((n, cands))
         table[n] = best
     table.update(manual)
+    # Our translations fill the gaps the design leaves, and replace a
+    # "translation" that is only the English text again.
+    for n, text in load_translations().items():
+        english = table.get(english_id(n))
+        if n not in table or table[n] == english:
+            table[n] = text
     if report:
         for n, cands in conflicts:
             print(f"conflict {n}:")
@@ -156,6 +177,10 @@ def main():
             for n, t in rows:
                 f.write(f"{n}\t{escape(t)}\n")
         print(f"{name}: {len(rows)} texts", file=sys.stderr)
+    for base, name in LANGS[1:]:
+        missing = [e for e in sorted(table) if lang_of(e) == 0 and e + base not in table]
+        if missing:
+            print(f"{name}: no text for {len(missing)} ids: {missing}", file=sys.stderr)
     if conflicts:
         print(f"{len(conflicts)} ids with differing texts (most frequent taken); see --report", file=sys.stderr)
 

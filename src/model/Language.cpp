@@ -87,6 +87,8 @@ std::optional<QString> LookupText(int id, int languageOffset) {
   return std::nullopt;
 }
 
+std::optional<QString> LookupOwnText(int id, int languageOffset) { return StringTableEntry(id + languageOffset); }
+
 QString ResText(int id, int languageOffset) {
   return LookupText(id, languageOffset).value_or(QString());
 }

@@ -26,6 +26,8 @@ std::optional<QString> StringTableEntry(int fullId);
 // Like ResText, but nullopt when neither the language nor English has a text,
 // so a caller can keep what it shows.
 std::optional<QString> LookupText(int id, int languageOffset);
+// The language's own text, without the English fallback (for completeness checks).
+std::optional<QString> LookupOwnText(int id, int languageOffset);
 
 // The text id a property holds: its leading numeric part rounded to a whole
 // number; 0 when it holds none (empty, a word, "-", 0) or a number beyond 16 bits.
