@@ -230,7 +230,9 @@ TEST(DeviceSimulationKeys, StartKeyHoldTimes) {
     f.sim.KeyDown(Qt::Key_Return);
     EXPECT_FALSE(f.sim.keyShown[ShapeStart]);
     for (int t = 0; t < r.ticks; ++t) f.sim.TimeDifferenceTick();
-    if (r.ticks >= 5 && r.runFlag == 0) EXPECT_TRUE(f.sim.tmrBlinkingPowerLEDTimer.isActive());
+    if (r.ticks >= 5 && r.runFlag == 0) {
+      EXPECT_TRUE(f.sim.tmrBlinkingPowerLEDTimer.isActive());
+    }
     f.sim.KeyUp(Qt::Key_Return);
     EXPECT_EQ(f.libs.log, QStringList{QString::fromLatin1(r.code)}) << r.ticks;
     EXPECT_EQ(f.sim.SimRunFlag, r.flagAfter) << r.ticks;
