@@ -204,6 +204,8 @@ PrinterAccess::Outcome QtPrinterAccess::ShowSetupDialog(PrintOrientation request
     printer_->setOutputFileName(pdf);
     return Outcome::Accepted;
   }
+  // Without a system printer the dialog still offers Qt's PDF writer.
+  if (!printer_->isValid()) printer_->setOutputFormat(QPrinter::PdfFormat);
   if (!printer_->isValid()) {
     printer_.reset();
     if (error) *error = QStringLiteral("The printer is not available.");
