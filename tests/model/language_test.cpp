@@ -18,9 +18,7 @@ TEST(StringTable, LooksUpByIdPlusLanguageOffset) {
 }
 
 TEST(StringTable, MissingTranslationFallsBackToEnglishSilently) {
-  ASSERT_FALSE(StringTableEntry(4211 + kLanguagePolish).has_value());
-  EXPECT_EQ(ResText(4211, kLanguagePolish), "Do you want to save the changes you made?");
-  // An offset outside the four languages (a hand-edited settings file) also gets English.
+  // Every id has its own text in the four languages; an offset outside the four languages (a hand-edited settings file) also gets English.
   EXPECT_EQ(ResText(101, 500), "&File");
 }
 

@@ -122,15 +122,15 @@ TEST(ApplyLanguage, MenusTabsAndToolBars) {
 
   ApplyLanguage(&main, kLanguagePortuguese);
   EXPECT_EQ(file->title(), "&Arquivo");
-  EXPECT_EQ(save->text(), "&Save");  // no Portuguese copy yet: English
+  EXPECT_EQ(save->text(), "&Salvar");
   EXPECT_TRUE(sep->isSeparator());
   EXPECT_EQ(dash->text(), "-");
   EXPECT_EQ(literal->text(), "&Literal");
   EXPECT_EQ(zero->text(), "0");
-  EXPECT_EQ(tabs->tabText(0), "Comments");
-  EXPECT_EQ(tabs->tabToolTip(0), "Extension modules");
-  EXPECT_EQ(button->toolTip(), "&Save");
-  EXPECT_EQ(item->text(), "Save &As...");
+  EXPECT_EQ(tabs->tabText(0), QString::fromUtf8("Comentários"));
+  EXPECT_EQ(tabs->tabToolTip(0), QString::fromUtf8("Módulos de extensão"));
+  EXPECT_EQ(button->toolTip(), "&Salvar");
+  EXPECT_EQ(item->text(), "Salvar &como...");
 
   // A second pass finds texts, not ids, in the menus.
   ApplyLanguage(&main, kLanguageEnglish);
