@@ -3,11 +3,9 @@
 #include "check/CompileDump.h"
 #include "check/ProgramErrorList.h"
 #include "check/SignalIndex.h"
+#include "model/DevIds.h"
 #include "model/Language.h"
-#include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "runmode/SignalImage.h"
-#include "shell/AppContext.h"
 
 #include <optional>
 #include <stdexcept>
@@ -470,22 +468,6 @@ bool WarnIfProgramHasErrors(const ProgramData& program, CompiledNetwork& net, bo
 bool WarnIfProgramHasErrors(const ProgramData& program, CompiledNetwork& net, const ProgramErrorList& errors,
                             const CompileOptions& options) {
   return WarnIfProgramHasErrors(program, net, errors.HasErrorRows(), options);
-}
-
-namespace {
-CompileOptions AppCompileOptions(const AppContext& app) {
-  return {app.settings.LanguageOffset, WritableAppFolder()};
-}
-}  // namespace
-
-bool CompileProgram(AppContext& app) {
-  const CompileResult result = CompileProgram(app.program, app.Network, AppCompileOptions(app));
-  ShowCompileFailure(result, app.settings.LanguageOffset);
-  return result.ok;
-}
-
-bool WarnIfProgramHasErrors(AppContext& app) {
-  return WarnIfProgramHasErrors(app.program, app.Network, app.ProgramErrors, AppCompileOptions(app));
 }
 
 }  // namespace mirvane

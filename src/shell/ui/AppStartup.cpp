@@ -16,6 +16,7 @@
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompts.h"
+#include "shell/AppChecks.h"
 #include "shell/AppContext.h"
 #include "shell/StartupShutdown.h"
 #include "shell/ui/ShellLink.h"
