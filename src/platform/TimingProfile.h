@@ -18,6 +18,21 @@ struct TimingProfile {
 
   // Ladder editor
   int PastePauseMs = 500;          // the ladder rests after a paste, window events held back
+
+  // Run mode
+  int RunPassMs = 10;              // between two passes of a PC run (the run clock counts hundredths)
+  int RunRepaintMs = 20;           // at least this long between two live displays (about 50 a second)
+
+  // Device screen
+  int ZKeyModeMs = 10000;          // the Z-key mode ends this long after ALT or the last Z press
+  int ReturnToTopMessageMs = 10000;  // the screen goes back to the top message after paging
+
+  // Printing
+  int PrintLayoutPauseMs = 500;    // the editor repaints in its print look before the pages
+  int PrintCapturePauseMs = 5;     // before each page of the detailed print is captured
+
+  // Start-up
+  int SplashMs = 4000;             // the splash stays this long after it is shown
 };
 
 // The profile in use; the program keeps the defaults.

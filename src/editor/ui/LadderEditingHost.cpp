@@ -12,6 +12,7 @@
 #include "editor/ui/PrintFooterPanel.h"
 #include "platform/Prompts.h"
 #include "shell/ui/frmMain.h"
+#include "softtext/ui/run_text_form.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QRect>
 #include <QScrollBar>
 #include <QToolBar>
 
@@ -132,6 +135,10 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
     if (kind == ElementKind::C) ClearCounterRunState(ctx_.Run, index);
     else if (kind == ElementKind::H) ClearHourMeterRunState(ctx_.Run, index);
   }
+  void OpenBlockDialog(const PropertiesTarget& t, bool modeless) override {
+    if (t.dialog == BlockDialog::SoftText && !modeless)
+      OpenSoftTextEditor(ctx_, t.index, &main_, [this] { RecordUndoStep(); });
+  }
   void ToolboxPickCleared(int row) override { box_.ClearPickedRow(row); }
   void RefillToolboxComments() override { box_.RefillComments(); }
 
@@ -165,6 +172,21 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   }
   void PlaceLadderForFooter() override {
     if (QMdiSubWindow* s = main_.ladderSubWindow()) s->setGeometry(0, 0, 15315 / 15, 12190 / 15);
+  }
+  void SaveChildLayout() override {
+    savedLayout_.clear();
+    for (QMdiSubWindow* s : {main_.ladderSubWindow(), main_.toolboxSubWindow(), main_.errorListSubWindow()}) {
+      if (s) savedLayout_.push_back({s, s->geometry()});
+    }
+  }
+  void RestoreChildLayout() override {
+    // Each window follows the others' moves, so the ladder is placed once more
+    // at the end to undo what placing the others did to it.
+    for (const auto& [window, rect] : savedLayout_) {
+      if (window) window->setGeometry(rect);
+    }
+    if (!savedLayout_.empty() && savedLayout_.front().first) savedLayout_.front().first->setGeometry(savedLayout_.front().second);
+    savedLayout_.clear();
   }
   void FocusLadder() override { form_.setFocus(); }
   void ReportError(const QString& text) override { AppPrompts().Message(text, PromptIcon::Critical); }
@@ -280,6 +302,7 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   CellMouseEditing cells_;
   PrintFooterPanel* footer_;
   PrintFooterState footerState_;
+  std::vector<std::pair<QPointer<QMdiSubWindow>, QRect>> savedLayout_;
   QPoint lastPress_;
   Zone pressZone_ = Zone::Picture;
 };

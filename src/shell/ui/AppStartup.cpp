@@ -12,10 +12,13 @@
 #include "platform/HelpService.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/TimingProfile.h"
 #include "platform/ui/DesktopHelp.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompts.h"
+#include "printing/ui/PrintingHost.h"
+#include "runmode/ui/RunModeHost.h"
 #include "shell/AppChecks.h"
 #include "shell/AppContext.h"
 #include "shell/StartupShutdown.h"
@@ -42,6 +45,8 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   Form1* ladder = InstallLadderWindow(w, ctx);
   InstallLadderEditing(w, ctx, *ladder);
   InstallCellMenus(w, ctx, ladder);
+  InstallPrinting(w, ctx, *ladder);
+  InstallRunMode(w, ctx, ladder);
   auto* errors = new ErrorListWindow(ctx.ProgramErrors);
   w.SetErrorListWindow(errors);
   RunProgramCheck(ctx);
@@ -52,6 +57,17 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   if (w.services().SelectFirstContact) w.services().SelectFirstContact();
   // The program starts with the toolbox open on the inputs.
   if (w.services().OpenToolBar) w.services().OpenToolBar();
+}
+
+void ShowMainWindowWithSplash(frmMain& w, AppContext& ctx, Prompts& prompts) {
+  // The question comes first and may take any time: the splash's time runs
+  // only from when it is on screen, in the chosen language.
+  SelectAndApplyLanguage(&w, ctx.settings, SettingsFilePath(), prompts);
+  opening_form splash(ctx.settings.LanguageOffset, &w, Timing().SplashMs);
+  w.Load();
+  w.show();
+  w.LoadViewMode();
+  splash.exec();
 }
 
 int RunMirvane(int argc, char** argv) {
@@ -92,13 +108,7 @@ int RunMirvane(int argc, char** argv) {
     }
     ctx.WidenEditor = true;
 
-    // The splash is loaded with the main window: its time runs from here.
-    opening_form splash(ctx.settings.LanguageOffset, &w);
-    SelectAndApplyLanguage(&w, ctx.settings, SettingsFilePath(), prompts);
-    w.Load();
-    w.show();
-    w.LoadViewMode();
-    splash.exec();
+    ShowMainWindowWithSplash(w, ctx, prompts);
 
     {
       // The ladder window's load: the command-line program, or a new one.

@@ -1,0 +1,111 @@
+#pragma once
+// The soft text window. Outside a run it is the modal editor of one message:
+// 36 character cells with the items' overlay labels, Insert/Delete embedded
+// data, Clear all, OK, Cancel and the on-screen keyboard. During a run it is
+// the device screen (run_text_form_device.cpp): the display filled every scan
+// and the device's key pad with the Z keys.
+
+#include "softtext/SoftTextEditor.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace mirvane {
+
+struct AppContext;
+class Prompts;
+class TwipLine;
+class VirtualKeyboard;
+
+class run_text_form : public QDialog {
+ public:
+  // `message` is CurrentSoftText (0..15), the message the editor works on.
+  run_text_form(AppContext& ctx, Prompts& prompts, int message, QWidget* owner = nullptr);
+  ~run_text_form() override;
+
+  SoftTextEditor& editor() { return editor_; }
+  int message() const { return message_; }
+
+  // The item code the embedded-data dialog hands over.
+  QString gstrEmbeddedChar;
+  // Shows the embedded-data dialog modally and returns its code ("" for
+  // nothing); the window's own dialog unless a test replaces it.
+  std::function<QString()> runEmbeddedDialog;
+  // Takes the undo snapshot before OK stores an edited message.
+  std::function<void()> recordUndoStep;
+
+  // The activation: the message drawn from the table, the cursor placed.
+  void ShowMessage();
+
+  // The buttons.
+  void Command4_Click();  // Insert embedded data
+  void Command5_Click();  // Delete embedded data
+  void Command1_Click();  // Clear all
+  void Command3_Click();  // OK
+  void Command2_Click();  // Cancel
+  void chkVirtualKeyboard_Click(bool on);
+
+  // Controls, for tests and screenshots.
+  QWidget* display() const { return Picture1; }
+  QLabel* cell(int i) const { return Label1[static_cast<size_t>(i)]; }
+  QLabel* overlay(int i) const { return Label2[static_cast<size_t>(i)]; }
+  QPushButton* insertButton() const { return Command4; }
+  QPushButton* deleteButton() const { return Command5; }
+  QPushButton* clearAllButton() const { return Command1; }
+  QPushButton* okButton() const { return Command3; }
+  QPushButton* cancelButton() const { return Command2; }
+  QPushButton* keyboardToggle() const { return chkVirtualKeyboard; }
+  VirtualKeyboard* keyboard() const { return KeyboardControl1; }
+  QTimer* blinkTimer() const { return Timer1; }
+
+  // Repaints the cells, labels and buttons from the editor's state.
+  void Paint();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void BuildDisplay(class FormKit& kit);
+  void BuildEditorControls(class FormKit& kit);
+  bool HandleEditorKey(class QKeyEvent* k);
+  void SyncBlink();
+  void FocusDisplay();
+
+  AppContext& ctx_;
+  Prompts& prompts_;
+  int message_;
+  SoftTextEditor editor_;
+  bool shown_ = false;
+
+  QWidget* Picture1 = nullptr;
+  std::array<QLabel*, kSoftTextBytes> Label1{};
+  std::array<QLabel*, kSoftTextLabels> Label2{};
+  QLabel* lblMessageNum = nullptr;
+  QLabel* Picture2 = nullptr;
+  QGroupBox* frameCommandButtons = nullptr;
+  QPushButton* Command4 = nullptr;
+  QPushButton* Command5 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command3 = nullptr;
+  QPushButton* Command2 = nullptr;
+  QPushButton* chkVirtualKeyboard = nullptr;
+  VirtualKeyboard* KeyboardControl1 = nullptr;
+  TwipLine* Line3 = nullptr;
+  TwipLine* Line4 = nullptr;
+  QTimer* Timer1 = nullptr;
+};
+
+// Opens the editor of message `message` modally over `owner` (the X coil's
+// properties outside a run).
+void OpenSoftTextEditor(AppContext& ctx, int message, QWidget* owner, const std::function<void()>& recordUndoStep);
+
+}  // namespace mirvane
