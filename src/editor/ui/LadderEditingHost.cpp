@@ -136,8 +136,11 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
     else if (kind == ElementKind::H) ClearHourMeterRunState(ctx_.Run, index);
   }
   void OpenBlockDialog(const PropertiesTarget& t, bool modeless) override {
-    if (t.dialog == BlockDialog::SoftText && !modeless)
-      OpenSoftTextEditor(ctx_, t.index, &main_, [this] { RecordUndoStep(); });
+    if (t.dialog == BlockDialog::SoftText) {
+      if (!modeless) OpenSoftTextEditor(ctx_, t.index, &main_, [this] { RecordUndoStep(); });
+    } else if (main_.services().OpenBlockDialog) {
+      main_.services().OpenBlockDialog(static_cast<int>(t.dialog), t.index);
+    }
   }
   void ToolboxPickCleared(int row) override { box_.ClearPickedRow(row); }
   void RefillToolboxComments() override { box_.RefillComments(); }
