@@ -12,7 +12,7 @@
 #include "shell/CommandState.h"
 #include "shell/MenuTree.h"
 #include "shell/ui/frmMain.h"
-#include "softtext/ui/run_text_form.h"
+#include "softtext/ui/SoftTextScreenHost.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -134,8 +134,8 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
     else if (kind == ElementKind::H) ClearHourMeterRunState(ctx_.Run, index);
   }
   void OpenBlockDialog(const PropertiesTarget& t, bool modeless) override {
-    if (t.dialog == BlockDialog::SoftText && !modeless)
-      OpenSoftTextEditor(ctx_, t.index, &main_, [this] { RecordUndoStep(); });
+    if (t.dialog == BlockDialog::SoftText)
+      OpenSoftTextWindow(main_, ctx_, t.index, modeless, [this] { RecordUndoStep(); });
   }
   void ToolboxPickCleared(int row) override { box_.ClearPickedRow(row); }
   void RefillToolboxComments() override { box_.RefillComments(); }

@@ -21,6 +21,7 @@
 #include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/opening_form.h"
+#include "softtext/ui/SoftTextScreenHost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,7 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   Form1* ladder = InstallLadderWindow(w, ctx);
   InstallLadderEditing(w, ctx, *ladder);
   InstallCellMenus(w, ctx, ladder);
+  InstallDeviceScreen(w, ctx);
   auto* errors = new ErrorListWindow(ctx.ProgramErrors);
   w.SetErrorListWindow(errors);
   RunProgramCheck(ctx);
