@@ -22,6 +22,10 @@ struct TimingProfile {
   // Device screen
   int ZKeyModeMs = 10000;          // the Z-key mode ends this long after ALT or the last Z press
   int ReturnToTopMessageMs = 10000;  // the screen goes back to the top message after paging
+
+  // Printing
+  int PrintLayoutPauseMs = 500;    // the editor repaints in its print look before the pages
+  int PrintCapturePauseMs = 5;     // before each page of the detailed print is captured
 };
 
 // The profile in use; the program keeps the defaults.

@@ -16,6 +16,7 @@
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompts.h"
+#include "printing/ui/PrintingHost.h"
 #include "shell/AppContext.h"
 #include "shell/StartupShutdown.h"
 #include "shell/ui/ShellLink.h"
@@ -42,6 +43,7 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   Form1* ladder = InstallLadderWindow(w, ctx);
   InstallLadderEditing(w, ctx, *ladder);
   InstallCellMenus(w, ctx, ladder);
+  InstallPrinting(w, ctx, *ladder);
   InstallDeviceScreen(w, ctx);
   auto* errors = new ErrorListWindow(ctx.ProgramErrors);
   w.SetErrorListWindow(errors);

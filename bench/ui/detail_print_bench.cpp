@@ -1,0 +1,77 @@
+// A detailed print of a full 250-line program to a PDF file, from the command
+// to the restored editor: 25 pages, the real pauses included, the page
+// dialog answered with OK at once.
+
+#include "BenchWindow.h"
+#include "editor/ui/Form1.h"
+#include "model/ProgramFile.h"
+#include "printing/ui/DetailPrinter.h"
+#include "printing/ui/PrintingHost.h"
+#include "printing/ui/QtPrinting.h"
+#include "printing/ui/print_pages_form.h"
+#include "shell/AppContext.h"
+#include "shell/ui/AppStartup.h"
+#include "shell/ui/frmMain.h"
+#include "support/RandomProgram.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace mirvane {
+namespace {
+
+void BM_DetailPrintFullProgramToPdf(benchmark::State& state) {
+  bench::BenchEnvironment env;
+  QtPrinterAccess printers;
+  const QString pdf = env.dir.filePath(QStringLiteral("detail.pdf"));
+  printers.forcedPdf = pdf;
+  SetAppPrinters(&printers);
+  AppContext ctx;
+  ctx.Files.AppFolder = env.dir.filePath(QStringLiteral("app"));
+  QDir().mkpath(ctx.Files.AppFolder);
+  auto w = std::make_unique<frmMain>(ctx);
+  InstallMainWindowServices(*w, ctx);
+  w->Load();
+  w->resize(1280, 1000);
+  w->show();
+  {
+    FileContext fc = w->fileContext();
+    LoadStartupProgram(fc);
+  }
+  InstallChildWindows(*w, ctx);
+  testing::RandomProgramMaker(11).Fill(ctx.program);
+  w->RefreshLadderScreen(false);
+  QApplication::processEvents();
+  auto* host = w->findChild<PrintingHost*>();
+  if (!host) {
+    state.SkipWithError("no printing host");
+    SetAppPrinters(nullptr);
+    return;
+  }
+  int pagesOffered = 0;
+  host->detail().showPageDialog = [&](print_pages_form& d) {
+    d.Form_Activate();
+    pagesOffered = d.pageCount();
+    d.okButton()->click();
+  };
+  for (auto _ : state) {
+    QFile::remove(pdf);
+    w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+  }
+  if (pagesOffered != 25) state.SkipWithError("the full program did not give 25 pages");
+  if (!QFileInfo(pdf).exists()) state.SkipWithError("no PDF was written");
+  if (env.prompts.shown != 0) state.SkipWithError("a message box came up during the print");
+  state.counters["pdf_kb"] = QFileInfo(pdf).size() / 1024.0;
+  w.reset();
+  SetAppPrinters(nullptr);
+}
+BENCHMARK(BM_DetailPrintFullProgramToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace mirvane

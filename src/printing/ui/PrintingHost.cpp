@@ -1,0 +1,62 @@
+#include "printing/ui/PrintingHost.h"
+
+#include "editor/ui/Form1.h"
+#include "printing/ui/DetailPrinter.h"
+#include "printing/ui/print_pages_form.h"
+#include "printing/ui/QtPrinting.h"
+#include "shell/CommandState.h"
+#include "shell/ui/frmMain.h"
+
+
+namespace mirvane {
+
+PrintingHost::PrintingHost(frmMain& main, AppContext& ctx, Form1& ladder)
+    : QObject(&main), main_(main), ctx_(ctx), detail_(std::make_unique<DetailPrinter>(main, ctx, ladder)) {
+  setObjectName(QStringLiteral("PrintingHost"));
+}
+
+PrintingHost::~PrintingHost() = default;
+
+void PrintingHost::Run(const std::function<void()>& print) {
+  if (busy_) return;
+  busy_ = true;
+  CommandSet& c = main_.commands();
+  EnableEditCommands(c, false, ctx_.RunMode);
+  UpdateUndoRedoCommands(c, false, ctx_.RunMode, false, false);
+  print();
+  EnableEditCommands(c, true, ctx_.RunMode);
+  const MainWindowServices& s = main_.services();
+  UpdateUndoRedoCommands(c, true, ctx_.RunMode, s.CanUndo && s.CanUndo(), s.CanRedo && s.CanRedo());
+  busy_ = false;
+}
+
+void PrintingHost::PrintDetail() {
+  Run([this] { detail_->PrintDetail(); });
+}
+
+void PrintingHost::PrintShort() {}
+void PrintingHost::PrintParameters() {}
+void PrintingHost::PrintAllComments() {}
+
+PrintingHost* InstallPrinting(frmMain& main, AppContext& ctx, Form1& ladder) {
+  InstallDefaultPrinters();
+  auto* host = new PrintingHost(main, ctx, ladder);
+  const struct {
+    const char* menuItem;
+    const char* entryKey;
+    void (PrintingHost::*print)();
+  } commands[] = {
+      {"mnuFilePrintShort", "Program In Short", &PrintingHost::PrintShort},
+      {"mnuFilePrintDetail", "Program In Detail", &PrintingHost::PrintDetail},
+      {"mnuPrintParameters", "Parameters", &PrintingHost::PrintParameters},
+      {"mnuPrintComments", "Comments", &PrintingHost::PrintAllComments},
+  };
+  for (const auto& c : commands) {
+    auto run = [host, print = c.print] { (host->*print)(); };
+    main.SetCommandHandler(QLatin1String(c.menuItem), run);
+    main.SetPrintHandler(QLatin1String(c.entryKey), run);
+  }
+  return host;
+}
+
+}  // namespace mirvane

@@ -1,0 +1,106 @@
+#pragma once
+// The printer through Qt: the set-up dialog, the document on a QPrinter (a
+// real printer or a PDF file), and the surface the prints draw on. The
+// environment variable MIRVANE_PRINT_PDF names a PDF file that every print
+// then goes to, without the dialog (the tests use it).
+
+#include "printing/PrinterSetup.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPaintDevice;
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace mirvane {
+
+// The font of the text prints: the project's stand-in for the printer's Arial.
+QString PrintFontFamily();
+
+// Lines a text page must hold: 66 counted lines, the footer block and up to
+// five file-name lines.
+constexpr int kTextLinesPerSheet = 80;
+
+// A text font's measures in twips on a device (nullptr: the screen).
+struct TextMetrics {
+  double line = 0, ascent = 0, tab = 0, underscore = 0;
+  double twipsPerUnit = 15;  // twips per device unit
+};
+TextMetrics TextMetricsOf(const QFont& font, QPaintDevice* device);
+
+// The text size for `lines` lines and the widest fixed line (four tabs and 95
+// underscores) on a printable area of `printableTwips`; 6 pt at the least.
+double TextPointSizeFor(const QSizeF& printableTwips, int lines, QPaintDevice* device);
+
+class QtPrintSurface : public PrintSurface {
+ public:
+  explicit QtPrintSurface(std::shared_ptr<QPrinter> printer);
+  ~QtPrintSurface() override;
+
+  void PrintText(const QString& line) override;
+  void SetCurrentX(int twips) override { currentX_ = twips; }
+  void SetTextTop(int yTwips) override;
+  void SetPoint(int xTwips, int yTwips, int diameterTwips) override;
+  void NewPage() override;
+  void EndDoc() override;
+
+  // For the captured pictures of the detailed print.
+  void SetOrientation(PrintOrientation o);
+  QSizeF PrintableTwips() const;
+  void DrawPicture(const QImage& image, const QRectF& twips);
+  // The widget drawn by its own painting code, stretched into the rectangle.
+  void DrawWidget(QWidget& widget, const QRectF& twips);
+
+  double textPointSize() const { return font_.pointSizeF(); }
+  double lineHeightTwips() const { return metrics_.line; }
+  const TextMetrics& metrics() const { return metrics_; }
+  int pagesStarted() const { return pages_; }
+
+ private:
+  QPainter& Page();  // the painter on a started page
+  double Px(double twips) const;
+  void ChooseFont();
+
+  std::shared_ptr<QPrinter> printer_;
+  std::unique_ptr<QPainter> painter_;
+  QFont font_;
+  TextMetrics metrics_;
+  double textTop_ = 0;
+  int currentX_ = 0;
+  bool pageBreakPending_ = false;
+  bool drawnOnPage_ = false;
+  bool ended_ = false;
+  int pages_ = 0;
+};
+
+class QtPrinterAccess : public PrinterAccess {
+ public:
+  QtPrinterAccess();
+  ~QtPrinterAccess() override;
+
+  int PrinterCount() const override;
+  Outcome ShowSetupDialog(PrintOrientation requested, QString* error) override;
+  std::unique_ptr<PrintSurface> OpenDocument(PrintOrientation orientation, QString* error) override;
+
+  // Runs the set-up dialog on the printer; true when accepted. Replaceable for tests.
+  std::function<bool(QPrinter&)> runDialog;
+  // A PDF file every print goes to without a dialog (empty: MIRVANE_PRINT_PDF or none).
+  QString forcedPdf;
+
+ private:
+  QString ForcedPdf() const;
+  std::shared_ptr<QPrinter> printer_;
+};
+
+// Installs the Qt printers as AppPrinters() unless others are installed.
+void InstallDefaultPrinters();
+
+}  // namespace mirvane

@@ -1,0 +1,48 @@
+#include "printing_tools.h"
+
+#include "support/Screenshots.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace mirvane {
+namespace {
+
+QString Run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000)) return QString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+PdfInfo ReadPdfInfo(const QString& pdf) {
+  PdfInfo info;
+  info.raw = Run(QStringLiteral("pdfinfo"), {pdf});
+  const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info.raw);
+  if (pages.hasMatch()) info.pages = pages.captured(1).toInt();
+  const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(info.raw);
+  if (size.hasMatch()) {
+    info.widthPt = size.captured(1).toDouble();
+    info.heightPt = size.captured(2).toDouble();
+    info.landscape = info.widthPt > info.heightPt;
+  }
+  return info;
+}
+
+QString PdfText(const QString& pdf) {
+  return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+void SavePdfPages(const QString& pdf, const QString& name) {
+  const QString dir = test::ShotDir();
+  if (dir.isEmpty()) return;
+  QFile::remove(dir + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+  QFile::copy(pdf, dir + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+  Run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), pdf,
+                                   dir + QLatin1Char('/') + name});
+}
+
+}  // namespace mirvane
