@@ -19,6 +19,10 @@ struct TimingProfile {
   // Ladder editor
   int PastePauseMs = 500;          // the ladder rests after a paste, window events held back
 
+  // Run mode
+  int RunPassMs = 10;              // between two passes of a PC run (the run clock counts hundredths)
+  int RunRepaintMs = 20;           // at least this long between two live displays (about 50 a second)
+
   // Device screen
   int ZKeyModeMs = 10000;          // the Z-key mode ends this long after ALT or the last Z press
   int ReturnToTopMessageMs = 10000;  // the screen goes back to the top message after paging

@@ -86,6 +86,12 @@ CoilTableRef CoilTableFor(CoilTables& t, int function, int element) {
   }
 }
 
+ConstCoilTableRef CoilTableFor(const CoilTables& tables, int function, int element) {
+  // The lookup only hands out a pointer; nothing is written through it here.
+  const CoilTableRef r = CoilTableFor(const_cast<CoilTables&>(tables), function, element);
+  return {r.name, r.entries, r.size};
+}
+
 ConstCoilTableRef CoilTableByName(const CoilTables& tables, const char* name) {
   ConstCoilTableRef found{nullptr, nullptr, 0};
   ForEachTable(tables, [&](const char* n, const auto& table) {

@@ -50,6 +50,7 @@ struct ConstCoilTableRef {
 // coil function `function` (the coil function cell) feeds; entries == nullptr
 // when the pair has no table.
 CoilTableRef CoilTableFor(CoilTables& tables, int function, int element);
+ConstCoilTableRef CoilTableFor(const CoilTables& tables, int function, int element);
 ConstCoilTableRef CoilTableByName(const CoilTables& tables, const char* name);
 
 }  // namespace mirvane

@@ -12,6 +12,7 @@
 #include "model/WindowScaling.h"
 #include "runmode/RunClock.h"
 #include "runmode/RunState.h"
+#include "runmode/RunWindows.h"
 
 #include <QChar>
 #include <QDate>
@@ -33,6 +34,9 @@ struct AppContext {
   SystemRunClock Clock;            // the run clock; ClockBase is the start-up date
   bool RunMode = false;
   bool StopRequest = false;
+  bool MonitorActive = false;      // the device run's loop reads the device
+  bool DeviceLinkOpen = false;     // a device run holds the link open
+  RunWindowList RunWindows;        // windows that follow a run (block dialogs, Parameters, device screen)
   FileSession Files;               // the open program's file, lock and command-line file
   ClassUndoRedo Undo;              // undo and redo snapshots of the open program
 

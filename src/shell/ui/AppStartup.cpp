@@ -17,6 +17,7 @@
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompts.h"
 #include "printing/ui/PrintingHost.h"
+#include "runmode/ui/RunModeHost.h"
 #include "shell/AppContext.h"
 #include "shell/StartupShutdown.h"
 #include "shell/ui/ShellLink.h"
@@ -44,6 +45,7 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   InstallLadderEditing(w, ctx, *ladder);
   InstallCellMenus(w, ctx, ladder);
   InstallPrinting(w, ctx, *ladder);
+  InstallRunMode(w, ctx, ladder);
   InstallDeviceScreen(w, ctx);
   auto* errors = new ErrorListWindow(ctx.ProgramErrors);
   w.SetErrorListWindow(errors);

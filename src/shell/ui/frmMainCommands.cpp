@@ -337,6 +337,7 @@ void frmMain::mnuSimulateWithPLC_Click() {
 void frmMain::mnuSimulationEnd_Click() {
   ctx_.StopRequest = true;
   ctx_.RunMode = false;
+  ctx_.MonitorActive = false;
 }
 
 // ---------------------------------------------------------------- Options

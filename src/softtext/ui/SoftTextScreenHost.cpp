@@ -19,7 +19,10 @@ SoftTextScreenHost::SoftTextScreenHost(frmMain& main, AppContext& ctx)
   setObjectName(kHostName);
 }
 
-SoftTextScreenHost::~SoftTextScreenHost() { Unload(); }
+SoftTextScreenHost::~SoftTextScreenHost() {
+  if (ctx_.RunWindows.DeviceScreen == this) ctx_.RunWindows.DeviceScreen = nullptr;
+  Unload();
+}
 
 void SoftTextScreenHost::SetClock(RunClock* clock, const QDate& clockBase) {
   clock_ = clock ? clock : &ctx_.Clock;
@@ -96,6 +99,7 @@ SoftTextScreenHost* InstallDeviceScreen(frmMain& main, AppContext& ctx) {
   if (SoftTextScreenHost* existing = DeviceScreenOf(main)) return existing;
   auto* host = new SoftTextScreenHost(main, ctx);
   main.SetCommandHandler(kMenuItem, [host] { host->mnuViewTextDisplay_Click(); });
+  ctx.RunWindows.DeviceScreen = host;
   return host;
 }
 

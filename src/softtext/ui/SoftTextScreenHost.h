@@ -5,6 +5,7 @@
 // unloads it at the end; every scan ends with UpdateSoftTextDisplay, the
 // screen's refresh. View > Device Screen hides and shows it during the run.
 
+#include "runmode/RunWindows.h"
 #include "runmode/Scan.h"
 #include "softtext/DeviceScreen.h"
 #include "softtext/ui/run_text_form.h"
@@ -20,22 +21,22 @@ struct AppContext;
 class RunClock;
 class frmMain;
 
-class SoftTextScreenHost : public QObject, public SoftTextStep {
+class SoftTextScreenHost : public QObject, public SoftTextStep, public DeviceScreenHost {
  public:
   SoftTextScreenHost(frmMain& main, AppContext& ctx);
   ~SoftTextScreenHost() override;
 
   // The window of the run, loaded but not shown.
-  void LoadHidden();
+  void LoadHidden() override;
   // Shown with its key pad (PC run) or as the display alone (device run).
-  void SetUpForPc();
-  void SetUpForDevice();
-  void Unload();
+  void SetUpForPc() override;
+  void SetUpForDevice() override;
+  void Unload() override;
   // Keys 0..7 (Z1, Z2, Z3, Z4, DEL, ALT, ESC, OK) pressed and released by the device.
-  void KeyDown(int key);
-  void KeyUp(int key);
+  void KeyDown(int key) override;
+  void KeyUp(int key) override;
   // The scan's last step while the window is loaded; null otherwise.
-  SoftTextStep* ScanStep() { return window_ ? this : nullptr; }
+  SoftTextStep* ScanStep() override { return window_ ? this : nullptr; }
 
   // The refresh of every scan: the screen drawn from the run state when the
   // View menu's "Device Screen" is ticked. False ends the run.
@@ -64,8 +65,8 @@ class SoftTextScreenHost : public QObject, public SoftTextStep {
   QDate clockBase_;
 };
 
-// Creates the host, wires View > Device Screen and keeps the host as a child
-// of the main window.
+// Creates the host, wires View > Device Screen, hands the host to the run
+// (AppContext::RunWindows) and keeps it as a child of the main window.
 SoftTextScreenHost* InstallDeviceScreen(frmMain& main, AppContext& ctx);
 // The host of the main window, null before InstallDeviceScreen.
 SoftTextScreenHost* DeviceScreenOf(frmMain& main);

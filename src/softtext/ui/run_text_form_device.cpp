@@ -182,7 +182,7 @@ void run_text_form::SetUpRun(bool deviceRun) {
   Timer1->stop();
   Command1->hide();
   for (QLabel* c : Label1) c->setAttribute(Qt::WA_TransparentForMouseEvents);
-  for (int k : {KeyZ1, KeyZ2, KeyZ3, KeyZ4, KeyAlt}) ZKeyButton[k]->setEnabled(!deviceRun);
+  for (int k : {KeyZ1, KeyZ2, KeyZ3, KeyZ4, KeyAlt}) ZKeyButton[k]->setEnabled(!deviceRun && !ctx_.DeviceLinkOpen);
   const QRectF w = TwipGeometry(this);
   const double width = deviceRun ? kLine6X + 2 : kRunWideWidth;
   SetTwipGeometry(this, QRectF(w.left(), w.top(), width, w.height()));

@@ -1,0 +1,163 @@
+#include "runmode/ui/RunModeHost.h"
+
+#include "cellmenus/ui/CellMenusHost.h"
+#include "editor/ui/Form1.h"
+#include "editor/ui/LadderCell.h"
+#include "model/ModelTable.h"
+#include "platform/Paths.h"
+#include "shell/AppContext.h"
+#include "shell/ui/frmMain.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+namespace mirvane {
+
+namespace {
+const char* const kHostProperty = "mirvaneRunModeHost";
+
+RunContext MakeRunContext(AppContext& ctx) {
+  return RunContext{ctx.program,
+                    ctx.Network,
+                    ctx.ProgramErrors,
+                    ctx.Run,
+                    ctx.Clock,
+                    ctx.editor,
+                    ctx.RunWindows,
+                    ctx.RunMode,
+                    ctx.StopRequest,
+                    ctx.MonitorActive,
+                    ctx.DeviceLinkOpen,
+                    ctx.Link.CommErrorReported,
+                    CompileOptions{ctx.settings.LanguageOffset, WritableAppFolder()}};
+}
+}  // namespace
+
+RunModeHost::RunModeHost(frmMain& main, AppContext& ctx, Form1* ladder)
+    : QObject(&main), main_(main), ctx_(ctx), ladder_(ladder),
+      controller_(std::make_unique<RunController>(MakeRunContext(ctx), *this)) {}
+
+RunModeHost::~RunModeHost() {
+  if (panel_) delete panel_.data();
+}
+
+// ----------------------------------------------------------- editor side
+
+void RunModeHost::ClearLineSelection() {
+  if (ladder_) ladder_->SelectRung(-1);
+}
+
+void RunModeHost::HideEditorSideWindows() {
+  if (QMdiSubWindow* s = main_.errorListSubWindow()) s->hide();
+  if (QMdiSubWindow* s = main_.toolboxSubWindow()) s->hide();
+  main_.commands().SetChecked(QStringLiteral("mnuViewErrors"), false);
+  main_.commands().SetChecked(QStringLiteral("mnuViewFuncSelector"), false);
+}
+
+void RunModeHost::ShowEditorSideWindows() {
+  CommandSet& c = main_.commands();
+  c.SetChecked(QStringLiteral("mnuViewErrors"), false);
+  main_.RunCommand(QStringLiteral("mnuViewErrors"));
+  c.SetChecked(QStringLiteral("mnuViewFuncSelector"), false);
+  main_.RunCommand(QStringLiteral("mnuViewFuncSelector"));
+  main_.ArrangeChildWindows();
+}
+
+void RunModeHost::DrawSelectionByKind() {
+  if (ladder_) ladder_->DeselectPresentCell();
+}
+
+void RunModeHost::SaveSelection() {
+  if (ladder_) ladder_->SaveSelection();
+}
+
+void RunModeHost::RestoreSelection() {
+  if (ladder_) ladder_->RestoreSelection();
+}
+
+void RunModeHost::ShowCellContextMenu() { mirvane::ShowCellContextMenu(main_.commands(), ctx_); }
+
+void RunModeHost::FocusLadder() {
+  if (QMdiSubWindow* s = main_.ladderSubWindow()) main_.mdiArea()->setActiveSubWindow(s);
+  if (ladder_) ladder_->setFocus();
+}
+
+void RunModeHost::ShowDeviceScreenItem(bool visible) {
+  main_.commands().SetVisible(QStringLiteral("mnuViewTextDisplay"), visible);
+  main_.commands().SetVisible(QStringLiteral("mnuViewBar3"), visible);
+}
+
+void RunModeHost::CheckDeviceScreenItem(bool checked) {
+  main_.commands().SetChecked(QStringLiteral("mnuViewTextDisplay"), checked);
+}
+
+// --------------------------------------------------------------- panel
+
+void RunModeHost::ShowIoPanel() {
+  if (!panel_) {
+    panel_ = new I_O_form(ctx_.Run.AnalogInputs, ctx_.MonitorActive, ctx_.DeviceLinkOpen,
+                          ctx_.settings.LanguageOffset, &main_);
+    panel_->stopRun = [this] { main_.RunCommand(QStringLiteral("mnuSimulationEnd")); };
+  }
+  panel_->SetModel(ModelHasAnalogInputs(ctx_.program.DeviceModelIndex), ctx_.program.ExtModuleSelected);
+  for (int r = 0; r < 4; ++r) panel_->row(r)->setEnabled(true);
+  panel_->show();
+  panel_->DockTo(&main_, main_.statusBar() ? main_.statusBar()->height() : 0);
+}
+
+void RunModeHost::UnloadIoPanel() {
+  if (ladder_) {
+    // No cell keeps a colour of the run.
+    for (int n = 0; n < kScreenContacts; ++n) ladder_->DrawContactCell(n, kContactBack);
+    for (int r = 0; r < kVisibleRows; ++r) ladder_->DrawCoilCell(r, kCoilBack);
+  }
+  if (!panel_) return;
+  panel_->ResetBars();
+  panel_->hide();
+  panel_->deleteLater();
+  panel_ = nullptr;
+}
+
+void RunModeHost::EnableInputRows() {
+  if (panel_) panel_->EnableInputRows();
+}
+
+void RunModeHost::ShowDeviceInput(int input, bool on) {
+  if (panel_) panel_->SetInput(input, on);
+}
+
+void RunModeHost::ShowDeviceAnalog(int channel, int raw) {
+  if (panel_) panel_->SetBar(channel, raw);
+}
+
+// ---------------------------------------------------------- live cells
+
+uint32_t RunModeHost::Background(int kind, int index) const {
+  const LadderCell* c = ladder_ ? ladder_->cell(kind, index) : nullptr;
+  return c ? c->background() : 0xFFFFFFFFu;
+}
+
+void RunModeHost::DrawContact(int index, uint32_t back) {
+  if (ladder_) ladder_->DrawContactCell(index, back);
+}
+
+void RunModeHost::DrawCoil(int index, uint32_t back) {
+  if (ladder_) ladder_->DrawCoilCell(index, back);
+}
+
+// ------------------------------------------------------------ install
+
+RunModeHost* InstallRunMode(frmMain& main, AppContext& ctx, Form1* ladder) {
+  auto* host = new RunModeHost(main, ctx, ladder);
+  main.setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject*>(host)));
+  main.services().RunSimulationWithPc = [host] { host->controller().RunSimulationWithPc(); };
+  return host;
+}
+
+RunModeHost* MainRunMode(QWidget* main) {
+  if (!main) return nullptr;
+  return qobject_cast<RunModeHost*>(main->property(kHostProperty).value<QObject*>());
+}
+
+}  // namespace mirvane

@@ -1,0 +1,151 @@
+// A PC run in the main window as the program builds it: Simulation > With PC
+// shows the I/O panel, a ticked input lights its lamp and colours the rung,
+// Stop ends the run and the editor is usable again with the analog inputs reset.
+
+#include "editor/ui/Form1.h"
+#include "editor/ui/LadderCell.h"
+#include "model/ProgramFile.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "runmode/LiveLadder.h"
+#include "runmode/ui/RunModeHost.h"
+#include "shell/AppContext.h"
+#include "shell/ui/AppStartup.h"
+#include "shell/ui/frmMain.h"
+#include "support/ProgramBuilder.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Screenshots.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMdiSubWindow>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+using namespace mirvane::testing;
+
+class RunWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRegistryFileOverride(dir.filePath("registry.ini"));
+    SetAppDataFolderOverride(dir.filePath("appdata"));
+    ctx.Files.AppFolder = dir.filePath("app");
+    QDir().mkpath(ctx.Files.AppFolder);
+    w = std::make_unique<frmMain>(ctx);
+    InstallMainWindowServices(*w, ctx);
+    w->Load();
+    w->resize(1280, 1000);
+    w->show();
+    {
+      FileContext fc = w->fileContext();
+      LoadStartupProgram(fc);
+    }
+    InstallChildWindows(*w, ctx);
+    QApplication::processEvents();
+    form = w->findChild<Form1*>();
+    host = MainRunMode(w.get());
+    ASSERT_TRUE(form && host);
+  }
+  void TearDown() override {
+    w.reset();
+    SetRegistryFileOverride(QString());
+    SetAppDataFolderOverride(QString());
+  }
+  void LoadProgram(const ProgramBuilder& b) {
+    ctx.program = b.build();
+    w->RefreshLadderScreen(true);
+    QApplication::processEvents();
+  }
+  bool Enabled(const char* item) const { return w->action(QLatin1String(item))->isEnabled(); }
+  uint32_t Back(int kind, int index) const { return form->cell(kind, index)->background(); }
+
+  QTemporaryDir dir;
+  test::ScopedScriptedPrompts prompts;
+  AppContext ctx;
+  std::unique_ptr<frmMain> w;
+  Form1* form = nullptr;
+  RunModeHost* host = nullptr;
+};
+
+TEST_F(RunWindowTest, WithPcRunsTheRungAndStopGivesTheEditorBack) {
+  ProgramBuilder b;
+  b.model(3);  // analog inputs, no display
+  b.line(0).contact(I(1)).coil(Q(1));
+  b.line(1).contactNC(I(2)).coil(M(1));
+  LoadProgram(b);
+  ASSERT_FALSE(ctx.ProgramErrors.HasErrorRows());
+
+  bool sawPanel = false, lampLit = false, cellsLit = false, stopOnly = false, errorsHidden = false;
+  QElapsedTimer sinceStop;
+  QTimer::singleShot(0, [&] {
+    I_O_form* panel = host->panel();
+    sawPanel = panel && panel->isVisible();
+    if (!panel) return;
+    stopOnly = Enabled("mnuSimulationEnd") && !Enabled("mnuSimulateWithPC") && !Enabled("mnuFileNew");
+    errorsHidden = !w->errorListSubWindow()->isVisible() && !w->toolboxSubWindow()->isVisible();
+    panel->bar(0)->setValue(500);
+    QTest::mouseClick(panel->input(0), Qt::LeftButton);
+    QTest::qWait(80);
+    lampLit = panel->lamp(0)->on();
+    cellsLit = Back(kKindContact, 0) != kContactBack && Back(kKindCoil, 0) != kCoilBack &&
+               Back(kKindContact, 3) != kContactBack;
+    test::Shot(*w, "run_main_window");
+    test::Shot(*panel, "run_io_panel");
+    sinceStop.start();
+    w->action("mnuSimulationEnd")->trigger();
+  });
+  // With PC returns once the run has ended.
+  w->action("mnuSimulateWithPC")->trigger();
+  const qint64 stopMs = sinceStop.isValid() ? sinceStop.elapsed() : -1;
+
+  EXPECT_TRUE(sawPanel);
+  EXPECT_TRUE(stopOnly);
+  EXPECT_TRUE(errorsHidden);
+  EXPECT_TRUE(lampLit);
+  EXPECT_TRUE(cellsLit);
+  EXPECT_GE(stopMs, 0);
+  EXPECT_LT(stopMs, 100);
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join("|").toStdString();
+  // The editor is back: commands, side windows, plain cells, analog inputs at 0.
+  EXPECT_FALSE(ctx.RunMode);
+  EXPECT_TRUE(Enabled("mnuSimulateWithPC"));
+  EXPECT_FALSE(Enabled("mnuSimulationEnd"));
+  EXPECT_TRUE(Enabled("mnuFileNew"));
+  EXPECT_TRUE(w->errorListSubWindow()->isVisible());
+  EXPECT_TRUE(w->toolboxSubWindow()->isVisible());
+  EXPECT_TRUE(w->action("mnuViewErrors")->isChecked());
+  EXPECT_EQ(ctx.Run.AnalogInputs[0], 0);
+  EXPECT_EQ(Back(kKindContact, 3), kContactBack);
+  EXPECT_NE(Back(kKindCoil, 0), kRunOnBack);
+  // The last states of the run stay readable.
+  EXPECT_EQ(ctx.Run.Image[kSigQ], 1);
+}
+
+TEST_F(RunWindowTest, ARuleErrorIsRefusedOnceWithoutAPanel) {
+  ProgramBuilder b;
+  b.line(0).contact(I(1)).coil(T(1), CoilReset);  // no trigger coil for T1
+  LoadProgram(b);
+  ASSERT_TRUE(ctx.ProgramErrors.HasErrorRows());
+  bool panelSeen = false;
+  QTimer::singleShot(0, [&] { panelSeen = host->panel() != nullptr; });
+  w->action("mnuSimulateWithPC")->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(panelSeen);
+  EXPECT_EQ(prompts.shown().size(), 1u);
+  EXPECT_FALSE(ctx.RunMode);
+  EXPECT_TRUE(Enabled("mnuSimulateWithPC"));
+  EXPECT_TRUE(w->errorListSubWindow()->isVisible());
+}
+
+}  // namespace
+}  // namespace mirvane
