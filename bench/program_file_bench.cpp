@@ -3,6 +3,7 @@
 
 #include "model/ProgramFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -80,5 +81,32 @@ void BM_ProgramFileBytesAndParse(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProgramFileBytesAndParse)->Unit(benchmark::kMicrosecond);
+
+// A hostile file: 20 MB of line feeds, refused by its size before it is read.
+void BM_RefuseHugeFile(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("huge.kw6"));
+  {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+      state.SkipWithError("cannot write the test file");
+      return;
+    }
+    const QByteArray block(1024 * 1024, '\n');
+    for (int i = 0; i < 20; ++i) f.write(block);
+  }
+  ProgramData back;
+  for (auto _ : state) benchmark::DoNotOptimize(ReadProgramFile(back, path));
+}
+BENCHMARK(BM_RefuseHugeFile)->Unit(benchmark::kMicrosecond);
+
+// Just under the size limit and full of line ends: the reader stops at the
+// line limit instead of splitting the whole file.
+void BM_ParseManyLines(benchmark::State& state) {
+  const QByteArray bytes = QByteArray("\r\n").repeated(2 * 1024 * 1024 - 16);
+  ProgramData back;
+  for (auto _ : state) benchmark::DoNotOptimize(ParseProgramFile(back, bytes, false));
+}
+BENCHMARK(BM_ParseManyLines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -24,6 +24,8 @@ void FinishLeaving(CommandSet& c, ProgramData& p, PrintFooterState& s, PrintFoot
   host.SetToolboxVisible(s.ToolboxWasVisible);
   host.SetErrorListVisible(s.ErrorListWasVisible);
   host.SetToolbarVisible(s.ToolbarWasVisible);
+  // Showing the windows again re-fits them around the ladder's footer size.
+  host.RestoreChildLayout();
   host.FocusLadder();
   host.RestoreSelection();
 }
@@ -52,6 +54,7 @@ void Enter(CommandSet& c, ProgramData& p, PrintFooterState& s, PrintFooterHost& 
   s.ToolboxWasVisible = host.ToolboxVisible();
   s.ErrorListWasVisible = host.ErrorListVisible();
   s.ToolbarWasVisible = host.ToolbarVisible();
+  host.SaveChildLayout();
   host.SetToolboxVisible(false);
   host.SetErrorListVisible(false);
   host.SetToolbarVisible(false);

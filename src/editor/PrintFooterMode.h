@@ -65,6 +65,10 @@ class PrintFooterHost {
   virtual void SetFooterPanelShown(bool shown) { (void)shown; }
   // The ladder window at 0,0 with 15315 x 12190 twips.
   virtual void PlaceLadderForFooter() {}
+  // The child windows' places and sizes, kept before the mode moves anything
+  // and put back exactly when it ends.
+  virtual void SaveChildLayout() {}
+  virtual void RestoreChildLayout() {}
   virtual void FocusLadder() {}
   virtual void ReportError(const QString& text) { (void)text; }
 };

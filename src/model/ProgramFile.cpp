@@ -24,6 +24,9 @@ constexpr int kStrUnableToOpen = 4226;
 constexpr uint8_t kLineBreakByte = 255;  // stands for CR LF inside a line comment
 constexpr int kLongFileLines = 694;      // files this long hold the full M, P sections
 constexpr int kMaxLines = 32767;
+// A full program file is about 60 KB; anything this large is not one, and is
+// refused before it is read into memory.
+constexpr qsizetype kMaxFileBytes = 4 * 1024 * 1024;
 
 // ---- writing -------------------------------------------------------------
 
@@ -115,19 +118,29 @@ struct ReadFault {
 
 class LineReader {
  public:
+  // Only CR LF ends a line: a lone CR or LF is part of its line, so a stray
+  // one inside a comment cannot move every later record. Splitting stops as
+  // soon as the file has more lines than any program file can have.
   explicit LineReader(const QByteArray& bytes) : data_(bytes) {
+    if (bytes.size() > kMaxFileBytes) throw ReadFault{QStringLiteral("the file is too large")};
     lines_.reserve(900);
     const char* d = bytes.constData();
     const qsizetype n = bytes.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-      if (d[i] == '\r' || d[i] == '\n') {
-        lines_.push_back({start, i - start});
-        if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n') ++i;
-        start = i + 1;
+    qsizetype from = 0;
+    while (from < n) {
+      const void* cr = std::memchr(d + from, '\r', static_cast<size_t>(n - from));
+      if (!cr) break;
+      const qsizetype i = static_cast<const char*>(cr) - d;
+      if (i + 1 < n && d[i + 1] == '\n') {
+        addLine(start, i - start);
+        start = i + 2;
+        from = start;
+      } else {
+        from = i + 1;  // a lone CR: the line goes on
       }
     }
-    if (start < n) lines_.push_back({start, n - start});
+    if (start < n) addLine(start, n - start);
   }
 
   int lineCount() const { return static_cast<int>(lines_.size()); }
@@ -177,6 +190,11 @@ class LineReader {
  private:
   void finishLine() { inLine_ = false; }
 
+  void addLine(qsizetype start, qsizetype length) {
+    if (lines_.size() >= static_cast<size_t>(kMaxLines)) throw ReadFault{QStringLiteral("the file has too many lines")};
+    lines_.push_back({start, length});
+  }
+
   const QByteArray& data_;
   std::vector<std::pair<qsizetype, qsizetype>> lines_;
   int next_ = 0;
@@ -212,7 +230,6 @@ enum class Generation { Current, One, Oldest };
 void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, ProgramReadStatus* status) {
   LineReader in(bytes);
   const int lines = in.lineCount();
-  if (lines > kMaxLines) throw ReadFault{QStringLiteral("the file has too many lines")};
   if (lines == 0) throw ReadFault{QStringLiteral("the file is empty")};
   const bool longFile = lines >= kLongFileLines;
 
@@ -254,6 +271,7 @@ void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, P
   if (gen == Generation::One) {
     // Two modes were inserted after mode 3 in between.
     for (auto& row : p.TimerTable) {
+      if (row[2] == 255) throw ReadFault{QStringLiteral("the timer mode 255 has no current counterpart")};
       if (row[2] > 3) ++row[2];
     }
   }
@@ -371,8 +389,10 @@ ProgramReadStatus ParseProgramFile(ProgramData& p, const QByteArray& bytes, bool
 bool ReadProgramFile(ProgramData& p, const QString& path, const ProgramReadOptions& options) {
   QFile file(path);
   ProgramReadStatus status = ProgramReadStatus::Unreadable;
-  if (file.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = file.readAll();
+  // The size is checked before the read, and the read is bounded all the
+  // same, for a file that grows or reports no size.
+  if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxFileBytes) {
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
     file.close();
     const bool takeTitle =
         !options.defTxtPath.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(options.defTxtPath);

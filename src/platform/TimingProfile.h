@@ -30,6 +30,9 @@ struct TimingProfile {
   // Printing
   int PrintLayoutPauseMs = 500;    // the editor repaints in its print look before the pages
   int PrintCapturePauseMs = 5;     // before each page of the detailed print is captured
+
+  // Start-up
+  int SplashMs = 4000;             // the splash stays this long after it is shown
 };
 
 // The profile in use; the program keeps the defaults.

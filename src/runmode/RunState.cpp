@@ -40,12 +40,13 @@ void ResetRunState(const ProgramData& program, RunState& run, OutputLamps* lamps
     if (b.onBase != kSigM) SetKindOff(image, b.onBase, b.ncBase, b.count);
   }
 
-  // M relays: those of retentive coils keep their state. The whole list is
-  // honoured, not only its first 64 entries, so a retentive relay first named
-  // late in a long program is retained like any other.
+  // M relays: those of retentive coils keep their state. Only the first 64
+  // entries of the list count, as on the device, so a run on the PC keeps
+  // exactly the relays the device keeps.
   ListRetentiveMRelays(program, run.RetentiveMList);
   std::array<bool, kMRelays> retained{};
-  for (uint8_t relay : run.RetentiveMList) {
+  for (int i = 0; i < kMRelays; ++i) {
+    const uint8_t relay = run.RetentiveMList[static_cast<size_t>(i)];
     if (relay < kMRelays) retained[relay] = true;
   }
   for (int n = 0; n < kMRelays; ++n) {

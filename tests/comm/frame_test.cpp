@@ -140,6 +140,7 @@ TEST(TimingProfileDefaults, AreTheProgramsRealValues) {
   EXPECT_EQ(t.RetryPauseMs, 50);
   EXPECT_EQ(t.StopPauseMs, 400);
   EXPECT_EQ(t.PastePauseMs, 500);
+  EXPECT_EQ(t.SplashMs, 4000);
   TimingProfile shortOne;
   shortOne.ReplyTimeoutMs = 5;
   SetTiming(&shortOne);

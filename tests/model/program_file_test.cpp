@@ -12,6 +12,10 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
 
 namespace mirvane {
 namespace {
@@ -238,7 +242,14 @@ TEST(ProgramFile, DamagedFilesAreRefusedWithTheReadMessage) {
       {"cell out of 16-bit range", replaceLine(5, " 40000 ")},
       {"ends early", good.left(good.indexOf("\r\n", good.size() / 2))},
       {"empty", QByteArray()},
-      {"too many lines", good + QByteArray(40000, '\n')},
+      {"too many lines", good + QByteArray("\r\n").repeated(40000)},
+      {"LF line ends", QByteArray(good).replace("\r\n", "\n")},
+      {"CR line ends", QByteArray(good).replace("\r\n", "\r")},
+      {"generation-1 timer mode 255", [] {
+         QList<QByteArray> lines = ReadAll(Fixture("gen1_long.jw6")).split('\n');
+         lines[273] = " 0  0  255  0  0  0  0  0  0  0  0 \r";  // timer 4's mode
+         return lines.join('\n');
+       }()},
   };
   QTemporaryDir dir;
   for (const Case& c : cases) {
@@ -258,6 +269,78 @@ TEST(ProgramFile, DamagedFilesAreRefusedWithTheReadMessage) {
   ProgramData p;
   EXPECT_FALSE(ReadProgramFile(p, dir.filePath("missing.kw6")));
   EXPECT_EQ(prompts.shown().size(), 1u);
+}
+
+TEST(ProgramFile, StrayCrOrLfStaysInsideItsLine) {
+  // A file from elsewhere with a lone LF or CR inside a comment: only that
+  // comment holds it, every later record stays where it was.
+  const ProgramData original = FullProgram();
+  const QByteArray good = ProgramFileBytes(original);
+  struct Case { const char* what; int line; QByteArray stray; };
+  const Case cases[] = {
+      {"LF in an element comment", 358, "\n"},
+      {"CR in an element comment", 358, "\r"},
+      {"LF in a line comment", 570, "\n"},
+      {"CR in a line comment", 570, "\r"},
+      {"LF and CR in a title block entry", 820, "\n\r"},
+  };
+  for (const Case& c : cases) {
+    QList<QByteArray> lines = good.split('\n');
+    QByteArray& line = lines[c.line];
+    line.insert(1, c.stray);
+    const QByteArray bytes = lines.join('\n');
+    ProgramData back;
+    ASSERT_EQ(ParseProgramFile(back, bytes, false), ProgramReadStatus::Ok) << c.what;
+    ProgramData expected = original;
+    const QString stray = QString::fromLatin1(c.stray);
+    if (c.line == 358) expected.Comment(ElementKind::I, 0).insert(1, stray);
+    if (c.line == 570) expected.LineComments[0].insert(1, stray);
+    if (c.line == 820) expected.TitleBlock[0].insert(1, stray);
+    ExpectSameTables(expected, back);
+  }
+}
+
+TEST(ProgramFile, HugeFileIsRefusedWithoutBeingReadWhole) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("huge.kw6");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray block(1024 * 1024, '\n');
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(f.write(block), block.size());
+  }
+  {
+    ScopedScriptedPrompts prompts;
+    ProgramData p;
+    EXPECT_FALSE(ReadProgramFile(p, path));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_TRUE(prompts.shown()[0].text.endsWith(path));
+  }
+  // The same with far too little memory to hold the file: the read is still
+  // refused cleanly instead of running out of memory.
+  EXPECT_EXIT(
+      {
+        ScopedScriptedPrompts prompts;
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+          if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+          std::fclose(statm);
+        }
+        if (pages > 0) {
+          struct rlimit small {};
+          small.rlim_cur = small.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + 8 * 1024 * 1024;
+          setrlimit(RLIMIT_AS, &small);
+        }
+        ProgramData p;
+        const bool read = ReadProgramFile(p, path);
+        std::_Exit(!read && prompts.shown().size() == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  // Bytes already in memory are refused by their size too.
+  ProgramData p;
+  QString fault;
+  EXPECT_EQ(ParseProgramFile(p, QByteArray(20 * 1024 * 1024, '\n'), false, &fault), ProgramReadStatus::Unreadable);
+  EXPECT_EQ(fault, "the file is too large");
 }
 
 TEST(ProgramFile, OnlyDefTxtRestoresTitleAndPath) {

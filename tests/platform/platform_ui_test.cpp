@@ -1,12 +1,22 @@
 #include "model/ui/KeyFilters.h"
 #include "platform/HelpService.h"
+#include "platform/Paths.h"
+#include "platform/ui/DesktopHelp.h"
 #include "platform/ui/HelpKey.h"
 
 #include "support/QtPrinters.h"
+#include "support/Screenshots.h"
+#include "support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QDir>
+#include <QFile>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,6 +80,75 @@ TEST(HelpKey, MainWindowKeepsItsOwnF1) {
   qApp->removeEventFilter(&filter);
   SetAppHelp(nullptr);
   EXPECT_TRUE(help.topics.empty());
+}
+
+class DesktopHelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QDir(app.path()).mkpath("help"));
+    QFile page(app.filePath("help/topic-390.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Timer Help</title></head><body><h1>Timers</h1><p>A timer delays.</p></body></html>");
+    page.close();
+    SetApplicationFolderOverride(app.path());
+    help.openUrl = [this](const QUrl& url) {
+      opened.push_back(url);
+      return openSucceeds;
+    };
+  }
+  void TearDown() override { SetApplicationFolderOverride(QString()); }
+
+  QTemporaryDir app;
+  test::ScriptedPrompts prompts;
+  DesktopHelp help{prompts};
+  std::vector<QUrl> opened;
+  bool openSucceeds = true;
+};
+
+TEST_F(DesktopHelpTest, WithoutABrowserThePageShowsInOurOwnWindow) {
+  help.desktopCanShowHtml = [] { return false; };
+  help.ShowTopic(390);
+  EXPECT_TRUE(opened.empty()) << "xdg-open would start and show nothing";
+  EXPECT_TRUE(prompts.shown().empty());
+  HelpBrowserWindow* window = help.helpWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "Timer Help");
+  EXPECT_TRUE(window->browser()->toPlainText().contains("A timer delays."));
+  EXPECT_EQ(window->browser()->source(), QUrl::fromLocalFile(app.filePath("help/topic-390.html")));
+  test::Shot(*window, QStringLiteral("help-window"));
+
+  // Shown again, the same window is reused.
+  window->closeButton()->click();
+  EXPECT_FALSE(window->isVisible());
+  help.ShowTopic(390);
+  EXPECT_EQ(help.helpWindow(), window);
+  EXPECT_TRUE(window->isVisible());
+  QTest::keyClick(window->browser(), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(DesktopHelpTest, ABrowserShowsThePageAndAFailedStartFallsBackToOurWindow) {
+  help.desktopCanShowHtml = [] { return true; };
+  help.ShowTopic(390);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(app.filePath("help/topic-390.html")));
+  EXPECT_EQ(help.helpWindow(), nullptr);
+
+  openSucceeds = false;
+  help.ShowTopic(390);
+  ASSERT_NE(help.helpWindow(), nullptr);
+  EXPECT_TRUE(help.helpWindow()->isVisible());
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(DesktopHelpTest, MissingPagesGiveAMessage) {
+  SetApplicationFolderOverride(app.filePath("nowhere"));
+  help.desktopCanShowHtml = [] { return false; };
+  help.ShowTopic(390);
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, "The help pages are not installed.");
+  EXPECT_EQ(help.helpWindow(), nullptr);
 }
 
 }  // namespace

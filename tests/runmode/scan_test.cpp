@@ -435,23 +435,29 @@ TEST(RunCarryOver, RetentiveRelaysCountersAndHourMetersSurviveARestart) {
   EXPECT_EQ(s.run.HourMeters.HourMeterValue[0], 0.0);
 }
 
-TEST(RunCarryOver, EveryRetentiveCoilLineCountsNotOnlyTheFirst64) {
-  // 70 lines of retentive coils; M64's first retentive coil is on line 69.
+TEST(RunCarryOver, OnlyTheFirst64RetentiveCoilLinesCount) {
+  // 70 lines of retentive coils. M11's is the first entry of the list and is
+  // kept; M64's is on line 69, past the 64 entries the device consults, so M64
+  // starts off again like a plain relay, as it does on the device.
   ProgramBuilder b;
-  for (int line = 0; line < 69; ++line) b.line(line).contact(I(2)).coil(M(1 + line % 10), CoilResetRetentive);
+  b.line(0).contact(I(1)).coil(M(11), CoilSetRetentive);
+  for (int line = 1; line < 69; ++line) b.line(line).contact(I(2)).coil(M(1 + line % 10), CoilResetRetentive);
   b.line(69).contact(I(1)).coil(M(64), CoilSetRetentive);
   Sim s(b);
   s.Start();
   std::array<uint8_t, kLadderLines> list{};
   ListRetentiveMRelays(s.program, list);
+  EXPECT_EQ(list[0], 10);
   EXPECT_EQ(list[69], 63);
   EXPECT_EQ(list[70], kNoRetentiveRelay);
   s.Input(1, true);
   s.Scan();
   ASSERT_TRUE(s.On(M(64)));
+  ASSERT_TRUE(s.On(M(11)));
   s.in = InputArrays{};
   s.Start();
-  EXPECT_TRUE(s.On(M(64)));
+  EXPECT_TRUE(s.On(M(11)));
+  EXPECT_FALSE(s.On(M(64)));
 }
 
 TEST(RunState, PresetsDecodeFromTheBlockTables) {

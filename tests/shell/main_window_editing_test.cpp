@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -96,6 +98,62 @@ TEST_F(MainWindowEditingTest, StartsWithTheToolboxOpenBesideTheLadderAndTheError
   EXPECT_LE(ladder.right(), w->toolboxSubWindow()->geometry().left());
   EXPECT_EQ(w->errorListSubWindow()->geometry().top(), ladder.height());
   EXPECT_EQ(w->errorListSubWindow()->geometry().width(), ladder.width());
+}
+
+TEST_F(MainWindowEditingTest, LeavingPrintFooterModeRestoresTheLayoutExactly) {
+  struct Layout {
+    QRect ladder, toolbox, errors;
+    bool toolboxShown, errorsShown;
+  };
+  auto layout = [&] {
+    return Layout{w->ladderSubWindow()->geometry(), w->toolboxSubWindow()->geometry(),
+                  w->errorListSubWindow()->geometry(), w->toolboxSubWindow()->isVisible(),
+                  w->errorListSubWindow()->isVisible()};
+  };
+  auto text = [](const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+  };
+  auto expectSame = [&](const Layout& a, const Layout& b, const char* when) {
+    EXPECT_EQ(text(a.ladder), text(b.ladder)) << when;
+    EXPECT_EQ(text(a.toolbox), text(b.toolbox)) << when;
+    EXPECT_EQ(text(a.errors), text(b.errors)) << when;
+    EXPECT_EQ(a.toolboxShown, b.toolboxShown) << when;
+    EXPECT_EQ(a.errorsShown, b.errorsShown) << when;
+  };
+  const Layout before = layout();
+  Shot(*w, QStringLiteral("main-window-before-print-footer"));
+  ASSERT_TRUE(before.errorsShown);
+  ASSERT_LE(before.errors.bottom(), w->findChild<QMdiArea*>()->height()) << "the list starts on screen";
+
+  // Enter, edit a field, leave with the panel's OK.
+  Menu("mnuEditPrintFooter");
+  ASSERT_TRUE(w->commands().Item(QStringLiteral("mnuEditPrintFooter")).checked);
+  EXPECT_FALSE(w->errorListSubWindow()->isVisible());
+  auto* project = form->findChild<QPlainTextEdit*>(QStringLiteral("Text2_0"));
+  ASSERT_TRUE(project && project->isVisible());
+  project->setFocus();
+  QTest::keyClicks(project, QStringLiteral("Pump station"));
+  Click(form->findChild<QPushButton*>(QStringLiteral("Command4")));
+  ASSERT_FALSE(w->commands().Item(QStringLiteral("mnuEditPrintFooter")).checked);
+  EXPECT_EQ(ctx.program.TitleBlock[0], "Pump station");
+  expectSame(layout(), before, "after OK");
+  Shot(*w, QStringLiteral("main-window-after-print-footer"));
+
+  // View > Program Errors hides and brings back the list where it was.
+  Menu("mnuViewErrors");
+  EXPECT_FALSE(w->errorListSubWindow()->isVisible());
+  Menu("mnuViewErrors");
+  expectSame(layout(), before, "after View > Program Errors twice");
+
+  // The same with the list hidden before entering: it stays hidden, and
+  // comes back in its place.
+  Menu("mnuViewErrors");
+  const Layout hidden = layout();
+  Menu("mnuEditPrintFooter");
+  Menu("mnuEditPrintFooter");
+  expectSame(layout(), hidden, "list hidden before");
+  Menu("mnuViewErrors");
+  expectSame(layout(), before, "list shown again");
 }
 
 TEST_F(MainWindowEditingTest, TimerPickedAndPlacedIsUndoneByOneUndo) {

@@ -94,7 +94,7 @@ TEST(Splash, TimerClickAndKeyCloseItAndRestoreTheCursor) {
   QWidget main;
   {
     opening_form splash(0, &main, 30);
-    EXPECT_TRUE(splash.SplashTimer()->isActive());  // running from creation
+    EXPECT_FALSE(splash.SplashTimer()->isActive());  // its time runs from when it is shown
     EXPECT_EQ(main.cursor().shape(), Qt::WaitCursor);
     EXPECT_TRUE(splash.lblVersion()->text().startsWith("Version "));
     QTimer::singleShot(5000, &splash, [&] { splash.reject(); });  // guard

@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QRect>
 #include <QScrollBar>
 #include <QToolBar>
 
@@ -171,6 +173,21 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   void PlaceLadderForFooter() override {
     if (QMdiSubWindow* s = main_.ladderSubWindow()) s->setGeometry(0, 0, 15315 / 15, 12190 / 15);
   }
+  void SaveChildLayout() override {
+    savedLayout_.clear();
+    for (QMdiSubWindow* s : {main_.ladderSubWindow(), main_.toolboxSubWindow(), main_.errorListSubWindow()}) {
+      if (s) savedLayout_.push_back({s, s->geometry()});
+    }
+  }
+  void RestoreChildLayout() override {
+    // Each window follows the others' moves, so the ladder is placed once more
+    // at the end to undo what placing the others did to it.
+    for (const auto& [window, rect] : savedLayout_) {
+      if (window) window->setGeometry(rect);
+    }
+    if (!savedLayout_.empty() && savedLayout_.front().first) savedLayout_.front().first->setGeometry(savedLayout_.front().second);
+    savedLayout_.clear();
+  }
   void FocusLadder() override { form_.setFocus(); }
   void ReportError(const QString& text) override { AppPrompts().Message(text, PromptIcon::Critical); }
 
@@ -285,6 +302,7 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   CellMouseEditing cells_;
   PrintFooterPanel* footer_;
   PrintFooterState footerState_;
+  std::vector<std::pair<QPointer<QMdiSubWindow>, QRect>> savedLayout_;
   QPoint lastPress_;
   Zone pressZone_ = Zone::Picture;
 };

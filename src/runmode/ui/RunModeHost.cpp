@@ -1,5 +1,7 @@
 #include "runmode/ui/RunModeHost.h"
 
+#include "runmode/ui/run_parameters.h"
+
 #include "cellmenus/ui/CellMenusHost.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/LadderCell.h"
@@ -152,6 +154,7 @@ RunModeHost* InstallRunMode(frmMain& main, AppContext& ctx, Form1* ladder) {
   auto* host = new RunModeHost(main, ctx, ladder);
   main.setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject*>(host)));
   main.services().RunSimulationWithPc = [host] { host->controller().RunSimulationWithPc(); };
+  InstallParametersWindow(main, ctx);
   return host;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/HelpService.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/TimingProfile.h"
 #include "platform/ui/DesktopHelp.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/QtFileDialogs.h"
@@ -59,6 +60,17 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   if (w.services().OpenToolBar) w.services().OpenToolBar();
 }
 
+void ShowMainWindowWithSplash(frmMain& w, AppContext& ctx, Prompts& prompts) {
+  // The question comes first and may take any time: the splash's time runs
+  // only from when it is on screen, in the chosen language.
+  SelectAndApplyLanguage(&w, ctx.settings, SettingsFilePath(), prompts);
+  opening_form splash(ctx.settings.LanguageOffset, &w, Timing().SplashMs);
+  w.Load();
+  w.show();
+  w.LoadViewMode();
+  splash.exec();
+}
+
 int RunMirvane(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Mirvane"));
@@ -97,13 +109,7 @@ int RunMirvane(int argc, char** argv) {
     }
     ctx.WidenEditor = true;
 
-    // The splash is loaded with the main window: its time runs from here.
-    opening_form splash(ctx.settings.LanguageOffset, &w);
-    SelectAndApplyLanguage(&w, ctx.settings, SettingsFilePath(), prompts);
-    w.Load();
-    w.show();
-    w.LoadViewMode();
-    splash.exec();
+    ShowMainWindowWithSplash(w, ctx, prompts);
 
     {
       // The ladder window's load: the command-line program, or a new one.

@@ -4,6 +4,7 @@
 namespace mirvane {
 
 class frmMain;
+class Prompts;
 struct AppContext;
 
 // The main window's program check and used-flag services (before Load).
@@ -12,6 +13,10 @@ void InstallMainWindowServices(frmMain& w, AppContext& ctx);
 // the main window and arranged, with the first contact selected. Tests build
 // the main window through this too, so they drive what the program runs.
 void InstallChildWindows(frmMain& w, AppContext& ctx);
+
+// The language question of a first run, then the main window shown with the
+// splash over it; returns when the splash has closed.
+void ShowMainWindowWithSplash(frmMain& w, AppContext& ctx, Prompts& prompts);
 
 // Runs the whole program; returns the exit code.
 int RunMirvane(int argc, char** argv);

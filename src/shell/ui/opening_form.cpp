@@ -91,13 +91,11 @@ opening_form::opening_form(int languageOffset, QWidget* mainWindow, int timeoutM
       main_(mainWindow) {
   setObjectName(QStringLiteral("opening_form"));
   setModal(true);
-  // Load: the count starts now.
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("SplashTimer"));
   timer_->setSingleShot(true);
   timer_->setInterval(timeoutMs);
   connect(timer_, &QTimer::timeout, this, &opening_form::CloseSplash);
-  timer_->start();
   setCursor(Qt::WaitCursor);
   if (main_) main_->setCursor(Qt::WaitCursor);
 
@@ -136,6 +134,12 @@ bool opening_form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void opening_form::keyPressEvent(QKeyEvent*) { CloseSplash(); }
+
+void opening_form::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  // The count starts when the splash is on screen.
+  if (!closed_ && !timer_->isActive()) timer_->start();
+}
 
 // ------------------------------------------------------------------- about
 

@@ -8,9 +8,10 @@ class QTimer;
 
 namespace mirvane {
 
-// The splash: product name, version and logo. Its 4000 ms timer starts when
-// the window is created (loaded), not when it is shown; the timer, a click on
-// the logo or a key closes it.
+// The splash: product name, version and logo. Its timer (4000 ms) starts when
+// the window is first shown, so a question answered before it (the language
+// of a first run) cannot use its time up; the timer, a click on the logo or a
+// key closes it.
 class opening_form : public QDialog {
   Q_OBJECT
 
@@ -27,6 +28,7 @@ class opening_form : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   QWidget* main_;
