@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -140,6 +141,22 @@ TEST_F(DesktopHelpTest, ABrowserShowsThePageAndAFailedStartFallsBackToOurWindow)
   ASSERT_NE(help.helpWindow(), nullptr);
   EXPECT_TRUE(help.helpWindow()->isVisible());
   EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(DesktopHelpTest, HelpAskedForInADialogIsNotBlockedByIt) {
+  help.desktopCanShowHtml = [] { return false; };
+  QDialog dialog;
+  dialog.setWindowModality(Qt::ApplicationModal);  // as exec() shows it, without a nested loop
+  dialog.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+  help.ShowTopic(390);
+  ASSERT_NE(help.helpWindow(), nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), help.helpWindow()) << "the help takes the input above the dialog";
+  help.helpWindow()->close();
+  dialog.close();
+  // Outside any dialog it is an ordinary window beside the program.
+  help.ShowTopic(390);
+  EXPECT_EQ(help.helpWindow()->windowModality(), Qt::NonModal);
 }
 
 TEST_F(DesktopHelpTest, MissingPagesGiveAMessage) {

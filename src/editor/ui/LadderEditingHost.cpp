@@ -136,8 +136,11 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
     else if (kind == ElementKind::H) ClearHourMeterRunState(ctx_.Run, index);
   }
   void OpenBlockDialog(const PropertiesTarget& t, bool modeless) override {
-    if (t.dialog == BlockDialog::SoftText)
+    if (t.dialog == BlockDialog::SoftText) {
       OpenSoftTextWindow(main_, ctx_, t.index, modeless, [this] { RecordUndoStep(); });
+    } else if (main_.services().OpenBlockDialog) {
+      main_.services().OpenBlockDialog(static_cast<int>(t.dialog), t.index);
+    }
   }
   void ToolboxPickCleared(int row) override { box_.ClearPickedRow(row); }
   void RefillToolboxComments() override { box_.RefillComments(); }

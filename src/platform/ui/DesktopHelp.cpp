@@ -2,11 +2,13 @@
 
 #include "platform/Prompts.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QUrl>
@@ -37,6 +39,20 @@ HelpBrowserWindow::HelpBrowserWindow() : QWidget(nullptr, Qt::Window) {
 void HelpBrowserWindow::ShowPage(const QString& path) {
   browser_->setSource(QUrl::fromLocalFile(path));
   if (!browser_->documentTitle().isEmpty()) setWindowTitle(browser_->documentTitle());
+  // Asked for from inside a modal window (F1 in a dialog), the help must be
+  // modal too, or the dialog would block it; anywhere else it stays beside
+  // the program.
+  QWidget* modal = QApplication::activeModalWidget();
+  const Qt::WindowModality modality = modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+  if (modality != windowModality()) {
+    hide();
+    setWindowModality(modality);
+  }
+  if (!placed_) {
+    // Centred once: without a window manager it would sit in the corner.
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    placed_ = true;
+  }
   show();
   raise();
   activateWindow();

@@ -33,6 +33,7 @@ class HelpBrowserWindow : public QWidget {
  private:
   QTextBrowser* browser_;
   QPushButton* close_;
+  bool placed_ = false;
 };
 
 class DesktopHelp final : public HelpService {

@@ -1,5 +1,6 @@
 #include "shell/ui/AppStartup.h"
 
+#include "blocks/ui/BlockDialogHost.h"
 #include "cellmenus/ui/CellMenusHost.h"
 #include "check/ProgramCheck.h"
 #include "check/ui/ErrorListWindow.h"
@@ -45,6 +46,7 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   Form1* ladder = InstallLadderWindow(w, ctx);
   InstallLadderEditing(w, ctx, *ladder);
   InstallCellMenus(w, ctx, ladder);
+  InstallBlockDialogs(w, ctx);
   InstallPrinting(w, ctx, *ladder);
   InstallRunMode(w, ctx, ladder);
   InstallDeviceScreen(w, ctx);

@@ -68,6 +68,11 @@ struct MainWindowServices {
   std::function<void()> UnloadFindWindow;            // closes the Find window when it is open
   std::function<void()> RunSimulationWithPc;         // returns when the run has ended
   std::function<void()> SimulateWithDevice;          // the device run command after the Find window is gone
+
+  // Opens a function-block dialog (blocks/ui/BlockDialogHost.h; `kind` a
+  // BlockDialog value): modal in edit mode, modeless during a run, when it
+  // joins the run's window list.
+  std::function<void(int kind, int block)> OpenBlockDialog;
 };
 
 class frmMain : public QMainWindow, public ProgramView {
