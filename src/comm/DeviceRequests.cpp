@@ -55,6 +55,7 @@ uint8_t ReadBlockSegment(DeviceLink& link, uint8_t phase, uint8_t item, QByteArr
 int16_t ReadBlock(DeviceLink& link, uint8_t item, QByteArray& buffer, TransferProgress* progress, QString* fault) {
   auto fail = [&](const QString& why) -> int16_t {
     if (fault) *fault = why;
+    buffer.clear();
     return 0;
   };
   QByteArray query;
@@ -65,26 +66,43 @@ int16_t ReadBlock(DeviceLink& link, uint8_t item, QByteArray& buffer, TransferPr
   // Counts and offsets are 16-bit: a device announcing more cannot be held.
   if (segments > kMaxSegments) return fail(QStringLiteral("The device announced %1 segments.").arg(segments));
   SetTransferProgressRange(progress, 0, static_cast<int16_t>(segments * kSegmentBytes));
-  buffer = QByteArray(segments * kSegmentBytes, '\0');
-  int received = 0;
-  int segment = 1;
-  int n = ReadBlockSegment(link, kPhaseFirst, item, query, reply);
-  for (;;) {
-    StepTransferProgress(progress, static_cast<int16_t>(n));
-    if (n == 0) return 0;
-    if (n > kSegmentBytes) return fail(QStringLiteral("The device sent %1 bytes in one segment.").arg(n));
-    if (!Holds(reply, 6 + n)) return fail(kShortReply);
-    if (received + n > buffer.size()) return fail(QStringLiteral("The device sent more data than its block holds."));
-    buffer.replace(received, n, reply.mid(6, n));
-    received += n;
-    if (segment == segments || U(reply, 2) == kPhaseLast) return static_cast<int16_t>(received);
-    if (link.StopRequest) return 0;
-    n = ReadBlockSegment(link, kPhaseNext, item, query, reply);
-    ++segment;
-    // A device that has no further segment answers the third and later
-    // requests with phase 1, item 2, count 2.
-    if (segment >= 3 && Holds(reply, 5) && U(reply, 2) == 1 && U(reply, 3) == 2 && U(reply, 4) == 2) return 0;
+  // The device cannot tell a repeated next-segment request from a request for
+  // the following segment, so a retried one may have skipped a segment: the
+  // read then starts again from the first segment, once.
+  for (int pass = 0; pass < 2; ++pass) {
+    buffer = QByteArray(segments * kSegmentBytes, '\0');
+    if (pass > 0 && progress && progress->TransferDialogOpen) {
+      progress->Value = progress->Min;
+      if (progress->changed) progress->changed();
+    }
+    int received = 0;
+    int segment = 1;
+    bool restart = false;
+    int n = ReadBlockSegment(link, kPhaseFirst, item, query, reply);
+    for (;;) {
+      StepTransferProgress(progress, static_cast<int16_t>(n));
+      if (n == 0) return fail(QString());
+      if (n > kSegmentBytes) return fail(QStringLiteral("The device sent %1 bytes in one segment.").arg(n));
+      if (!Holds(reply, 6 + n)) return fail(kShortReply);
+      if (received + n > buffer.size()) return fail(QStringLiteral("The device sent more data than its block holds."));
+      buffer.replace(received, n, reply.mid(6, n));
+      received += n;
+      if (segment == segments || U(reply, 2) == kPhaseLast) return static_cast<int16_t>(received);
+      if (link.StopRequest) return fail(QString());
+      n = ReadBlockSegment(link, kPhaseNext, item, query, reply);
+      ++segment;
+      if (n != 0 && link.state.LastFailedTries > 0) {
+        restart = true;
+        break;
+      }
+      // A device that has no further segment answers the third and later
+      // requests with phase 1, item 2, count 2.
+      if (segment >= 3 && Holds(reply, 5) && U(reply, 2) == 1 && U(reply, 3) == 2 && U(reply, 4) == 2)
+        return fail(QString());
+    }
+    if (!restart) break;
   }
+  return fail(QStringLiteral("The device's block could not be read without a lost segment."));
 }
 
 bool WriteBlockSegment(DeviceLink& link, uint8_t item, const QByteArray& data, int n, int offset, uint8_t phase,

@@ -64,7 +64,9 @@ uint8_t ReadBlockSegment(DeviceLink& link, uint8_t phase, uint8_t item, QByteArr
 // Result: bytes read, 0 on failure or stop. A reply that does not hold what
 // it announces (more than 163 segments, more than 200 data bytes, fewer bytes
 // than its count, data beyond N x 200) ends the read with 0 and `*fault` set
-// to a description the calling operation reports.
+// to a description the calling operation reports. A next-segment request that
+// needed more than one try restarts the read from its first segment, once.
+// The buffer is emptied on every failure.
 int16_t ReadBlock(DeviceLink& link, uint8_t item, QByteArray& buffer, TransferProgress* progress = nullptr,
                   QString* fault = nullptr);
 

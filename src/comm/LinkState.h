@@ -3,6 +3,7 @@
 // the link probe and the device operations.
 
 #include <QByteArray>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,13 @@ struct LinkState {
   int32_t UsbBridgeCount = 0;        // bridges found by the last discovery
   bool WaitActive = false;           // a transaction waits; new ones are refused
   int LastTryCode = 0;               // result code of the last try (0 ok, 1..9 why it failed)
+  int LastFailedTries = 0;           // tries of the last transaction that failed before its end
+
+  // What the device told about itself.
+  QString DeviceFirmwareText;        // function 17 bytes 35..43, kept by the model checks
+  QString ReportedFirmwareText;      // the same bytes, kept by the model-code read
+  bool AdoptDeviceModel = false;     // the next model check takes the device's model
+  std::array<uint8_t, 5> DeviceInfoBytes{};  // item 1 reply bytes 15..19
 };
 
 // Firmware series per model code 0..15.

@@ -197,6 +197,7 @@ bool ExecuteTransaction(DeviceLink& link, QByteArray& query, QByteArray& reply, 
         break;
       case LinkAction::Finish:
         driver.StopTimeout();
+        link.state.LastFailedTries = engine.tries();
         return step.result;
     }
   }

@@ -36,6 +36,9 @@ int CheckResponse(QByteArray& reply, QByteArray& query) {
     }
     return kLinkRefused;
   }
+  // A reply to another function (a late answer to an earlier request) is no
+  // answer to this one.
+  if (query.size() >= 2 && (At(reply, 1) & 0x7F) != (At(query, 1) & 0x7F)) return kLinkRefused;
   if (At(reply, 1) & 0x80) return kLinkException;
   return kLinkOk;
 }

@@ -45,6 +45,7 @@ uint8_t ReadSlaveIdBytes(DeviceLink& link, QByteArray& reply);
 // Model code 0..15, or 100 after its message. Sets `reportedFirmwareText` to
 // the 9 firmware characters of a good reply.
 int ReadDeviceModelCode(DeviceLink& link, QString& reportedFirmwareText);
+inline int ReadDeviceModelCode(DeviceLink& link) { return ReadDeviceModelCode(link, link.state.ReportedFirmwareText); }
 
 bool ReadClockRegisters(DeviceLink& link, ClockDialogReceiver& dialog);
 bool WriteClockRegisters(DeviceLink& link, uint8_t quantity, uint8_t byteCount, const std::vector<uint16_t>& words);

@@ -30,8 +30,9 @@ class PrintSurface {
   virtual void PrintText(const QString& line) = 0;
   // The horizontal start of the next line (twips); back to 0 after each line.
   virtual void SetCurrentX(int twips) = 0;
-  // Puts the text position on the line below `yTwips` (after a drawing).
-  virtual void SetTextTop(int yTwips) = 0;
+  // Puts the text position at `yTwips` (after a drawing); `linesBelow` lines
+  // are to follow there, and a printer makes its text small enough for them.
+  virtual void SetTextTop(int yTwips, int linesBelow) = 0;
   // One dot of the short print, `diameter` twips across, centred at x, y.
   virtual void SetPoint(int xTwips, int yTwips, int diameterTwips) = 0;
   // Pages already drawn on are kept; a new page that nothing is drawn on

@@ -32,7 +32,10 @@ class RecordingSurface : public PrintSurface {
     currentX_ = 0;
   }
   void SetCurrentX(int twips) override { currentX_ = twips; }
-  void SetTextTop(int yTwips) override { textTop = yTwips; }
+  void SetTextTop(int yTwips, int linesBelow) override {
+    textTop = yTwips;
+    linesAnnounced = linesBelow;
+  }
   void SetPoint(int x, int y, int d) override {
     Touch();
     dots.push_back({page_, x, y, d});
@@ -56,6 +59,7 @@ class RecordingSurface : public PrintSurface {
   std::vector<Line> lines;
   std::vector<Dot> dots;
   int textTop = 0;
+  int linesAnnounced = 0;
   int newPageCalls = 0;
   bool ended = false;
 

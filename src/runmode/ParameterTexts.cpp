@@ -1,6 +1,7 @@
 #include "runmode/ParameterTexts.h"
 
 #include "blocks/AnalogScaling.h"
+#include "blocks/TimerParams.h"
 #include "model/Language.h"
 #include "model/TextHelpers.h"
 #include "runmode/AnalogComparators.h"
@@ -59,7 +60,6 @@ QString WithPoint(QString text, int decimals) {
   return InsertText(text, QStringLiteral("."), std::max(0, static_cast<int>(text.size()) - decimals));
 }
 int TimerBase(uint8_t bases, int preset) { return preset == 1 ? bases & 0x0F : (bases >> 4) & 0x0F; }
-bool TwoPresetMode(int mode) { return mode >= 3 && mode <= 7; }
 
 }  // namespace
 
@@ -75,11 +75,6 @@ QStringList GridHeaders(int tab, int languageOffset) {
 }
 
 // ------------------------------------------------------------------ texts
-
-QString TimerModeLetter(int mode) {
-  if (mode < 0 || mode > 13) return QString();
-  return QString(QLatin1Char(static_cast<char>('A' + mode)));
-}
 
 QString TimerPresetText(const ProgramData& program, int timer, int preset) {
   const auto& row = program.TimerTable[static_cast<size_t>(timer)];
@@ -200,9 +195,9 @@ std::vector<ParameterRow> StaticRows(int tab, const ProgramData& p) {
     switch (tab) {
       case kTabTimers: {
         const auto& row = p.TimerTable[b];
-        r.cells[3] = TimerModeLetter(row[kTimerColMode]);
+        r.cells[3] = QString(TimerModeLetter(row[kTimerColMode]));
         r.cells[4] = TimerPresetText(p, n, 1);
-        r.cells[5] = TwoPresetMode(row[kTimerColMode]) ? TimerPresetText(p, n, 2) : QStringLiteral("--");
+        r.cells[5] = IsTwoPresetMode(row[kTimerColMode]) ? TimerPresetText(p, n, 2) : QStringLiteral("--");
         r.cells[8] = YesNo(row[0]);
         r.cells[9] = p.Comment(ElementKind::T, n);
         break;
@@ -275,7 +270,7 @@ std::vector<std::pair<int, QString>> LiveCells(int tab, int n, const ProgramData
       input(1, coils.TT[b]);
       input(2, coils.RT[b]);
       cells.push_back({4, TimerPresetText(p, n, 1)});
-      cells.push_back({5, TwoPresetMode(row[kTimerColMode]) ? TimerPresetText(p, n, 2) : QStringLiteral("--")});
+      cells.push_back({5, IsTwoPresetMode(row[kTimerColMode]) ? TimerPresetText(p, n, 2) : QStringLiteral("--")});
       const int phase = run.Timers.TimerPhaseShown[b];
       const int base = TimerBase(row[kTimerColTimeBase], phase == 0 || phase == 1 ? 1 : 2);
       cells.push_back({6, TimerCurrentText(run.Timers.TimerValue[b], base)});

@@ -59,7 +59,6 @@ std::vector<std::pair<int, QString>> LiveCells(int tab, int block, const Program
 
 // The texts, for the tests and the live fields.
 QString TimerPresetText(const ProgramData& program, int timer, int preset);  // preset 1 or 2
-QString TimerModeLetter(int mode);
 QString TimerCurrentText(double seconds, int timeBase);
 QString CounterSetPointText(const ProgramData& program, int counter);
 QString CounterValueText(int decimals, double value);

@@ -1,5 +1,6 @@
 #include "runmode/RunControl.h"
 
+#include "comm/DeviceCommands.h"
 #include "model/Language.h"
 #include "model/ModelTable.h"
 #include "model/ProgramOps.h"
@@ -25,20 +26,18 @@ QString DeviceRunFailureText() {
       "again. \r\n\r\nPlease also verify the MODBUS ID settings.");
 }
 
-std::array<uint8_t, 2> DeviceCoilBytes(const SignalImage& image, const std::array<int, 3>& extSelected) {
-  auto nibble = [&](int onBase) {
-    uint8_t v = 0;
-    for (int k = 0; k < 4; ++k)
-      if (image[onBase + k] == 1) v = static_cast<uint8_t>(v | (1u << k));
-    return v;
-  };
-  uint8_t b0 = nibble(kSigQ);
-  if (extSelected[0] != 0) b0 = static_cast<uint8_t>(b0 | (nibble(kSigU) << 4));
-  uint8_t b1 = 0;
-  if (extSelected[1] != 0) b1 = nibble(kSigV);
-  if (extSelected[2] != 0) b1 = static_cast<uint8_t>(b1 | (nibble(kSigW) << 4));
-  return {b0, b1};
-}
+namespace {
+// The run state's signal image as the device exchanges read it.
+class ImageIo : public DeviceRunIo {
+ public:
+  explicit ImageIo(SignalImage& image) : image_(image) {}
+  int16_t Signal(int devId) const override { return image_[devId]; }
+  void SetSignal(int devId, int16_t value) override { image_[devId] = value; }
+
+ private:
+  SignalImage& image_;
+};
+}  // namespace
 
 RunController::RunController(RunContext ctx, RunHost& host) : c_(ctx), host_(host) {}
 
@@ -230,16 +229,15 @@ bool RunController::MonitorAnalogValues() {
 
 bool RunController::ForceDeviceCoils() {
   if (!device_) return false;
-  const auto bytes = DeviceCoilBytes(c_.run.Image, c_.program.ExtModuleSelected);
+  const auto bytes = DeviceCoilBytes(ImageIo(c_.run.Image), c_.program.ExtModuleSelected);
   return device_->WriteOutputCoils(bytes[0], bytes[1]);
 }
 
 RunController::PassResult RunController::DevicePass() {
   if (versionAbove2_ && device_->ReadDeviceErrorFlag()) return PassResult::DeviceError;
-  if (c_.CommErrorReported) {
-    c_.CommErrorReported = false;
-    return PassResult::Ended;
-  }
+  // A transaction has shown its failure: the run ends without another
+  // message and without the stop command (the flag is cleared after the end).
+  if (c_.CommErrorReported) return PassResult::Reported;
   if (!MonitorDigitalStates()) return PassResult::Failed;
   if (ModelHasAnalogInputs(c_.program.DeviceModelIndex) && !MonitorAnalogValues()) return PassResult::Failed;
   if (SimulateScan(c_.program, c_.net, c_.run, c_.clock, ScanModeDevice, Io()) == kScanStop) return PassResult::Ended;
@@ -304,10 +302,15 @@ void RunController::RunSimulationWithDevice(DeviceRunLink& link) {
       if (!c_.CommErrorReported && !c_.StopRequest)
         AppPrompts().Message(DeviceRunFailureText(), PromptIcon::Warning);
       EndSimulation();
+      c_.CommErrorReported = false;  // reported once; nothing pending for the next command
       break;
     case PassResult::Error:
       ReportRunError();
       EndSimulation();
+      break;
+    case PassResult::Reported:
+      EndSimulation();
+      c_.CommErrorReported = false;
       break;
     default:
       EndSimulation();

@@ -99,10 +99,6 @@ class DeviceRunLink {
 // The warning that ends a device run whose exchange failed.
 QString DeviceRunFailureText();
 
-// The two output bytes a device run writes: Q1..Q4 and, for the selected
-// modules, U1..U4, V1..V4 and W1..W4.
-std::array<uint8_t, 2> DeviceCoilBytes(const SignalImage& image, const std::array<int, 3>& extSelected);
-
 class RunController {
  public:
   RunController(RunContext ctx, RunHost& host);
@@ -127,7 +123,7 @@ class RunController {
   int64_t Passes() const { return passes_; }
 
  private:
-  enum class PassResult { Continue, Stopped, Ended, Failed, DeviceError, Error };
+  enum class PassResult { Continue, Stopped, Ended, Failed, Reported, DeviceError, Error };
   PassResult Loop(const std::function<PassResult()>& pass, int intervalMs);
   PassResult PcPass();
   PassResult DevicePass();

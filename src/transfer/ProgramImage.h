@@ -8,6 +8,7 @@
 // value is out of its range, the cell keeps what it had (ladder numbers come
 // back as empty cells).
 
+#include "comm/DeviceRecord.h"
 #include "model/ProgramData.h"
 
 #include <QString>
@@ -36,11 +37,10 @@ constexpr int kImageReservedOffset = 4188;
 
 using ProgramImage = std::array<uint8_t, kProgramImageSize>;
 
-// The two sizes of the device configuration record: models 8..15 keep 11 bytes,
-// the others 8. The simulator's image file starts with a header of that size.
-using ConfigRecord8 = std::array<uint8_t, 8>;
-using ConfigRecord11 = std::array<uint8_t, 11>;
-constexpr int ConfigRecordSize(int deviceModel) { return deviceModel >= 8 && deviceModel <= 15 ? 11 : 8; }
+// The configuration record sizes (ConfigRecord8, ConfigRecord11) come with the
+// link's record definitions; the simulator's image file starts with a header
+// of that size.
+static_assert(kProgramImageSize == kDeviceImageBytes);
 
 // Outcome of packing or writing: ok, or the reason in words for the user.
 struct ImageResult {
@@ -71,11 +71,6 @@ ImageResult PackProgramImage(const ProgramData& p, ProgramImage& image, bool end
 // expansion modules, model, comments, title block and path alone. The image is
 // only read.
 void UnpackProgramImage(const ProgramImage& image, ProgramData& p, bool endianBig);
-
-// Exchanges the bytes of the 16-bit fields of a configuration record between
-// the PC's and the device's order. Only the record that fits `deviceModel` is
-// touched; nothing happens for little-endian or a model code above 15.
-void SwapImageHeaderBytes(ConfigRecord8& record8, ConfigRecord11& record11, bool endianBig, int deviceModel);
 
 // Header (expansion-module mask at byte 4), as many zero bytes, then the image.
 QByteArray SimulationImageBytes(const ProgramData& p, const ProgramImage& image);

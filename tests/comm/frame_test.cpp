@@ -74,8 +74,10 @@ TEST(ReplyTest, CodesInTheirOrder) {
       {badCrc, kLinkCrcError},
       {WithCrc({0x02, 0x03, 0x02, 0x00, 0x07}), kLinkWrongAddress},
       {WithCrc({0x01, 0xE4, 0x01}), kLinkRefused},
-      {WithCrc({0x01, 0xE5, 0x02}), kLinkException},
       {WithCrc({0x01, 0x83, 0x02}), kLinkException},
+      // An answer to another function, or another function's exception, is no answer.
+      {WithCrc({0x01, 0xE5, 0x02}), kLinkRefused},
+      {WithCrc({0x01, 0x04, 0x02, 0x00, 0x07}), kLinkRefused},
   };
   for (const Case& c : cases) {
     QByteArray r = c.reply;

@@ -128,7 +128,7 @@ TEST_F(Monitoring, ModelCodeFromReportSlaveId) {
   QString firmware;
   emu.device().modelCode = 9;
   EXPECT_EQ(ReadDeviceModelCode(link, firmware), 9);
-  EXPECT_EQ(firmware, QStringLiteral("FW 2.10  "));
+  EXPECT_EQ(firmware, QStringLiteral("06.10.002"));
   EXPECT_FALSE(serial.IsOpen());
   emu.device().modelCode = 16;
   EXPECT_EQ(ReadDeviceModelCode(link, firmware), kModelCodeUnknown);

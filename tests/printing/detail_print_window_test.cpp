@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -239,6 +240,32 @@ TEST_F(DetailPrintWindowTest, EmptyProgramSaysNothingToPrintWithoutAPrinterDialo
   EXPECT_TRUE(prompts.shown().empty());
   EXPECT_TRUE(w->toolboxSubWindow()->isVisible());
   EXPECT_TRUE(w->action(QStringLiteral("mnuFileNew"))->isEnabled());
+}
+
+TEST_F(DetailPrintWindowTest, TheOtherPrintsRunFromTheMenuAndTheDropDown) {
+  LoadProgramOf23Lines();
+  SetApplicationFolderOverride(QStringLiteral(MIRVANE_TEST_DATA_DIR "/../../data"));
+  const struct {
+    const char* menuItem;
+    const char* entryKey;
+    const char* expected;
+    int pages;
+  } prints[] = {{"mnuFilePrintShort", "Program In Short", "Pump station", 1},
+                {"mnuPrintParameters", "Parameters", "Timer Block Parameters", 1},
+                {"mnuPrintComments", "Comments", "Second page starts here", 1}};
+  for (const auto& p : prints) {
+    for (bool fromMenu : {true, false}) {
+      QFile::remove(pdf);
+      if (fromMenu) w->action(QLatin1String(p.menuItem))->trigger();
+      else w->toolbarMain_ButtonMenuClick(QLatin1String(p.entryKey));
+      EXPECT_TRUE(prompts.shown().empty()) << p.menuItem << prompts.texts().join(QLatin1Char('|')).toStdString();
+      EXPECT_EQ(ReadPdfInfo(pdf).pages, p.pages) << p.menuItem;
+      EXPECT_TRUE(PdfText(pdf).contains(QLatin1String(p.expected))) << p.menuItem;
+      if (fromMenu) SavePdfPages(pdf, QLatin1String(p.menuItem));
+    }
+  }
+  EXPECT_TRUE(w->action(QStringLiteral("mnuFileNew"))->isEnabled());
+  SetApplicationFolderOverride(QString());
 }
 
 // The drop-down tells its items apart by their keys, so each starts its

@@ -2,6 +2,7 @@
 // of a run, and the window's toggle, keys and refresh in the main window.
 
 #include "check/Compiler.h"
+#include "editor/CellEditing.h"
 #include "editor/ui/Form1.h"
 #include "model/ProgramFile.h"
 #include "model/ProgramOps.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -273,6 +275,32 @@ TEST_F(ParametersWindowTest, ToggleFromMenuAndToolbarEscAndClose) {
   EXPECT_FALSE(Window());
   EXPECT_TRUE(Hidden());
   EXPECT_EQ(checks, 3);
+}
+
+TEST_F(ParametersWindowTest, DoubleClickOpensTheRowsBlockDialog) {
+  ProgramBuilder b;
+  b.line(0).contact(I(1)).coil(T(3), CoilTrigger);
+  b.line(1).contact(I(1)).coil(H(2), CoilEnable);
+  LoadProgram(b);
+  std::vector<std::pair<int, int>> opened;
+  w->services().OpenBlockDialog = [&](int kind, int block) { opened.push_back({kind, block}); };
+  w->action("mnuViewParameters")->trigger();
+  ASSERT_TRUE(Window());
+  QTableWidget* timers = Window()->grid(kTabTimers);
+  Window()->SetCurrentTab(kTabTimers);
+  Q_EMIT timers->cellDoubleClicked(0, 3);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::make_pair(static_cast<int>(BlockDialog::Timer), 2));
+  EXPECT_EQ(timers->currentRow(), 0);
+  // The hour-meter grid opens nothing.
+  QTableWidget* meters = Window()->grid(kTabHourMeters);
+  Window()->SetCurrentTab(kTabHourMeters);
+  ASSERT_EQ(meters->rowCount(), 1);
+  Q_EMIT meters->cellDoubleClicked(0, 3);
+  EXPECT_EQ(opened.size(), 1u);
+  // A header row has no block.
+  Q_EMIT timers->cellDoubleClicked(-1, 0);
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(ParametersWindowTest, FollowsARunAndClosesAtItsEnd) {

@@ -375,6 +375,30 @@ TEST_F(RunControlTest, DeviceFailuresAndTheirReports) {
   }
 }
 
+TEST_F(RunControlTest, AFailedErrorFlagReadEndsWithoutStopAndWithoutReport) {
+  Load(InputToOutput());
+  struct Flagging : FakeDevice {
+    bool* reported = nullptr;
+    int flagReads = 0;
+    bool ReadDeviceErrorFlag() override {
+      calls << "ErrorFlag";
+      // The second read (the first pass) fails in the link, which has shown its message.
+      if (++flagReads == 2) {
+        AppPrompts().Message("link failure", PromptIcon::Warning);
+        *reported = true;
+      }
+      return false;
+    }
+  } flagging;
+  flagging.above2 = true;
+  flagging.reported = &CommErrorReported;
+  Controller().RunSimulationWithDevice(flagging);
+  EXPECT_EQ(prompts.shown().size(), 1u) << prompts.texts().join("|").toStdString();
+  EXPECT_EQ(flagging.stops, 0);
+  EXPECT_FALSE(CommErrorReported);
+  EXPECT_FALSE(flagging.calls.contains("Fn2"));
+}
+
 TEST_F(RunControlTest, ADeviceReportingALinkErrorGetsNoRun) {
   Load(InputToOutput());
   FakeDevice dev;
@@ -417,26 +441,6 @@ TEST_F(RunControlTest, HeldDeviceKeysPressOnceAndReleaseOnce) {
   StopAfter(7);
   Controller().RunSimulationWithDevice(dev);
   EXPECT_EQ(screen.events, (QStringList{"load", "device", "down0", "up0", "down7", "up7", "unload"}));
-}
-
-TEST(DeviceCoilBytes, OutputsOfTheSelectedModulesOnly) {
-  SignalImage image;
-  image.SetPair(kSigQ, kSigQNc, 0, true);
-  image.SetPair(kSigQ, kSigQNc, 3, true);
-  image.SetPair(kSigU, kSigUNc, 1, true);
-  image.SetPair(kSigV, kSigVNc, 2, true);
-  image.SetPair(kSigW, kSigWNc, 3, true);
-  struct Case {
-    std::array<int, 3> ext;
-    uint8_t b0, b1;
-  };
-  const Case cases[] = {{{0, 0, 0}, 0x09, 0x00}, {{1, 0, 0}, 0x29, 0x00}, {{0, 1, 1}, 0x09, 0x84},
-                        {{1, 1, 1}, 0x29, 0x84}};
-  for (const Case& c : cases) {
-    const auto bytes = DeviceCoilBytes(image, c.ext);
-    EXPECT_EQ(bytes[0], c.b0);
-    EXPECT_EQ(bytes[1], c.b1);
-  }
 }
 
 TEST(RunTiming, DefaultsPaceThePcLoopAndTheDisplay) {

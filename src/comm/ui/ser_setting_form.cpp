@@ -10,6 +10,7 @@
 #include "platform/ui/HelpKey.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -345,6 +346,52 @@ void ser_setting_form::EnableFrames(bool flag) {
 }
 
 bool ser_setting_form::Busy() const { return !Frame1->isEnabled(); }
+
+namespace {
+
+class FormParamsView final : public CommParamsView {
+ public:
+  explicit FormParamsView(ser_setting_form& f) : f_(f) {}
+  PortOption Option() const override {
+    if (f_.optUSB->isChecked()) return PortOption::Usb;
+    if (f_.optEthernet->isChecked()) return PortOption::Ethernet;
+    return PortOption::Serial;
+  }
+  int ComEntryCount() const override { return f_.cmbCommPort->count(); }
+  QString SelectedComEntry() const override { return f_.cmbCommPort->currentText(); }
+  QString ModbusIdText() const override { return f_.txtModbusID->text(); }
+  std::array<int, 3> ListPositions() const override {
+    return {std::max(0, f_.CmbBaud->currentIndex()), std::max(0, f_.cmbParity->currentIndex()),
+            std::max(0, f_.cmbStop->currentIndex())};
+  }
+  void ShowParams(int id, int baud, int parity, int stop) override {
+    f_.txtModbusID->setText(QString::number(id));
+    f_.CmbBaud->setCurrentIndex(baud);
+    f_.cmbParity->setCurrentIndex(parity);
+    f_.cmbStop->setCurrentIndex(stop);
+  }
+  void EnableFrames(bool enable) override { f_.EnableFrames(enable); }
+  void SetOkEnabled(bool enable) override { f_.Command1->setEnabled(enable); }
+  void DisableEthernetBoxes() override {
+    for (QLineEdit* box : f_.txtIPAddress) box->setEnabled(false);
+    f_.txtPortNumber->setEnabled(false);
+  }
+  void FocusModbusId() override { f_.txtModbusID->setFocus(); }
+  void SetBusy(bool busy) override {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  }
+
+ private:
+  ser_setting_form& f_;
+};
+
+}  // namespace
+
+CommParamsView& ser_setting_form::ParamsView() {
+  if (!paramsView_) paramsView_ = std::make_unique<FormParamsView>(*this);
+  return *paramsView_;
+}
 
 void ser_setting_form::Command1_Click() {
   PortChoice choice;

@@ -4,6 +4,7 @@
 // parameters. OK stores the choice in the settings file; Connect opens the TCP
 // connection, which outlives the dialog.
 
+#include "comm/DeviceParams.h"
 #include "comm/Modbus.h"
 #include "comm/PortSettings.h"
 #include "model/WindowScaling.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -84,6 +86,8 @@ class ser_setting_form : public QDialog {
 
   void Command1_Click();
   void CancelButton_Click();
+  // The dialog as Read and Write Parameters use it.
+  CommParamsView& ParamsView();
   void cmdConnect_Click();
 
  protected:
@@ -103,6 +107,7 @@ class ser_setting_form : public QDialog {
   bool Busy() const;
 
   PortSettingsContext& ctx_;
+  std::unique_ptr<CommParamsView> paramsView_;
   bool AutoAdvanceArmed = false;
   bool activateQueued_ = false;
   bool activated_ = false;

@@ -1,11 +1,19 @@
 #include "printing/ui/PrintingHost.h"
 
 #include "editor/ui/Form1.h"
+#include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "printing/CommentPrint.h"
+#include "printing/ParameterPrint.h"
+#include "printing/PrinterSetup.h"
+#include "printing/ShortPrint.h"
 #include "printing/ui/DetailPrinter.h"
 #include "printing/ui/print_pages_form.h"
 #include "printing/ui/QtPrinting.h"
 #include "shell/CommandState.h"
 #include "shell/ui/frmMain.h"
+
+#include <QDir>
 
 
 namespace mirvane {
@@ -34,9 +42,20 @@ void PrintingHost::PrintDetail() {
   Run([this] { detail_->PrintDetail(); });
 }
 
-void PrintingHost::PrintShort() {}
-void PrintingHost::PrintParameters() {}
-void PrintingHost::PrintAllComments() {}
+void PrintingHost::PrintShort() {
+  Run([this] {
+    mirvane::PrintShort(ctx_.program, AppPrinters(), AppPrompts(), ctx_.settings.LanguageOffset,
+                        QDir(ApplicationFolder()).filePath(PrintFontFileName()));
+  });
+}
+
+void PrintingHost::PrintParameters() {
+  Run([this] { mirvane::PrintParameters(ctx_.program, AppPrinters(), AppPrompts(), ctx_.settings.LanguageOffset); });
+}
+
+void PrintingHost::PrintAllComments() {
+  Run([this] { mirvane::PrintAllComments(ctx_.program, AppPrinters(), AppPrompts(), ctx_.settings.LanguageOffset); });
+}
 
 PrintingHost* InstallPrinting(frmMain& main, AppContext& ctx, Form1& ladder) {
   InstallDefaultPrinters();

@@ -115,7 +115,17 @@ void QtPrintSurface::PrintText(const QString& line) {
   currentX_ = 0;
 }
 
-void QtPrintSurface::SetTextTop(int yTwips) { textTop_ = yTwips; }
+void QtPrintSurface::SetTextTop(int yTwips, int linesBelow) {
+  textTop_ = yTwips;
+  if (linesBelow <= 0) return;
+  // The lines must end on this page: a smaller size where the room is short.
+  const double room = PrintableTwips().height() - yTwips;
+  for (double pt = font_.pointSizeF(); metrics_.line * linesBelow > room && pt > 5.0;) {
+    pt -= 0.5;
+    font_.setPointSizeF(pt);
+    metrics_ = TextMetricsOf(font_, printer_.get());
+  }
+}
 
 void QtPrintSurface::SetPoint(int xTwips, int yTwips, int diameterTwips) {
   QPainter& p = Page();
@@ -217,6 +227,7 @@ std::unique_ptr<PrintSurface> QtPrinterAccess::OpenDocument(PrintOrientation ori
   printer_->setPageMargins(QMarginsF(kMarginInch * 25.4, kMarginInch * 25.4, kMarginInch * 25.4, kMarginInch * 25.4),
                            QPageLayout::Millimeter);
   printer_->setFullPage(false);
+  if (configure) configure(*printer_);
   return std::make_unique<QtPrintSurface>(std::move(printer_));
 }
 

@@ -47,7 +47,7 @@ class QtPrintSurface : public PrintSurface {
 
   void PrintText(const QString& line) override;
   void SetCurrentX(int twips) override { currentX_ = twips; }
-  void SetTextTop(int yTwips) override;
+  void SetTextTop(int yTwips, int linesBelow) override;
   void SetPoint(int xTwips, int yTwips, int diameterTwips) override;
   void NewPage() override;
   void EndDoc() override;
@@ -63,6 +63,7 @@ class QtPrintSurface : public PrintSurface {
   double lineHeightTwips() const { return metrics_.line; }
   const TextMetrics& metrics() const { return metrics_; }
   int pagesStarted() const { return pages_; }
+  double textTop() const { return textTop_; }  // twips: where the next line would go
 
  private:
   QPainter& Page();  // the painter on a started page
@@ -94,6 +95,8 @@ class QtPrinterAccess : public PrinterAccess {
   std::function<bool(QPrinter&)> runDialog;
   // A PDF file every print goes to without a dialog (empty: MIRVANE_PRINT_PDF or none).
   QString forcedPdf;
+  // Applied to the printer after the dialog (tests choose the paper with it).
+  std::function<void(QPrinter&)> configure;
 
  private:
   QString ForcedPdf() const;

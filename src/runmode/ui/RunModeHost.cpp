@@ -3,12 +3,20 @@
 #include "runmode/ui/run_parameters.h"
 
 #include "cellmenus/ui/CellMenusHost.h"
+#include "comm/DeviceIdentity.h"
+#include "comm/LinkProbe.h"
+#include "comm/PortReady.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/LadderCell.h"
 #include "model/ModelTable.h"
 #include "platform/Paths.h"
+#include "platform/Prompts.h"
+#include "runmode/DeviceRunLink.h"
 #include "shell/AppContext.h"
+#include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
+
+#include <QApplication>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -148,12 +156,102 @@ void RunModeHost::DrawCoil(int index, uint32_t back) {
   if (ladder_) ladder_->DrawCoilCell(index, back);
 }
 
+// ------------------------------------------------------------ commands
+
+void RunModeHost::SimulateWithPc() { controller_->RunSimulationWithPc(); }
+
+namespace {
+// The hourglass while the device is asked, the normal pointer on every way out.
+class WaitPointer {
+ public:
+  void Show() {
+    if (shown_) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    shown_ = true;
+  }
+  void Restore() {
+    if (!shown_) return;
+    QApplication::restoreOverrideCursor();
+    shown_ = false;
+  }
+  ~WaitPointer() { Restore(); }
+
+ private:
+  bool shown_ = false;
+};
+
+// Only the first two characters count; an empty text passes.
+bool FirmwareSupported(const QString& text) { return text.isEmpty() || text.left(2) == QLatin1String("06"); }
+}  // namespace
+
+void RunModeHost::SimulateWithDevice() {
+  ShellLink* shell = MainShellLink(&main_);
+  if (!shell) return;
+  DeviceLink& link = shell->link();
+  LinkState& s = ctx_.Link;
+  const int language = ctx_.settings.LanguageOffset;
+  // "Try Again" in the communication error dialog starts the command again.
+  for (;;) {
+    if (!ConfirmLeaveRunMode(language)) return;
+    if (!CheckPortReady(link)) return;
+    WaitPointer pointer;
+    pointer.Show();
+    s.CommErrorReported = false;
+    ModelCheckTarget target{ctx_.program.DeviceModelIndex, [this] { main_.ApplyModelSelection(); }};
+    auto refuseFirmware = [&] {
+      AppPrompts().Message(FirmwareNotSupportedText(), PromptIcon::Critical);
+      pointer.Restore();
+    };
+    if (!s.EthernetLink) {
+      if (OpenCommPort(link)) {
+        const bool modelOk = CheckDeviceModel(link, target);
+        pointer.Restore();
+        CloseCommPort(link);
+        if (!modelOk) return;
+        if (!FirmwareSupported(s.DeviceFirmwareText)) {
+          refuseFirmware();
+          return;
+        }
+      }
+    } else {
+      const bool modelOk = CheckDeviceModel(link, target);
+      pointer.Restore();
+      if (!modelOk) return;
+      if (!FirmwareSupported(s.DeviceFirmwareText)) {
+        refuseFirmware();
+        return;
+      }
+    }
+    pointer.Show();
+    ProbeDeviceLink(shell->probe());
+    s.CommErrorDialogMode = false;
+    s.DeviceAnswered = false;
+    if (s.CommRetryChosen) {
+      s.CommRetryChosen = false;
+      continue;
+    }
+    pointer.Restore();
+    if (s.CommCancelChosen) {
+      s.CommCancelChosen = false;
+      return;
+    }
+    if (s.CommErrorReported) {
+      s.CommErrorReported = false;
+      return;
+    }
+    LinkDeviceRun device(link, ctx_.program, shell->commandHooks());
+    main_.RunFramed([this, &device] { controller_->RunSimulationWithDevice(device); });
+    return;
+  }
+}
+
 // ------------------------------------------------------------ install
 
 RunModeHost* InstallRunMode(frmMain& main, AppContext& ctx, Form1* ladder) {
   auto* host = new RunModeHost(main, ctx, ladder);
   main.setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject*>(host)));
-  main.services().RunSimulationWithPc = [host] { host->controller().RunSimulationWithPc(); };
+  main.services().RunSimulationWithPc = [host] { host->SimulateWithPc(); };
+  main.services().SimulateWithDevice = [host] { host->SimulateWithDevice(); };
   InstallParametersWindow(main, ctx);
   return host;
 }

@@ -25,6 +25,10 @@ class RunModeHost : public QObject, public RunHost, public LiveCellCanvas {
   ~RunModeHost() override;
 
   RunController& controller() { return *controller_; }
+
+  // Simulation > With PC and With Device: each returns when its run has ended.
+  void SimulateWithPc();
+  void SimulateWithDevice();
   // The panel of the current run; null outside a run.
   I_O_form* panel() const { return panel_; }
 

@@ -1,5 +1,6 @@
 #include "runmode/ui/run_parameters.h"
 
+#include "editor/CellEditing.h"
 #include "model/Language.h"
 #include "model/ProgramOps.h"
 #include "model/ui/ApplyLanguage.h"
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 
 #include <exception>
+#include <iterator>
 
 namespace mirvane {
 
@@ -86,7 +88,9 @@ run_parameters::run_parameters(AppContext& ctx, CommandSet& commands, QWidget* o
   runEntry_ = ctx_.RunWindows.Add(kRefreshParameters, [this] { return ShowRunParameters(); }, [this] { close(); });
 }
 
-run_parameters::~run_parameters() { Unload(); }
+// Closing unloads; a window destroyed with its owner (the program ends) only
+// leaves the run's list, since the owner's menus are gone by then.
+run_parameters::~run_parameters() { ctx_.RunWindows.Remove(runEntry_); }
 
 void run_parameters::Unload() {
   if (unloaded_) return;
@@ -220,6 +224,12 @@ void InstallParametersWindow(frmMain& main, AppContext& ctx) {
       if (main.errorListSubWindow()) main.errorListSubWindow()->update();
     };
     w->focusMain = [&main] { main.activateWindow(); };
+    w->openBlockDialog = [&main](int tab, int block) {
+      static constexpr BlockDialog kKinds[] = {BlockDialog::Timer, BlockDialog::Counter, BlockDialog::Analog,
+                                               BlockDialog::TimeSwitch, BlockDialog::Compare};
+      if (tab < 0 || tab >= static_cast<int>(std::size(kKinds))) return;
+      if (main.services().OpenBlockDialog) main.services().OpenBlockDialog(static_cast<int>(kKinds[tab]), block);
+    };
     w->show();
     w->Activate();
   });

@@ -9,6 +9,8 @@
 #include "shell/ui/frmMain.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 
 namespace mirvane {
 
@@ -25,6 +27,23 @@ ShellLink::ShellLink(AppContext& ctx, QWidget* owner, std::unique_ptr<UsbBridgeE
   setObjectName(QStringLiteral("ShellLink"));
   InstallCommErrorDialog(probe_);
   link_.ShowPortSettingsDialog = [this] { ShowPortSettings(); };
+  hooks_.AskPassword = [this]() -> std::optional<int> {
+    bool ok = false;
+    QWidget* parent = QApplication::activeWindow();
+    const QString text = QInputDialog::getText(parent ? parent : owner_, kProductTitle,
+                                               QStringLiteral("Enter the device password"), QLineEdit::Password,
+                                               QString(), &ok);
+    if (!ok) return std::nullopt;
+    bool number = false;
+    const int value = text.trimmed().toInt(&number);
+    return number ? value : -1;  // not a number: no password matches
+  };
+  port_.readParameters = [this] {
+    if (dialog_) ReadParametersCommand(link_, dialog_->ParamsView());
+  };
+  port_.writeParameters = [this] {
+    if (dialog_) WriteParametersCommand(link_, dialog_->ParamsView(), hooks_);
+  };
   connect(&tcp_, &TcpTransport::SocketError, this, &ShellLink::SocketFailed);
   // The settings just loaded are the port's settings from the start.
   ApplyCommSettings(link_);

@@ -4,6 +4,7 @@
 // context, the probe's error dialog, the port settings dialog behind
 // Options > Comm Port, and the socket's error event.
 
+#include "comm/DeviceCommands.h"
 #include "comm/LinkProbe.h"
 #include "comm/Modbus.h"
 #include "comm/ui/ser_setting_form.h"
@@ -36,6 +37,8 @@ class ShellLink : public QObject {
   TcpTransport& socket() { return tcp_; }
   SerialTransport& serial() { return serial_; }
   PortSettingsContext& portSettings() { return port_; }
+  // The windows behind the device commands (password entry, command enabling).
+  DeviceCommandHooks& commandHooks() { return hooks_; }
 
   // Rewrites the settings file; the serial settings are applied to the port
   // unless the link runs over TCP.
@@ -58,6 +61,7 @@ class ShellLink : public QObject {
   ProbeContext probe_;
   PortSettingsContext port_;
   QPointer<ser_setting_form> dialog_;
+  DeviceCommandHooks hooks_;
 };
 
 // Gives the main window its link (applying the loaded serial settings) and

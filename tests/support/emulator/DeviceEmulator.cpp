@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kSegment = 200;
 constexpr int kStaleMs = 200;  // a partial request this old is dropped
+constexpr int kPauseMs = 20;   // bytes after this much silence may start a new request
 
 uint8_t U(const QByteArray& b, int i) { return static_cast<uint8_t>(b[i]); }
 uint16_t Word(const QByteArray& b, int i) { return static_cast<uint16_t>((U(b, i) << 8) | U(b, i + 1)); }
@@ -57,7 +58,7 @@ QByteArray DeviceEmulator::WithCrc(QByteArray f) {
   return f;
 }
 
-DeviceEmulator::DeviceEmulator(QObject* parent) : QObject(parent) {}
+DeviceEmulator::DeviceEmulator(QObject* parent) : QObject(parent) { clock_.start(); }
 
 DeviceEmulator::~DeviceEmulator() {
   for (auto& [src, st] : streams_) delete st.staleTimer;
@@ -94,6 +95,25 @@ void DeviceEmulator::InjectFault(EmulatorFault fault, int count, int param) {
   faults_.push_back({fault, count, param});
 }
 
+void DeviceEmulator::InjectFaultBeforeHandling(EmulatorFault fault, int count, int param) {
+  preFaults_.push_back({fault, count, param});
+}
+
+QByteArray DeviceEmulator::MaskSecrets(const QByteArray& frame, bool reply) const {
+  // Block 4 travels as item 4 of functions 100 (reply) and 101 (request); its
+  // data start at byte 6. Bytes 0-1 hold the (level-1) password, 6-7 the
+  // level-2 password of the 11-byte record.
+  if (frame.size() < 8 || U(frame, 3) != 4) return frame;
+  const uint8_t fn = U(frame, 1);
+  if (!((reply && fn == 100 && U(frame, 2) != 0) || (!reply && fn == 101))) return frame;
+  QByteArray masked = frame;
+  const int n = U(frame, 5);
+  for (int i : {0, 1, 6, 7}) {
+    if (i < n && 6 + i < masked.size() - 2) masked[6 + i] = static_cast<char>(0xFF);
+  }
+  return masked;
+}
+
 void DeviceEmulator::OnBytes(EmulatorChannel ch, QObject* source, const QByteArray& bytes) {
   Stream& st = streams_[source];
   if (!st.staleTimer) {
@@ -105,6 +125,11 @@ void DeviceEmulator::OnBytes(EmulatorChannel ch, QObject* source, const QByteArr
       if (it != streams_.end()) it->second.buffer.clear();
     });
   }
+  // Bytes after a pause while a frame is still incomplete may be a new request
+  // that follows a cut-off one: Frame() tries them on their own.
+  const qint64 now = clock_.elapsed();
+  if (!st.buffer.isEmpty() && now - st.lastArrivalMs >= kPauseMs) st.boundary = static_cast<int>(st.buffer.size());
+  st.lastArrivalMs = now;
   st.buffer += bytes;
   Frame(ch, source);
   if (st.buffer.isEmpty()) st.staleTimer->stop(); else st.staleTimer->start();
@@ -117,12 +142,45 @@ void DeviceEmulator::Frame(EmulatorChannel ch, QObject* source) {
     if (!len) return;  // wait for more bytes
     if (*len == 0 || (buf.size() >= *len && Crc(buf, *len - 2) != Word(buf.mid(*len - 1, 1) + buf.mid(*len - 2, 1), 0))) {
       buf.remove(0, 1);  // not a frame here: look one byte further
+      if (streams_[source].boundary > 0) --streams_[source].boundary;
       continue;
     }
-    if (buf.size() < *len) return;
+    if (buf.size() < *len) {
+      Stream& st = streams_[source];
+      if (st.boundary <= 0 || st.boundary >= buf.size()) return;
+      const QByteArray tail = buf.mid(st.boundary);
+      const auto tailLen = RequestLength(tail);
+      if (!tailLen) return;  // not enough of it yet
+      if (*tailLen != 0 && tail.size() >= *tailLen &&
+          Crc(tail, *tailLen - 2) == Word(tail.mid(*tailLen - 1, 1) + tail.mid(*tailLen - 2, 1), 0)) {
+        buf.remove(0, st.boundary);  // the cut-off frame is dropped, the whole one kept
+        st.boundary = -1;
+        continue;
+      }
+      if (*tailLen == 0 || tail.size() >= *tailLen) st.boundary = -1;
+      return;
+    }
+    streams_[source].boundary = -1;
     const QByteArray req = buf.left(*len);
     buf.remove(0, *len);
-    requests_.push_back({ch, req});
+    requests_.push_back({ch, MaskSecrets(req, false)});
+    if (!preFaults_.empty() && U(req, 0) == dev_.slaveId) {
+      int pauseMs = 0, splitAt = 0;
+      bool faulted = false;
+      const QByteArray out = HandleWithFault(req, &pauseMs, &splitAt, &faulted);
+      Q_EMIT RequestReceived();
+      if (!out.isEmpty()) {
+        replies_.push_back({ch, MaskSecrets(out, true)});
+        Write(ch, source, splitAt > 0 ? out.left(splitAt) : out);
+        if (splitAt > 0) {
+          QPointer<QObject> guard(source);
+          QTimer::singleShot(pauseMs, this, [this, ch, guard, rest = out.mid(splitAt)] {
+            if (guard) Write(ch, guard, rest);
+          });
+        }
+      }
+      continue;
+    }
     QByteArray reply = (U(req, 0) == dev_.slaveId) ? Answer(req) : QByteArray();
     if (ReplyHook && !reply.isEmpty()) reply = ReplyHook(req, reply);
     Q_EMIT RequestReceived();
@@ -135,7 +193,7 @@ void DeviceEmulator::Send(EmulatorChannel ch, QObject* source, const QByteArray&
   int splitAt = 0;
   const QByteArray out = ApplyFault(QByteArray(), reply, &pauseMs, &splitAt);
   if (out.isEmpty()) return;
-  replies_.push_back({ch, out});
+  replies_.push_back({ch, MaskSecrets(out, true)});
   if (splitAt <= 0) {
     Write(ch, source, out);
     return;
@@ -189,6 +247,25 @@ QByteArray DeviceEmulator::ApplyFault(const QByteArray&, const QByteArray& reply
       return r;
   }
   return r;
+}
+
+QByteArray DeviceEmulator::HandleWithFault(const QByteArray& req, int* pauseMs, int* splitAt, bool* faulted) {
+  // The reply the device would give, from a copy of its state that is thrown away.
+  const EmulatedDevice kept = dev_;
+  const auto cursor = readCursor_;
+  QByteArray reply = Answer(req);
+  dev_ = kept;
+  readCursor_ = cursor;
+  if (ReplyHook && !reply.isEmpty()) reply = ReplyHook(req, reply);
+  std::deque<Fault> later;
+  later.swap(faults_);
+  faults_.push_back(preFaults_.front());
+  if (preFaults_.front().remaining > 0 && --preFaults_.front().remaining == 0) preFaults_.pop_front();
+  faults_.back().remaining = 1;
+  const QByteArray out = reply.isEmpty() ? QByteArray() : ApplyFault(QByteArray(), reply, pauseMs, splitAt);
+  faults_.swap(later);
+  *faulted = true;
+  return out;
 }
 
 QByteArray DeviceEmulator::Exception(const QByteArray& req, uint8_t code) const {

@@ -6,6 +6,7 @@
 // is logged, and faults can be injected into the next replies.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -47,7 +48,7 @@ struct EmulatorFrame {
 struct EmulatedDevice {
   uint8_t slaveId = 1;
   int modelCode = 9;                            // reported by function 17 as two ASCII digits
-  QByteArray firmwareText = "FW 2.10  ";        // 9 characters, function 17 bytes 35..43
+  QByteArray firmwareText = "06.10.002";        // 9 characters, function 17 bytes 35..43
   QByteArray deviceText = "TRV-12RC ";          // 9 characters, item 1 bytes 6..14
   std::array<uint8_t, 5> infoBytes = {0, 0, 0x25, 0, 0};  // item 1 bytes 15..19; [2] = version 25
   QByteArray ladder = QByteArray(3000, 0);      // item 2
@@ -93,8 +94,14 @@ class DeviceEmulator : public QObject {
 
   // The fault applies to the next `count` replies (-1: every reply until cleared).
   void InjectFault(EmulatorFault fault, int count = 1, int param = 0);
-  void ClearFaults() { faults_.clear(); }
+  void ClearFaults() { faults_.clear(); preFaults_.clear(); }
+  // The fault applies instead of handling the next `count` requests: the
+  // device state stays as it was (a lost request for Silence), and any reply
+  // is the one the device would have given, faulted.
+  void InjectFaultBeforeHandling(EmulatorFault fault, int count = 1, int param = 0);
 
+  // The logs hold every frame with the password bytes of the configuration
+  // record (block 4) masked as 0xFF; the device state keeps the real bytes.
   const std::vector<EmulatorFrame>& Requests() const { return requests_; }
   const std::vector<EmulatorFrame>& Replies() const { return replies_; }
   void ClearLog() { requests_.clear(); replies_.clear(); }
@@ -122,6 +129,8 @@ class DeviceEmulator : public QObject {
   struct Stream {
     QByteArray buffer;
     QTimer* staleTimer = nullptr;
+    qint64 lastArrivalMs = 0;
+    int boundary = -1;  // where bytes began after a pause, while an earlier frame is incomplete
   };
   void OnBytes(EmulatorChannel ch, QObject* source, const QByteArray& bytes);
   void Frame(EmulatorChannel ch, QObject* source);
@@ -144,6 +153,10 @@ class DeviceEmulator : public QObject {
   std::vector<EmulatorFrame> requests_;
   std::vector<EmulatorFrame> replies_;
   std::map<uint8_t, int> readCursor_;  // next segment of a block read, per item
+  std::deque<Fault> preFaults_;        // faults instead of handling a request
+  QElapsedTimer clock_;
+  QByteArray MaskSecrets(const QByteArray& frame, bool reply) const;
+  QByteArray HandleWithFault(const QByteArray& request, int* pauseMs, int* splitAt, bool* faulted);
 };
 
 }  // namespace mirvane::test

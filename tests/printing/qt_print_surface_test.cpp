@@ -1,0 +1,71 @@
+// The printer surface on real paper sizes: the text size leaves room for 66
+// counted lines, the footer and a wrapped file name on A4 and on Letter, the
+// widest line fits across, and the short print's footer ends on its page.
+
+#include "printing/ShortPrint.h"
+#include "printing/TextPages.h"
+#include "printing/ui/QtPrinting.h"
+#include "printing_tools.h"
+#include "support/ProgramBuilder.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedPrompts.h"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+using namespace mirvane::testing;
+
+std::unique_ptr<QtPrintSurface> Open(QtPrinterAccess& printers, QPageSize::PageSizeId paper, PrintOrientation o) {
+  printers.configure = [paper](QPrinter& p) { p.setPageSize(QPageSize(paper)); };
+  QString error;
+  EXPECT_EQ(printers.ShowSetupDialog(o, &error), PrinterAccess::Outcome::Accepted);
+  std::unique_ptr<PrintSurface> s = printers.OpenDocument(o, &error);
+  return std::unique_ptr<QtPrintSurface>(dynamic_cast<QtPrintSurface*>(s.release()));
+}
+
+TEST(QtPrintSurface, TextPagesFitA4AndLetter) {
+  QTemporaryDir dir;
+  QtPrinterAccess printers;
+  printers.forcedPdf = dir.filePath(QStringLiteral("fit.pdf"));
+  for (auto paper : {QPageSize::A4, QPageSize::Letter}) {
+    std::unique_ptr<QtPrintSurface> s = Open(printers, paper, PrintOrientation::Portrait);
+    ASSERT_TRUE(s);
+    const QSizeF area = s->PrintableTwips();
+    // 66 counted lines, the 8 lines of the footer block and five file-name lines.
+    const int lines = 66 + 8 + static_cast<int>(FooterFileNameLines(QString(38 + 4 * 51, QLatin1Char('p'))).size());
+    EXPECT_LE(lines, kTextLinesPerSheet);
+    EXPECT_LE(s->metrics().line * lines, area.height()) << paper;
+    EXPECT_LE(4 * s->metrics().tab + 95 * s->metrics().underscore, area.width()) << paper;
+    EXPECT_LE(kFooterRuleX + 96 * s->metrics().underscore, area.width()) << paper;
+    EXPECT_GE(s->textPointSize(), 7.0) << "still readable";
+  }
+}
+
+TEST(QtPrintSurface, ShortFooterEndsOnItsPageOnLetter) {
+  QTemporaryDir dir;
+  QtPrinterAccess printers;
+  printers.forcedPdf = dir.filePath(QStringLiteral("short-letter.pdf"));
+  std::unique_ptr<QtPrintSurface> s = Open(printers, QPageSize::Letter, PrintOrientation::Portrait);
+  ASSERT_TRUE(s);
+  QString error;
+  const auto table = LoadGlyphTable(QDir(QStringLiteral(MIRVANE_TEST_DATA_DIR "/../../data")).filePath(PrintFontFileName()), &error);
+  ASSERT_TRUE(table) << error.toStdString();
+  ProgramData p;
+  p.ProgramTitle = QString(150, QLatin1Char('f'));  // four file-name lines
+  test::ScopedScriptedPrompts prompts;
+  PrintShortListing(*s, *table, p, 0, prompts);
+  s->EndDoc();
+  EXPECT_LE(s->textTop(), s->PrintableTwips().height());
+  EXPECT_EQ(ReadPdfInfo(printers.forcedPdf).pages, 1);
+}
+
+}  // namespace
+}  // namespace mirvane
