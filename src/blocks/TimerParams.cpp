@@ -149,7 +149,7 @@ bool IsPoint(QChar c, QChar sep) { return c == u'.' || c == sep; }
 
 }  // namespace
 
-QChar TimerModeGridLetter(int mode) { return QChar(u'A' + std::clamp(mode, 0, kTimerModes - 1)); }
+QChar TimerModeLetter(int mode) { return QChar(u'A' + std::clamp(mode, 0, kTimerModes - 1)); }
 
 QString TimerModeName(int mode, int languageOffset) {
   if (mode < 0 || mode >= kTimerModes) return QString();

@@ -26,7 +26,7 @@ constexpr int kTimerModes = 14;
 constexpr bool IsTwoPresetMode(int mode) { return mode >= 3 && mode <= 7; }
 
 // Mode m's letter (A..N), name in the language, picture key and description.
-QChar TimerModeGridLetter(int mode);
+QChar TimerModeLetter(int mode);
 QString TimerModeName(int mode, int languageOffset);
 QString TimerModeImageKey(int mode);
 QString TimerModeDescription(int mode);  // English only, as the device maker wrote them

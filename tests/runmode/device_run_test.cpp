@@ -161,6 +161,39 @@ TEST_F(DeviceRunTest, ASilentDeviceGivesOneMessageAndEndsTheRun) {
   EXPECT_TRUE(w->action("mnuSimulateWithPLC")->isEnabled());
 }
 
+TEST_F(DeviceRunTest, TheCommandsChecksRefuseBeforeAnyRun) {
+  struct Case {
+    const char* name;
+    std::function<void(test::EmulatedDevice&)> setUp;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"another model", [](test::EmulatedDevice& d) { d.SetModel(9); },
+       "Please select proper model from 'Configuration -> PLC Model' menu"},
+      {"firmware not 06", [](test::EmulatedDevice& d) { d.firmwareText = "05.10.002"; },
+       "The current software version does not support the connected device's firmware version."},
+      {"one character", [](test::EmulatedDevice& d) { d.firmwareText = "0        "; },
+       "The current software version does not support the connected device's firmware version."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    emu.device().SetModel(8);
+    emu.device().firmwareText = "06.10.002";
+    c.setUp(emu.device());
+    emu.ClearLog();
+    prompts.clear();
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    w->action("mnuSimulateWithPLC")->trigger();
+    ASSERT_EQ(prompts.shown().size(), 2u) << prompts.texts().join("|").toStdString();
+    EXPECT_TRUE(prompts.texts().at(1).startsWith(QLatin1String(c.message))) << prompts.texts().at(1).toStdString();
+    EXPECT_EQ(Frames({emu.device().slaveId, 100}), 0);  // no probe, no run
+    EXPECT_EQ(Frames({emu.device().slaveId, 2}), 0);
+    EXPECT_FALSE(host->panel());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the normal pointer on every way out
+    EXPECT_EQ(ctx.program.DeviceModelIndex, 8);
+  }
+}
+
 TEST_F(DeviceRunTest, NoToTheQuestionStartsNothing) {
   prompts.clear();
   prompts.QueueAnswer(PromptAnswer::No);

@@ -288,6 +288,7 @@ TEST_F(ParametersWindowTest, DoubleClickOpensTheRowsBlockDialog) {
   ASSERT_TRUE(Window());
   QTableWidget* timers = Window()->grid(kTabTimers);
   Window()->SetCurrentTab(kTabTimers);
+  test::Shot(*Window(), "parameters_static");
   Q_EMIT timers->cellDoubleClicked(0, 3);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], std::make_pair(static_cast<int>(BlockDialog::Timer), 2));

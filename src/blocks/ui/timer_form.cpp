@@ -158,7 +158,7 @@ timer_form::timer_form(AppContext& ctx, int timer, QWidget* parent)
   gd1->verticalHeader()->setDefaultSectionSize(std::max(12, (gd1->height() - 2) / kTimerModes));
   gd1->setColumnWidth(0, gd1->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 6);
   for (int m = 0; m < kTimerModes; ++m) {
-    auto* letter = new QTableWidgetItem(QString(TimerModeGridLetter(m)));
+    auto* letter = new QTableWidgetItem(QString(TimerModeLetter(m)));
     letter->setFlags(Qt::ItemIsEnabled);
     letter->setTextAlignment(Qt::AlignCenter);
     letter->setBackground(QColor(0xE8, 0xE8, 0xE8));
