@@ -324,11 +324,12 @@ TEST_F(ParametersWindowTest, FollowsARunAndClosesAtItsEnd) {
     UpdateBlockUsedFlags(ctx.program);
     I_O_form* panel = MainRunMode(w.get())->panel();
     QTest::mouseClick(panel->input(0), Qt::LeftButton);
-    QTest::qWait(30);
+    // A pass and a repaint must have run; on a loaded machine that takes a while.
+    for (int i = 0; i < 300 && Window()->CellText(kTabCounters, 0, 5) != "00001"; ++i) QTest::qWait(10);
     current = Window()->CellText(kTabCounters, 0, 5);
     input = Window()->CellText(kTabCounters, 0, 1);
     Window()->SetCurrentTab(kTabTimers);
-    QTest::qWait(30);
+    for (int i = 0; i < 300 && Window()->CellText(kTabTimers, 0, 0) != "T 1"; ++i) QTest::qWait(10);
     timerLabel = Window()->CellText(kTabTimers, 0, 0);
     test::Shot(*Window(), "parameters_running");
     w->action("mnuSimulationEnd")->trigger();

@@ -1,7 +1,7 @@
 // The string table in four languages: no gaps, access keys that stay unique
 // within each menu, and the main window's menus shown in each language.
 #include "model/Language.h"
-#include "shell/MenuTree.h"
+#include "commands/MenuTree.h"
 #include "shell/ui/frmMain.h"
 
 #include "platform/Paths.h"
