@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,22 @@ TEST_F(RunWindowTest, ARuleErrorIsRefusedOnceWithoutAPanel) {
   EXPECT_FALSE(ctx.RunMode);
   EXPECT_TRUE(Enabled("mnuSimulateWithPC"));
   EXPECT_TRUE(w->errorListSubWindow()->isVisible());
+}
+
+TEST_F(RunWindowTest, EnableEditMenusLocksTheMainWindowButAnalogAndWhatsNew) {
+  const bool analogBefore = Enabled("mnuAnalog");
+  host->EnableEditMenus(false);
+  for (const char* menu : {"mnuFile", "mnuEdit", "mnuView", "mnuConfig", "mnuSimulation", "mnuTransfer", "mnuOptionS",
+                           "mnuHelp"})
+    EXPECT_FALSE(Enabled(menu)) << menu;
+  EXPECT_EQ(Enabled("mnuAnalog"), analogBefore);
+  EXPECT_FALSE(w->toolbar()->isEnabled());
+  EXPECT_FALSE(form->gridArea()->isEnabled());
+  host->EnableEditMenus(true);
+  EXPECT_TRUE(Enabled("mnuFile"));
+  EXPECT_TRUE(Enabled("mnuHelp"));
+  EXPECT_TRUE(w->toolbar()->isEnabled());
+  EXPECT_TRUE(form->gridArea()->isEnabled());
 }
 
 }  // namespace
