@@ -95,7 +95,7 @@ TEST_F(RunWindowTest, WithPcRunsTheRungAndStopGivesTheEditorBack) {
     errorsHidden = !w->errorListSubWindow()->isVisible() && !w->toolboxSubWindow()->isVisible();
     panel->bar(0)->setValue(500);
     QTest::mouseClick(panel->input(0), Qt::LeftButton);
-    QTest::qWaitFor([&] { return panel->lamp(0)->on() && Back(kKindContact, 0) != kContactBack; }, 3000);
+    (void)QTest::qWaitFor([&] { return panel->lamp(0)->on() && Back(kKindContact, 0) != kContactBack; }, 3000);
     lampLit = panel->lamp(0)->on();
     cellsLit = Back(kKindContact, 0) != kContactBack && Back(kKindCoil, 0) != kCoilBack &&
                Back(kKindContact, 3) != kContactBack;
