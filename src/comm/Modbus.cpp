@@ -14,19 +14,22 @@
 namespace mirvane {
 namespace {
 
-constexpr int kMaxFrameBytes = 256;
 constexpr int kStopPollMs = 10;
 
 void Warn(const QString& text) { AppPrompts().Message(text, PromptIcon::Warning, PromptButtons::Ok, kProductTitle); }
 
 // The receive paths, the two timers and the wait of one transaction.
+// Neither path lets a peer hold the wait or grow the buffer for as long as it
+// sends: past the longest reply the protocol has the try ends as an overflow,
+// and the reply time-out bounds every try.
 class TransactionDriver {
  public:
   TransactionDriver(DeviceLink& link, int gapMs)
-      : link_(link), s_(link.state), ethernet_(link.state.EthernetLink) {
+      : link_(link), s_(link.state), ethernet_(link.state.EthernetLink),
+        gapMs_(FrameGapInterval(gapMs, link.settings.BaudText)) {
     gap_.setSingleShot(true);
     gap_.setTimerType(Qt::PreciseTimer);
-    gap_.setInterval(FrameGapInterval(gapMs, link.settings.BaudText));
+    gap_.setInterval(gapMs_);
     timeout_.setSingleShot(true);
     timeout_.setTimerType(Qt::PreciseTimer);
     stopPoll_.setInterval(kStopPollMs);
@@ -39,38 +42,60 @@ class TransactionDriver {
     });
     if (ethernet_) {
       // A TCP stream may split a reply. Data does not stop the time-out; the
-      // reply is whole when its bytes reach the length its header announces,
-      // or, when the header tells no length, carry a valid CRC or fall silent
-      // for one gap.
+      // reply is whole when its bytes reach the length its header announces
+      // or, when the header tells no length, carry a valid CRC. One gap of
+      // silence ends a reply that stays short of either.
       QObject::connect(&link.tcp, &LinkTransport::BytesArrived, &ctx_, [this] {
-        s_.EthRxBuffer += link_.tcp.ReadAll();
-        if (IsWholeReply(s_.EthRxBuffer)) {
+        if (!receiving_) return;  // a transaction nested in one of our steps reads its own reply
+        const QByteArray bytes = link_.tcp.ReadAll();
+        if (overflow_) return;
+        s_.EthRxBuffer += bytes.left(kMaxReplyBytes + 1 - s_.EthRxBuffer.size());
+        if (s_.EthRxBuffer.size() > kMaxReplyBytes) {
+          EndWithOverflow();
+        } else if (IsWholeReply(s_.EthRxBuffer)) {
           gap_.stop();
           s_.FrameComplete = true;
           loop_.quit();
-        } else if (ExpectedReplyLength(s_.EthRxBuffer)) {
-          gap_.stop();  // the header tells the length: wait for it (bounded by the time-out)
         } else {
           gap_.start();
         }
       });
       QObject::connect(&gap_, &QTimer::timeout, &ctx_, [this] {
-        if (!s_.EthRxBuffer.isEmpty()) {
+        if (receiving_ && !s_.EthRxBuffer.isEmpty()) {
           s_.FrameComplete = true;
           loop_.quit();
         }
       });
     } else {
-      // Once the first byte is in, only the silence gap ends the wait.
+      // A reply is whole after one gap of silence. From its first byte on the
+      // reply time-out runs afresh (one gap longer, so a reply that started in
+      // time can still end in silence): a port that never falls silent fails
+      // the try there.
       QObject::connect(&link.serial, &LinkTransport::BytesArrived, &ctx_, [this] {
-        timeout_.stop();
+        if (!receiving_) return;
+        const QByteArray bytes = link_.serial.ReadAll();
+        if (overflow_ || bytes.isEmpty()) return;
+        if (rx_.isEmpty()) {
+          timeout_.stop();
+          timeout_.start(tryMs_ + gapMs_);
+        }
+        rx_ += bytes.left(kMaxReplyBytes + 1 - rx_.size());
+        if (rx_.size() > kMaxReplyBytes) {
+          EndWithOverflow();
+          return;
+        }
         gap_.start();
       });
       QObject::connect(&gap_, &QTimer::timeout, &ctx_, [this] {
-        if (!link_.serial.IsOpen()) return;
-        const QByteArray bytes = link_.serial.ReadAll();
-        if (!bytes.isEmpty()) s_.SerialRxBuffer = bytes;
+        if (!receiving_ || !link_.serial.IsOpen() || overflow_) return;
+        rx_ += link_.serial.ReadAll().left(kMaxReplyBytes + 1 - rx_.size());
+        if (rx_.size() > kMaxReplyBytes) {
+          EndWithOverflow();
+          return;
+        }
+        if (!rx_.isEmpty()) s_.SerialRxBuffer = rx_;
         if (!s_.SerialRxBuffer.isEmpty()) {
+          timeout_.stop();
           s_.FrameComplete = true;
           loop_.quit();
         }
@@ -85,9 +110,11 @@ class TransactionDriver {
 
   int Send(const QByteArray& query, int timeoutMs) {
     const QByteArray tx = query;
+    tryMs_ = timeoutMs;
     if (ethernet_) {
       if (!link_.tcp.IsOpen()) return kLinkRefused;
       link_.tcp.Discard();  // a late reply to an earlier query is not this query's reply
+      overflow_ = false;
       if (!link_.tcp.Write(tx)) {
         Warn(link_.tcp.ErrorText());
         return kLinkRefused;
@@ -95,8 +122,14 @@ class TransactionDriver {
     } else {
       // Every try re-opens the port, which also drops stale input.
       CloseCommPort(link_);
-      if (!OpenCommPort(link_)) return kLinkRefused;
+      if (!OpenCommPort(link_)) {
+        openFailure_ = link_.serial.ErrorText();
+        return kLinkRefused;
+      }
+      openFailure_.clear();
       link_.serial.Discard();
+      overflow_ = false;
+      rx_.clear();
       if (!link_.serial.Write(tx)) {
         Warn(link_.serial.ErrorText());
         return kLinkRefused;
@@ -105,6 +138,7 @@ class TransactionDriver {
     timeout_.stop();
     s_.ReplyTimeout = false;
     timeout_.start(timeoutMs);
+    receiving_ = true;
     return kLinkOk;
   }
 
@@ -116,16 +150,18 @@ class TransactionDriver {
     gap_.stop();
     s_.WaitActive = true;
     stopPoll_.start();
-    while (!s_.FrameComplete && !link_.StopRequest && !s_.ReplyTimeout) loop_.exec();
+    while (!s_.FrameComplete && !overflow_ && !link_.StopRequest && !s_.ReplyTimeout) loop_.exec();
     stopPoll_.stop();
     s_.WaitActive = false;
-    if (!s_.FrameComplete) return link_.StopRequest ? kLinkStopped : kLinkTimeout;
-    s_.FrameComplete = false;
-    const QByteArray& rx = ethernet_ ? s_.EthRxBuffer : s_.SerialRxBuffer;
-    if (rx.size() > kMaxFrameBytes) {
+    receiving_ = false;
+    gap_.stop();
+    if (overflow_) {
       Warn(QStringLiteral("Overflow"));
       return kLinkRefused;
     }
+    if (!s_.FrameComplete) return link_.StopRequest ? kLinkStopped : kLinkTimeout;
+    s_.FrameComplete = false;
+    const QByteArray& rx = ethernet_ ? s_.EthRxBuffer : s_.SerialRxBuffer;
     if (rx.size() == 1) return kLinkOneByte;
     reply = rx;
     return kLinkOk;
@@ -133,10 +169,27 @@ class TransactionDriver {
 
   void StopTimeout() { timeout_.stop(); }
 
+  // Why the serial port did not open on the last try; empty when it did.
+  const QString& OpenFailure() const { return openFailure_; }
+
  private:
+  // More bytes than any reply can have: the try is over, whatever follows.
+  void EndWithOverflow() {
+    overflow_ = true;
+    gap_.stop();
+    timeout_.stop();
+    loop_.quit();
+  }
+
   DeviceLink& link_;
   LinkState& s_;
   bool ethernet_;
+  int gapMs_;
+  int tryMs_ = 0;
+  bool receiving_ = false;  // from a sent query to the end of its wait
+  bool overflow_ = false;
+  QByteArray rx_;  // serial bytes of the reply being received
+  QString openFailure_;
   QObject ctx_;
   QEventLoop loop_;
   QTimer gap_;
@@ -181,11 +234,16 @@ bool ExecuteTransaction(DeviceLink& link, QByteArray& query, QByteArray& reply, 
         QThread::msleep(static_cast<unsigned long>(step.ms));
         step = engine.Resume();
         break;
-      case LinkAction::Message:
+      case LinkAction::Message: {
         driver.StopTimeout();
-        AppPrompts().Message(step.text, step.icon, PromptButtons::Ok, kProductTitle);
+        // When the port itself would not open, say which port and why first.
+        const bool notOpened = !link.state.EthernetLink && !driver.OpenFailure().isEmpty() &&
+                               link.state.LastTryCode == kLinkRefused;
+        AppPrompts().Message(notOpened ? driver.OpenFailure() + QStringLiteral("\r\n\r\n") + step.text : step.text,
+                             step.icon, PromptButtons::Ok, kProductTitle);
         step = engine.Resume();
         break;
+      }
       case LinkAction::ShowCommErrorDialog:
         driver.StopTimeout();
         if (link.ShowCommErrorDialog) link.ShowCommErrorDialog();

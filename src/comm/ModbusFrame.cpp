@@ -64,6 +64,7 @@ std::optional<int> ExpectedReplyLength(const QByteArray& bytes) {
 
 bool IsWholeReply(const QByteArray& bytes) {
   if (const auto len = ExpectedReplyLength(bytes)) return bytes.size() >= *len;
+  if (bytes.size() < kMinReplyBytes || bytes.size() > kMaxReplyBytes) return false;
   return HasValidCrc(bytes);
 }
 

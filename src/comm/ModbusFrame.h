@@ -22,6 +22,11 @@ enum LinkCode : int {
 
 inline constexpr uint8_t kRefusalFunction = 0xE4;  // exception form of device function 100
 
+// The longest reply the protocol has; a receive buffer never holds more.
+inline constexpr int kMaxReplyBytes = 256;
+// The shortest: address, function and CRC.
+inline constexpr int kMinReplyBytes = 4;
+
 // 7 (fewer than 4 bytes), 6 (CRC wrong) or 0. Leaves the computed CRC in the
 // last two bytes of `reply`.
 int CheckCrc(QByteArray& reply);
@@ -36,7 +41,8 @@ int CheckResponse(QByteArray& reply, QByteArray& query);
 std::optional<int> ExpectedReplyLength(const QByteArray& bytes);
 
 // True when `bytes` hold a whole reply: the length its header announces, or,
-// for a frame whose length the header does not tell, a valid CRC.
+// for a frame whose length the header does not tell, a valid CRC (looked at
+// only while the bytes could be one frame, kMinReplyBytes..kMaxReplyBytes).
 bool IsWholeReply(const QByteArray& bytes);
 
 // The silence gap in ms at `baudText` for a gap of `gapMs` at 9600 baud:

@@ -33,9 +33,12 @@ bool CheckPortReady(DeviceLink& link) {
   if ((s.CommPort & kCommPortUsbFlag) == 0) {
     // Test-open the COM port and leave it closed.
     const bool opened = OpenCommPort(link);
+    const QString why = opened ? QString() : link.serial.ErrorText();
     CloseCommPort(link);
     if (!opened) {
-      Show(SerialFailureText(), PromptIcon::Critical);
+      // Which port and why, before the general advice.
+      Show(why.isEmpty() ? SerialFailureText() : why + QStringLiteral("\r\n\r\n") + SerialFailureText(),
+           PromptIcon::Critical);
       return false;
     }
     return true;

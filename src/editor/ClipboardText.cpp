@@ -128,59 +128,61 @@ std::optional<int> ClipboardNumber(const QString& field) {
 
 ClipboardReadResult ReadClipboardText(const QString& text, ClipboardForm form) {
   ClipboardReadResult r;
+  // Larger than anything we write: not ours, and not worth a search.
+  if (text.size() > kMaxClipboardTextLength) return r;
   const QString marker = kMarker + (form == ClipboardForm::Line ? kLineForm : kElementForm);
   if (!text.contains(marker)) return r;
   // From the marker's closing blank on, whatever stands before the marker.
   const QString rest = TrimBlanks(text.mid(marker.size() - 1));
 
+  auto fail = [&r](const QString& why) {
+    r.status = ClipboardReadStatus::Failure;
+    r.failure = why;
+    return r;
+  };
+  const QString invalidCall = QStringLiteral("Invalid procedure call or argument");
+  const QString overflow = QStringLiteral("Overflow");
+
   const qsizetype countAt = rest.indexOf(kCountKey);
   if (countAt < 0) return r;
   const qsizetype countStart = countAt + kCountKey.size();
   const qsizetype countEnd = rest.indexOf(u',', countStart);
-  if (countEnd < 0) {
-    r.status = ClipboardReadStatus::Failure;
-    r.failure = QStringLiteral("Invalid procedure call or argument");
-    return r;
-  }
+  if (countEnd < 0) return fail(invalidCall);
   const std::optional<int> count = ClipboardNumber(rest.mid(countStart, countEnd - countStart));
-  if (!count) {
-    r.status = ClipboardReadStatus::Failure;
-    r.failure = QStringLiteral("Overflow");
-    return r;
-  }
+  if (!count) return fail(overflow);
   r.fields.count = *count;
 
-  for (int k = 0; k < r.fields.count; ++k) {
+  // Only the fields a paste uses are read: the twelve numbers and, for a
+  // line, the last field as its comment. A count may announce thousands of
+  // fields; each key is searched from the one before, never from the start.
+  qsizetype from = 0;
+  auto findKey = [&rest, &from](int k) -> qsizetype {
     const QString key = FieldKey(k);
-    const qsizetype at = rest.indexOf(key);
-    if (at < 0) {
-      r.status = ClipboardReadStatus::NotOurs;
-      return r;
-    }
-    const qsizetype start = at + key.size();
+    const qsizetype at = rest.indexOf(key, from);
+    if (at < 0) return -1;
+    from = at + key.size();
+    return from;
+  };
+  const int numbers = std::min(r.fields.count, 12);
+  for (int k = 0; k < numbers; ++k) {
+    const qsizetype start = findKey(k);
+    if (start < 0) return r;  // NotOurs
     QString value;
     if (k == r.fields.count - 1) {
       value = rest.mid(start);
     } else {
       const qsizetype end = rest.indexOf(u',', start);
-      if (end < 0) {
-        r.status = ClipboardReadStatus::Failure;
-        r.failure = QStringLiteral("Invalid procedure call or argument");
-        return r;
-      }
+      if (end < 0) return fail(invalidCall);
       value = rest.mid(start, end - start);
     }
-    if (k < 12) {
-      const std::optional<int> v = ClipboardNumber(value);
-      if (!v) {
-        r.status = ClipboardReadStatus::Failure;
-        r.failure = QStringLiteral("Overflow");
-        return r;
-      }
-      r.fields.numbers[static_cast<size_t>(k)] = *v;
-    } else {
-      r.fields.comment = value;
-    }
+    const std::optional<int> v = ClipboardNumber(value);
+    if (!v) return fail(overflow);
+    r.fields.numbers[static_cast<size_t>(k)] = *v;
+  }
+  if (form == ClipboardForm::Line && r.fields.count >= 13) {
+    const qsizetype start = findKey(r.fields.count - 1);
+    if (start < 0) return r;  // NotOurs
+    r.fields.comment = rest.mid(start);
   }
   r.status = ClipboardReadStatus::Read;
   return r;
@@ -317,6 +319,9 @@ bool PasteFromText(ProgramData& p, int line, int selectedCell, int selectedCellK
 }
 
 QByteArray ClipboardBytes(const QString& text) { return ToCp1252(text); }
-QString ClipboardTextOfBytes(const QByteArray& bytes) { return FromCp1252(bytes); }
+QString ClipboardTextOfBytes(const QByteArray& bytes) {
+  if (bytes.size() > kMaxClipboardTextLength) return QString();  // one byte per character
+  return FromCp1252(bytes);
+}
 
 }  // namespace mirvane

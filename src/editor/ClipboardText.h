@@ -20,6 +20,11 @@ inline const QString kClipboardTextMime = QStringLiteral("application/x-mirvane-
 
 enum class ClipboardForm { Line, Element };
 
+// No text we write comes near this: a line with the longest comment the
+// editor keeps is under 1,000 characters. A longer entry is refused before
+// it is read.
+inline constexpr qsizetype kMaxClipboardTextLength = 64 * 1024;
+
 // The text of line `line` (cells line x 12 .. +11, comment when not empty).
 // With `cut` the cells become 128 and the comment empty afterwards; no block
 // is cleaned up and nothing is redrawn.
@@ -49,6 +54,8 @@ struct ClipboardReadResult {
   QString failure;  // description for ClipboardReadStatus::Failure
 };
 
+// Reads the numbers 0..11 and, in the line form, the comment; fields a paste
+// does not use are skipped. A text over kMaxClipboardTextLength is NotOurs.
 ClipboardReadResult ReadClipboardText(const QString& text, ClipboardForm form);
 
 // The numeric reading of a field: leading blanks skipped, the longest number
@@ -117,7 +124,8 @@ bool PasteFromText(ProgramData& p, int line, int selectedCell, int selectedCellK
                    bool element, PasteHooks& hooks, Prompts& prompts);
 
 // The bytes of the clipboard entry and back: Windows-1252, as the program's
-// texts are everywhere else.
+// texts are everywhere else. An entry over kMaxClipboardTextLength bytes
+// reads as an empty text.
 QByteArray ClipboardBytes(const QString& text);
 QString ClipboardTextOfBytes(const QByteArray& bytes);
 

@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace mirvane {
 
 SerialSettings ParseSerialSettingsText(const QString& text) {
@@ -24,6 +27,55 @@ SerialSettings ParseSerialSettingsText(const QString& text) {
   s.stopBits = stop;
   return s;
 }
+
+SerialOpenCause SerialOpenCauseOfErrno(int error) {
+  switch (error) {
+    case ENOENT: case ENODEV: case ENXIO: case ENOTDIR: return SerialOpenCause::NotFound;
+    case EACCES: case EPERM: case EROFS: return SerialOpenCause::PermissionDenied;
+    case EBUSY: return SerialOpenCause::Busy;
+    default: return SerialOpenCause::Other;
+  }
+}
+
+QString SerialOpenFailureText(const QString& path, SerialOpenCause cause, const QString& detail) {
+  const QString head = QStringLiteral("The serial port %1 could not be opened: ").arg(path);
+  switch (cause) {
+    case SerialOpenCause::NotFound:
+      return head + QStringLiteral("it does not exist.\r\nCheck that the cable is plugged in and that the port "
+                                   "number is the right one.");
+    case SerialOpenCause::PermissionDenied:
+      return head + QStringLiteral("permission denied.\r\nOn Linux, serial ports are open to the members of the "
+                                   "\"dialout\" group: add your user to it (sudo usermod -aG dialout $USER), then "
+                                   "log out and in again.");
+    case SerialOpenCause::Busy:
+      return head + QStringLiteral("it is busy.\r\nAnother program holds the port; close that program and try "
+                                   "again.");
+    case SerialOpenCause::Other: break;
+  }
+  QString why = detail.trimmed();
+  if (why.isEmpty()) why = QStringLiteral("unknown error");
+  if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
+  return head + why;
+}
+
+namespace {
+
+// The cause of a failed QSerialPort::open. The access check comes first:
+// Qt reports a lock held by another program as a permission error too.
+SerialOpenCause CauseOfFailedOpen(const QString& path, QSerialPort::SerialPortError error) {
+  const QByteArray native = path.toLocal8Bit();
+  if (::euidaccess(native.constData(), R_OK | W_OK) != 0) {
+    const SerialOpenCause c = SerialOpenCauseOfErrno(errno);
+    if (c != SerialOpenCause::Other) return c;
+  }
+  switch (error) {
+    case QSerialPort::DeviceNotFoundError: return SerialOpenCause::NotFound;
+    case QSerialPort::PermissionError: return SerialOpenCause::Busy;
+    default: return SerialOpenCause::Other;
+  }
+}
+
+}  // namespace
 
 SerialTransport::SerialTransport(QObject* parent) : SerialLinkPort(parent) {
   settings_ = ParseSerialSettingsText(QStringLiteral("9600,N,8,1"));
@@ -49,7 +101,7 @@ bool SerialTransport::Open() {
   }
   port_.setPortName(path);
   if (!port_.open(QIODevice::ReadWrite)) {
-    error_ = port_.errorString();
+    error_ = SerialOpenFailureText(path, CauseOfFailedOpen(path, port_.error()), port_.errorString());
     return false;
   }
   const bool set =
@@ -61,7 +113,7 @@ bool SerialTransport::Open() {
       port_.setStopBits(settings_.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
       port_.setFlowControl(QSerialPort::NoFlowControl);
   if (!set) {
-    error_ = port_.errorString();
+    error_ = SerialOpenFailureText(path, SerialOpenCause::Other, port_.errorString());
     port_.close();
     return false;
   }

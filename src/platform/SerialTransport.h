@@ -7,6 +7,16 @@
 
 namespace mirvane {
 
+// Why a serial port would not open, as far as the user can act on it.
+enum class SerialOpenCause { NotFound, PermissionDenied, Busy, Other };
+
+// The cause behind a failed open(2) of a device file.
+SerialOpenCause SerialOpenCauseOfErrno(int error);
+
+// The text shown when the port at `path` cannot be opened; `detail` is the
+// system's own wording, used for causes without a text of their own.
+QString SerialOpenFailureText(const QString& path, SerialOpenCause cause, const QString& detail = QString());
+
 class SerialTransport final : public SerialLinkPort {
   Q_OBJECT
  public:
@@ -19,6 +29,7 @@ class SerialTransport final : public SerialLinkPort {
   bool Write(const QByteArray& bytes) override;
   QByteArray ReadAll() override;
   void Discard() override;
+  // After a failed Open: the port's path and the cause; empty otherwise.
   QString ErrorText() const override { return error_; }
 
   void SetPortNumber(int comNumber) override { comNumber_ = comNumber; }

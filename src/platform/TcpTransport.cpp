@@ -3,6 +3,8 @@
 namespace mirvane {
 
 TcpTransport::TcpTransport(QObject* parent) : LinkTransport(parent) {
+  // A peer that keeps sending waits in the kernel's buffers, not in ours.
+  socket_.setReadBufferSize(kReadBufferBytes);
   connect(&socket_, &QTcpSocket::readyRead, this, &LinkTransport::BytesArrived);
   connect(&socket_, &QTcpSocket::connected, this, &TcpTransport::Connected);
   connect(&socket_, &QTcpSocket::errorOccurred, this, &TcpTransport::SocketError);
@@ -19,6 +21,11 @@ bool TcpTransport::IsConnecting() const {
 }
 
 void TcpTransport::Close() { socket_.abort(); }
+
+void TcpTransport::Discard() {
+  socket_.readAll();
+  for (int i = 0; i < kDiscardRounds && socket_.waitForReadyRead(0); ++i) socket_.readAll();
+}
 
 bool TcpTransport::Write(const QByteArray& bytes) {
   if (!IsOpen()) return false;

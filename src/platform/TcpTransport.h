@@ -10,6 +10,10 @@ namespace mirvane {
 class TcpTransport final : public LinkTransport {
   Q_OBJECT
  public:
+  // Most bytes held on our side at once; far more than the longest reply.
+  static constexpr qint64 kReadBufferBytes = 4096;
+  static constexpr int kDiscardRounds = 256;
+
   explicit TcpTransport(QObject* parent = nullptr);
 
   // Starts connecting (local port chosen by the system); the outcome comes as
@@ -22,7 +26,9 @@ class TcpTransport final : public LinkTransport {
   bool IsOpen() const override { return socket_.state() == QAbstractSocket::ConnectedState; }
   bool Write(const QByteArray& bytes) override;
   QByteArray ReadAll() override { return socket_.readAll(); }
-  void Discard() override { socket_.readAll(); }
+  // Drops what the peer has sent so far, also what still waits in the
+  // system's buffers (at most kDiscardRounds buffers full).
+  void Discard() override;
   QString ErrorText() const override { return socket_.errorString(); }
 
  Q_SIGNALS:

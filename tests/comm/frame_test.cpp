@@ -123,6 +123,16 @@ TEST(ReplyTest, WholeReplyByLengthOrCrc) {
   const QByteArray refusal = WithCrc({0x01, 0xE4, 1, 14, 0, 4, 3, 9, 7, 2});
   EXPECT_FALSE(IsWholeReply(refusal.left(7)));
   EXPECT_TRUE(IsWholeReply(refusal));
+  // The CRC only counts while the bytes could be one frame.
+  QByteArray longest(kMaxReplyBytes - 2, '\x55');
+  longest[1] = static_cast<char>(101);
+  QByteArray withCrc = longest + QByteArray(2, '\0');
+  AppendCrc(withCrc);
+  EXPECT_TRUE(IsWholeReply(withCrc));
+  QByteArray tooLong = QByteArray(1, '\x55') + longest + QByteArray(2, '\0');
+  AppendCrc(tooLong);
+  EXPECT_TRUE(HasValidCrc(tooLong));
+  EXPECT_FALSE(IsWholeReply(tooLong));
 }
 
 TEST(FrameGap, ScaledByBaud) {

@@ -4,6 +4,8 @@
 #include "comm/ModbusFrame.h"
 #include "comm/TransactionEngine.h"
 
+#include <QElapsedTimer>
+
 namespace mirvane::test {
 namespace {
 
@@ -149,7 +151,10 @@ TEST_F(LinkPty, MissingPortCountsAsNotSentThreeTimes) {
   QByteArray q = Query({1, 100, 0, 6, 0, 0});
   QByteArray reply;
   EXPECT_FALSE(ExecuteTransaction(link, q, reply, timing.FrameGapMs));
-  ASSERT_EQ(prompts.texts(), QStringList{SerialFailureText()});
+  // The failure names the port and why it did not open.
+  ASSERT_EQ(prompts.texts(),
+            QStringList{SerialOpenFailureText(QStringLiteral("/nonexistent/tty"), SerialOpenCause::NotFound) +
+                        QStringLiteral("\r\n\r\n") + SerialFailureText()});
   EXPECT_TRUE(stop);
 }
 
@@ -204,6 +209,50 @@ TEST_F(LinkPty, CompatibilityRefusalRetriesWithTheDevicesValues) {
   ASSERT_EQ(emu.Requests().size(), 2u);
   EXPECT_EQ(emu.Requests()[1].bytes.mid(6, 4).toHex(' '), "03 09 02 02");
   EXPECT_EQ(reply.mid(5, 5).toHex(' '), "04 03 09 02 02");
+}
+
+// A port that never falls silent: one byte every 10 ms for as long as the
+// test lets it. Each try ends about one reply time-out after its first byte,
+// the transaction fails with the link's own text, and the next one works.
+TEST_F(LinkPty, EndlessByteStreamFailsEachTryAfterOneTimeOut) {
+  emu.InjectFault(EmulatorFault::Stream, -1, 10);
+  QTimer::singleShot(20000, &emu, [this] { emu.ClearFaults(); });  // a hung wait fails instead of hanging
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(Exchange(Query({1, 100, 0, 6, 0, 0})));
+  const qint64 ms = clock.elapsed();
+  EXPECT_EQ(emu.Requests().size(), 3u);
+  EXPECT_EQ(prompts.texts(), QStringList{SerialFailureText()});
+  EXPECT_EQ(state.LastTryCode, kLinkTimeout);
+  EXPECT_TRUE(stop);
+  EXPECT_GE(ms, 3 * timing.ReplyTimeoutMs);
+  EXPECT_LT(ms, 3 * (timing.ReplyTimeoutMs + 4 * timing.FrameGapMs) + 1000);
+
+  emu.ClearFaults();
+  emu.ClearLog();
+  prompts.clear();
+  QByteArray reply;
+  EXPECT_TRUE(Exchange(Query({1, 100, 0, 6, 0, 0}), &reply));
+  EXPECT_EQ(emu.Requests().size(), 1u);
+  EXPECT_EQ(reply.mid(6, 3).toHex(' '), "07 05 09");
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+// A stream fast enough to pass the longest reply within the time-out ends
+// the try there, as the overflow a too long reply is.
+TEST_F(LinkPty, FastByteStreamEndsTheTryAtTheLongestReply) {
+  timing.ReplyTimeoutMs = 5000;
+  emu.InjectFault(EmulatorFault::Stream, -1, 1);
+  QTimer::singleShot(30000, &emu, [this] { emu.ClearFaults(); });
+  EXPECT_FALSE(Exchange(Query({1, 100, 0, 6, 0, 0})));
+  EXPECT_EQ(emu.Requests().size(), 3u);
+  EXPECT_EQ(state.LastTryCode, kLinkRefused);
+  EXPECT_EQ(prompts.texts(), (QStringList{QStringLiteral("Overflow"), QStringLiteral("Overflow"),
+                                          QStringLiteral("Overflow"), SerialFailureText()}));
+  emu.ClearFaults();
+  prompts.clear();
+  EXPECT_TRUE(Exchange(Query({1, 100, 0, 6, 0, 0})));
+  EXPECT_TRUE(prompts.shown().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "comm/ModbusFrame.h"
 #include "comm/TransactionEngine.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 
 #include <arpa/inet.h>
@@ -12,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 namespace mirvane::test {
@@ -37,26 +39,111 @@ TEST_F(LinkTcp, RequestsSucceed) {
   EXPECT_TRUE(prompts.shown().empty());
 }
 
-// A reply that arrives in two TCP segments is one frame: taken by the length
-// its header announces however late the rest comes, and, for a reply whose
-// header tells no length, by its CRC or a short silence.
-TEST_F(LinkTcp, ReplySplitOverTwoWritesIsTakenWhole) {
-  timing.FrameGapMs = 100;
+// A reply that arrives in two TCP segments is one frame when the rest comes
+// within a gap: taken by the length its header announces or, for a reply
+// whose header tells no length, by its CRC.
+TEST_F(LinkTcp, ReplySplitWithinAGapIsTakenWhole) {
+  timing.FrameGapMs = 150;
   timing.ReplyTimeoutMs = 2000;
   UseTcp();
-  struct Case { QByteArray query; int delayMs; };
-  const int late = 250;  // well past the gap
-  const int soon = 10;   // well within it
-  const Case cases[] = {{Query({1, 3, 0x03, 0xE8, 0, 4}), late}, {Query({1, 100, 0, 1, 0, 0}), late},
-                        {Query({1, 17}), late}, {Query({1, 101, 0, 9, 0, 1, 3}), soon}, {Query({1, 102}), soon}};
-  for (const Case& c : cases) {
+  const QByteArray queries[] = {Query({1, 3, 0x03, 0xE8, 0, 4}), Query({1, 100, 0, 1, 0, 0}), Query({1, 17}),
+                                Query({1, 101, 0, 9, 0, 1, 3}), Query({1, 102})};
+  for (const QByteArray& q : queries) {
     emu.ClearLog();
-    emu.InjectFault(EmulatorFault::SplitWrite, 1, c.delayMs);
+    emu.InjectFault(EmulatorFault::SplitWrite, 1, 10);
     QByteArray reply;
-    EXPECT_TRUE(Exchange(c.query, &reply)) << c.query.toHex(' ').constData();
-    EXPECT_EQ(emu.Requests().size(), 1u) << c.query.toHex(' ').constData();
+    EXPECT_TRUE(Exchange(q, &reply)) << q.toHex(' ').constData();
+    EXPECT_EQ(emu.Requests().size(), 1u) << q.toHex(' ').constData();
     EXPECT_EQ(reply, emu.Replies().back().bytes);
   }
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+// A reply that stays short of the length its header announces ends after one
+// gap of silence, fails its test and is tried again: a short reply never
+// holds the link for the whole reply time-out.
+TEST_F(LinkTcp, ShortReplyEndsAfterOneGapAndIsTriedAgain) {
+  timing.FrameGapMs = 50;
+  timing.ReplyTimeoutMs = 3000;
+  UseTcp();
+  int cut = 0;  // replies still to cut short
+  emu.ReplyHook = [&cut](const QByteArray&, const QByteArray& reply) {
+    if (cut == 0) return reply;
+    if (cut > 0) --cut;
+    return reply.left(reply.size() - 3);
+  };
+  struct Case {
+    QByteArray query;
+    int cut;
+    bool ok;
+    int requests;
+  };
+  const Case cases[] = {
+      {Query({1, 3, 0x03, 0xE8, 0, 4}), -1, false, 3},  // every reply short: the invalid-reply text
+      {Query({1, 100, 0, 1, 0, 0}), -1, false, 3},
+      {Query({1, 100, 4, 2, 1, 0}), 1, true, 2},  // one short segment, then the repeat is whole
+      {Query({1, 100, 1, 2, 2, 0}), 1, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query.toHex(' ').constData());
+    emu.ClearLog();
+    prompts.clear();
+    cut = c.cut;
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray reply;
+    EXPECT_EQ(Exchange(c.query, &reply, true), c.ok);
+    EXPECT_LT(clock.elapsed(), timing.ReplyTimeoutMs);  // three gaps, not three time-outs
+    EXPECT_EQ(static_cast<int>(emu.Requests().size()), c.requests);
+    if (c.ok) {
+      EXPECT_TRUE(prompts.shown().empty());
+      EXPECT_EQ(reply, emu.Replies().back().bytes);
+    } else {
+      EXPECT_EQ(prompts.texts(), QStringList{InvalidResponseText()});
+    }
+  }
+}
+
+// A peer that keeps sending: the buffer never holds more than one byte past
+// the longest reply, and each try ends by the reply time-out at the latest.
+TEST_F(LinkTcp, PeerThatKeepsSendingIsBounded) {
+  UseTcp();
+  struct Case {
+    const char* name;
+    std::function<void()> arm;
+    int code;
+    QStringList texts;
+  };
+  const QString overflow = QStringLiteral("Overflow");
+  const Case cases[] = {
+      {"a byte every 10 ms", [this] { emu.InjectFault(EmulatorFault::Stream, -1, 10); }, kLinkTimeout,
+       {EthernetFailureText()}},
+      {"64 KB at once",
+       [this] {
+         emu.ReplyHook = [](const QByteArray&, const QByteArray&) { return QByteArray(64 * 1024, '\x55'); };
+       },
+       kLinkRefused, {overflow, overflow, overflow, EthernetFailureText()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    emu.ClearFaults();
+    emu.ReplyHook = nullptr;
+    emu.ClearLog();
+    prompts.clear();
+    c.arm();
+    QTimer::singleShot(20000, &emu, [this] { emu.ClearFaults(); });
+    EXPECT_FALSE(Exchange(Query({1, 100, 0, 6, 0, 0})));
+    EXPECT_EQ(emu.Requests().size(), 3u);
+    EXPECT_EQ(state.LastTryCode, c.code);
+    EXPECT_EQ(prompts.texts(), c.texts);
+    EXPECT_LE(state.EthRxBuffer.size(), kMaxReplyBytes + 1);
+  }
+  emu.ClearFaults();
+  emu.ReplyHook = nullptr;
+  prompts.clear();
+  QByteArray reply;
+  EXPECT_TRUE(Exchange(Query({1, 100, 0, 6, 0, 0}), &reply));
+  EXPECT_EQ(reply.mid(6, 3).toHex(' '), "07 05 09");
   EXPECT_TRUE(prompts.shown().empty());
 }
 

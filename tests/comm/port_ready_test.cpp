@@ -34,7 +34,8 @@ TEST_F(PortReady, NoLinkChosenAsksForOneAndTestsTheChoice) {
   settings.CommPort = 0;
   EXPECT_FALSE(CheckPortReady(link));
   ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_EQ(prompts.shown()[0].text, SerialFailureText());
+  EXPECT_TRUE(prompts.shown()[0].text.startsWith(QStringLiteral("The serial port /dev/ttyS8 could not be opened: ")));
+  EXPECT_TRUE(prompts.shown()[0].text.endsWith(SerialFailureText()));
   EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
 }
 
@@ -52,7 +53,10 @@ TEST_F(PortReady, ComPortIsTestOpenedAndLeftClosed) {
   qputenv("MIRVANE_COM7", "/nonexistent/tty");
   EXPECT_FALSE(CheckPortReady(link));
   EXPECT_FALSE(serial.IsOpen());
-  EXPECT_EQ(prompts.texts(), QStringList{SerialFailureText()});
+  // Which port and why, then the general advice.
+  EXPECT_EQ(prompts.texts(),
+            QStringList{SerialOpenFailureText(QStringLiteral("/nonexistent/tty"), SerialOpenCause::NotFound) +
+                        QStringLiteral("\r\n\r\n") + SerialFailureText()});
 }
 
 TEST_F(PortReady, UsbBridgeCountDecides) {

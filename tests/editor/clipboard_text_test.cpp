@@ -1,5 +1,6 @@
 #include "editor/ClipboardText.h"
 
+#include "support/ClipboardEntries.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
 
@@ -271,6 +272,101 @@ TEST(ClipboardText, NumberReading) {
   EXPECT_EQ(ClipboardNumber(QStringLiteral("-32768")), -32768);
   EXPECT_EQ(ClipboardNumber(QStringLiteral("32768")), std::nullopt);
   EXPECT_EQ(ClipboardNumber(QStringLiteral("1e400")), std::nullopt);
+}
+
+// Every line of a full program, each with the longest comment the editor
+// keeps, goes through the clipboard's bytes and back unchanged.
+TEST(ClipboardText, EveryLineOfAFullProgramPastes) {
+  const ProgramData full = FullProgramWithLongestComments();
+  const std::vector<QByteArray> entries = LineEntries(full);
+  ProgramData p;
+  CountingHooks hooks;
+  test::ScriptedPrompts prompts;
+  qsizetype largest = 0;
+  for (int line = 0; line < kLadderLines; ++line) {
+    const QByteArray& entry = entries[static_cast<size_t>(line)];
+    largest = std::max(largest, entry.size());
+    // Onto the mirrored line, so no line lands on itself.
+    const int target = kLadderLines - 1 - line;
+    ASSERT_TRUE(PasteFromText(p, target, target * 12, 0, ClipboardTextOfBytes(entry), false, hooks, prompts))
+        << line;
+    for (int col = 0; col < 12; ++col) EXPECT_EQ(p.Cell(target, col), full.Cell(line, col)) << line << " " << col;
+    EXPECT_EQ(p.LineComments[static_cast<size_t>(target)], full.LineComments[static_cast<size_t>(line)]);
+  }
+  EXPECT_EQ(hooks.undo, kLadderLines);
+  EXPECT_TRUE(prompts.shown().empty());
+  // The bound leaves a wide margin over the largest real entry.
+  EXPECT_LT(largest * 50, kMaxClipboardTextLength);
+}
+
+// Entries of our own type announcing 32,767 fields: too large ones are
+// refused before they are read, smaller ones read only the fields a paste
+// uses. A refused or unusable entry changes nothing and takes no undo step.
+TEST(ClipboardText, EntriesAnnouncingThousandsOfFields) {
+  struct Case {
+    const char* name;
+    QByteArray entry;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"480 KB", HostileLineEntry(480 * 1024), false},
+      {"2.5 MB", HostileLineEntry(2560 * 1024), false},
+      {"480 KB ending in the last key", HostileLineEntry(480 * 1024, true), false},
+      {"just over the bound", HostileLineEntry(kMaxClipboardTextLength + 1, true), false},
+      {"within the bound, last key missing", HostileLineEntry(60 * 1024), false},
+      {"within the bound, ending in the last key", HostileLineEntry(60 * 1024, true), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramData p = LineI1WiresQ1();
+    p.LineComments[0] = QStringLiteral("before");
+    const ProgramData before = p;
+    CountingHooks hooks;
+    test::ScriptedPrompts prompts;
+    // Through the bytes, as the window reads them, and as text.
+    const QString viaBytes = ClipboardTextOfBytes(c.entry);
+    const QString asText = QString::fromLatin1(c.entry);
+    for (const QString& text : {viaBytes, asText}) {
+      const bool written = PasteFromText(p, 0, 0, 0, text, false, hooks, prompts);
+      EXPECT_EQ(written, c.writes);
+      if (!c.writes) {
+        EXPECT_EQ(p.LadderGrid, before.LadderGrid);
+        EXPECT_EQ(p.LineComments, before.LineComments);
+        EXPECT_EQ(hooks.undo + hooks.refresh + hooks.pause, 0);
+      }
+    }
+    EXPECT_TRUE(prompts.shown().empty());
+    if (c.writes) {
+      EXPECT_EQ(p.Cell(0, 0), kCellEmpty);  // the twelve cells of the entry: an empty line
+      EXPECT_EQ(p.Cell(0, 10), kCellEmpty);
+      EXPECT_EQ(p.LineComments[0], QStringLiteral("last field"));
+    }
+  }
+}
+
+// Keys are found in order, each after the one before; fields between the
+// twelfth and the last are not read.
+TEST(ClipboardText, KeysAreReadInTheirOrder) {
+  ProgramData p = LineI1WiresQ1();
+  CountingHooks hooks;
+  test::ScriptedPrompts prompts;
+  // Count 14: field 12 is skipped, field 13 (the last) is the comment.
+  QString text = kExampleText;
+  text.replace(QStringLiteral("Elements: 12"), QStringLiteral("Elements: 14"));
+  text += QStringLiteral(", c1+12: skipped, c1+13: the comment, c1+12: not a key here");
+  ASSERT_TRUE(PasteFromText(p, 4, 48, 0, text, false, hooks, prompts));
+  EXPECT_EQ(p.Cell(4, 0), 73);
+  EXPECT_EQ(p.Cell(4, 11), 210);
+  EXPECT_EQ(p.LineComments[4], QStringLiteral("the comment, c1+12: not a key here"));
+  // An element text announcing more fields reads its numbers and nothing after them.
+  ProgramData q = LineI1WiresQ1();
+  const QString element =
+      CopyElementToText(q, 0, 0, false).replace(QStringLiteral("Elements: 8"), QStringLiteral("Elements: 40")) +
+      QStringLiteral(", c1+8: 0, c1+9: 0, c1+10: 0, c1+11: 0, c1+12: no more keys");
+  EXPECT_TRUE(PasteFromText(q, 2, 24, 0, element, true, hooks, prompts));
+  EXPECT_EQ(q.Cell(2, 0), 73);
+  EXPECT_EQ(q.Cell(2, 1), 210);
+  EXPECT_TRUE(prompts.shown().empty());
 }
 
 }  // namespace

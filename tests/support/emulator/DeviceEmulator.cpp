@@ -95,6 +95,25 @@ void DeviceEmulator::InjectFault(EmulatorFault fault, int count, int param) {
   faults_.push_back({fault, count, param});
 }
 
+void DeviceEmulator::ClearFaults() {
+  faults_.clear();
+  preFaults_.clear();
+  if (stream_) stream_->stop();
+}
+
+void DeviceEmulator::StartStream(EmulatorChannel ch, QObject* source, int intervalMs) {
+  if (!stream_) stream_ = new QTimer(this);
+  stream_->stop();
+  stream_->disconnect();
+  stream_->setInterval(intervalMs > 0 ? intervalMs : 10);
+  QPointer<QObject> guard(source);
+  connect(stream_, &QTimer::timeout, this, [this, ch, guard] {
+    if (guard) Write(ch, guard, QByteArray(1, '\x55'));
+    else stream_->stop();
+  });
+  stream_->start();
+}
+
 void DeviceEmulator::InjectFaultBeforeHandling(EmulatorFault fault, int count, int param) {
   preFaults_.push_back({fault, count, param});
 }
@@ -191,6 +210,11 @@ void DeviceEmulator::Frame(EmulatorChannel ch, QObject* source) {
 void DeviceEmulator::Send(EmulatorChannel ch, QObject* source, const QByteArray& reply) {
   int pauseMs = 0;
   int splitAt = 0;
+  if (!faults_.empty() && faults_.front().fault == EmulatorFault::Stream) {
+    StartStream(ch, source, faults_.front().param);
+    ApplyFault(QByteArray(), reply, &pauseMs, &splitAt);  // counts the fault off
+    return;
+  }
   const QByteArray out = ApplyFault(QByteArray(), reply, &pauseMs, &splitAt);
   if (out.isEmpty()) return;
   replies_.push_back({ch, MaskSecrets(out, true)});
@@ -222,7 +246,8 @@ QByteArray DeviceEmulator::ApplyFault(const QByteArray&, const QByteArray& reply
   if (f.remaining > 0 && --f.remaining == 0) faults_.pop_front();
   QByteArray r = reply;
   switch (kind) {
-    case EmulatorFault::Silence: return QByteArray();
+    case EmulatorFault::Silence:
+    case EmulatorFault::Stream: return QByteArray();
     case EmulatorFault::WrongAddress:
       r.chop(2);
       r[0] = static_cast<char>(U(r, 0) + 1);

@@ -35,6 +35,7 @@ enum class EmulatorFault {
   ShortReply,    // only the first three bytes
   PauseInside,   // the first half, param ms of silence, then the rest
   SplitWrite,    // two writes param ms apart (default 5)
+  Stream,        // no reply, but one byte every param ms (default 10) until the faults are cleared
 };
 
 enum class EmulatorChannel { Pty, Tcp };
@@ -94,7 +95,7 @@ class DeviceEmulator : public QObject {
 
   // The fault applies to the next `count` replies (-1: every reply until cleared).
   void InjectFault(EmulatorFault fault, int count = 1, int param = 0);
-  void ClearFaults() { faults_.clear(); preFaults_.clear(); }
+  void ClearFaults();  // also stops a Stream fault's bytes
   // The fault applies instead of handling the next `count` requests: the
   // device state stays as it was (a lost request for Silence), and any reply
   // is the one the device would have given, faulted.
@@ -137,6 +138,7 @@ class DeviceEmulator : public QObject {
   void Send(EmulatorChannel ch, QObject* source, const QByteArray& reply);
   void Write(EmulatorChannel ch, QObject* source, const QByteArray& bytes);
   QByteArray ApplyFault(const QByteArray& request, const QByteArray& reply, int* pauseMs, int* splitAt);
+  void StartStream(EmulatorChannel ch, QObject* source, int intervalMs);
 
   QByteArray Exception(const QByteArray& req, uint8_t code) const;
   QByteArray ReadItem(const QByteArray& req);
@@ -153,6 +155,7 @@ class DeviceEmulator : public QObject {
   std::vector<EmulatorFrame> requests_;
   std::vector<EmulatorFrame> replies_;
   std::map<uint8_t, int> readCursor_;  // next segment of a block read, per item
+  QTimer* stream_ = nullptr;           // the Stream fault's byte clock
   std::deque<Fault> preFaults_;        // faults instead of handling a request
   QElapsedTimer clock_;
   QByteArray MaskSecrets(const QByteArray& frame, bool reply) const;
