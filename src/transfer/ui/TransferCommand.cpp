@@ -3,6 +3,7 @@
 #include "editor/ui/Form1.h"
 #include "editor/ui/FunctionToolbox.h"
 #include "platform/Paths.h"
+#include "runmode/ui/run_parameters.h"
 #include "shell/AppContext.h"
 #include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
@@ -29,6 +30,10 @@ void ShowProgramTransfer(frmMain& main, AppContext& ctx, ShellLink& link) {
   dialog.programReplaced = [&main, &ctx] {
     ctx.editor.ToolboxModule = 0;
     if (auto* t = main.findChild<FunctionToolbox*>(QStringLiteral("Form2"))) t->SelectElementClass(ctx.editor.ToolboxCategory);
+  };
+  // An upload changes the blocks the Parameters window lists.
+  dialog.unloaded = [&main] {
+    if (run_parameters* params = OpenParametersWindow(&main); params && params->Loaded()) params->Activate();
   };
   ShowTransferDialog(dialog, &main);
 }
