@@ -1,6 +1,7 @@
 // Transfer > Program in the main window: the Transfer dialog over the main
 // window's link and program, an upload through it against the emulated device,
 // and the settings dialog's Read Parameters button on the same link.
+#include "comm/DeviceCommands.h"
 #include "comm/LinkFixture.h"
 #include "comm/ui/ser_setting_form.h"
 #include "model/Language.h"
@@ -125,6 +126,23 @@ TEST_F(TransferCommandTest, ReadParametersButtonFillsTheDialogFromTheDevice) {
   EXPECT_EQ(ctx.settings.ModbusId, 7);
   EXPECT_EQ(ctx.settings.BaudText, QStringLiteral("2400"));
   EXPECT_TRUE(prompts.texts().contains(ResText(4306, 0)));
+}
+
+TEST_F(TransferCommandTest, ADeviceStopKeepsTheEditingCommandsOffWhileItWaits) {
+  bool checked = false;
+  emu.ReplyHook = [&](const QByteArray& req, const QByteArray& reply) {
+    if (static_cast<uint8_t>(req[1]) == kFnWriteItem && static_cast<uint8_t>(req[3]) == kItemRunStop) {
+      checked = true;
+      EXPECT_FALSE(w->commands().Item(QStringLiteral("mnuFileOpen")).enabled);
+      EXPECT_FALSE(w->commands().Item(QStringLiteral("mnuSimulationEnd")).enabled);
+    }
+    return reply;
+  };
+  ASSERT_TRUE(SendDeviceStop(link->link(), link->commandHooks()));
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(w->commands().Item(QStringLiteral("mnuFileOpen")).enabled);
+  EXPECT_FALSE(w->commands().Item(QStringLiteral("mnuSimulationEnd")).enabled);
+  EXPECT_FALSE(w->commands().Button(QStringLiteral("SimulationEnd")).enabled);
 }
 
 }  // namespace
