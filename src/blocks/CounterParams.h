@@ -4,7 +4,7 @@
 // each store writes and the run-mode lines. Every box takes digits only, so
 // no decimal separator is ever typed; values are shown with ".".
 
-#include "runmode/CoilTables.h"
+#include "model/CoilTables.h"
 #include "runmode/Counters.h"
 
 #include <QString>

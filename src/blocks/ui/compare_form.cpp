@@ -1,7 +1,7 @@
 #include "blocks/ui/compare_form.h"
 
 #include "blocks/CounterParams.h"
-#include "check/ProgramCheck.h"
+#include "shell/AppChecks.h"
 #include "model/Language.h"
 #include "model/TextHelpers.h"
 #include "platform/Prompts.h"
