@@ -114,6 +114,7 @@ int BootLink::Wait(QByteArray& rx, int gapMs) {
   gap.setTimerType(Qt::PreciseTimer);
   gap.setInterval(gapMs);
   timeout.setSingleShot(true);
+  timeout.setTimerType(Qt::PreciseTimer);
   const int timeoutMs = Ethernet() ? Timing().ReplyTimeoutMs : Timing().BootReplyTimeoutMs;
   QByteArray buf;
   bool complete = false, timedOut = false, overflow = false;
