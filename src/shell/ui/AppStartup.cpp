@@ -26,6 +26,7 @@
 #include "transfer/ui/TransferCommand.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/opening_form.h"
+#include "simulator/ui/SimulatorHost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +50,7 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   InstallBlockDialogs(w, ctx);
   InstallPrinting(w, ctx, *ladder);
   InstallRunMode(w, ctx, ladder);
+  InstallDeviceSimulator(w, ctx);
   auto* errors = new ErrorListWindow(ctx.ProgramErrors);
   w.SetErrorListWindow(errors);
   RunProgramCheck(ctx);

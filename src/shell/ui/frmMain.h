@@ -114,6 +114,9 @@ class frmMain : public QMainWindow, public ProgramView {
   // A run of the program, framed as the simulation commands frame it. A close
   // asked for during the run is carried out after `loop` has returned.
   void RunFramed(const std::function<void()>& loop);
+  // The editing commands, the toolbar's editing buttons, the ladder area and
+  // the function toolbox, off while the device simulator runs the program.
+  void EnableEditMenus(bool enabled);
 
   // The main window caption for the open program.
   void UpdateCaption();
