@@ -256,7 +256,10 @@ void DeviceSimulation::KeyDown(int qtKey, bool) {
 void DeviceSimulation::KeyUp(int qtKey, bool autoRepeat) {
   if (autoRepeat) return;  // holding a key is one press and one release
   if (Led()) {
-    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) StartKeyRelease();
+    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) {
+      StartKeyRelease();
+      RestLook();  // the key comes up again, as after a mouse release
+    }
     return;
   }
   const int code = SimKeyCodeOfQtKey(qtKey);

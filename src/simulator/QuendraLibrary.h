@@ -16,7 +16,7 @@
 // M relays, counters, hour meters) are cleared before the program starts;
 // 11 the same, and the device stays stopped.
 
-#include "check/CompilerTables.h"
+#include "model/CompiledNetwork.h"
 #include "model/ProgramData.h"
 #include "platform/Prompts.h"
 #include "runmode/RunClock.h"

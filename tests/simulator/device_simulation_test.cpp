@@ -234,6 +234,7 @@ TEST(DeviceSimulationKeys, StartKeyHoldTimes) {
       EXPECT_TRUE(f.sim.tmrBlinkingPowerLEDTimer.isActive());
     }
     f.sim.KeyUp(Qt::Key_Return);
+    EXPECT_TRUE(f.sim.keyShown[ShapeStart]);
     EXPECT_EQ(f.libs.log, QStringList{QString::fromLatin1(r.code)}) << r.ticks;
     EXPECT_EQ(f.sim.SimRunFlag, r.flagAfter) << r.ticks;
     EXPECT_FALSE(f.sim.tmrBlinkingPowerLEDTimer.isActive());

@@ -20,6 +20,7 @@
 #include "platform/ui/QtPrompts.h"
 #include "printing/ui/PrintingHost.h"
 #include "runmode/ui/RunModeHost.h"
+#include "shell/AppChecks.h"
 #include "shell/AppContext.h"
 #include "shell/StartupShutdown.h"
 #include "shell/ui/ShellLink.h"

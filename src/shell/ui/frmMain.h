@@ -3,10 +3,10 @@
 // function toolbox and the program-error list, with the menu tree, the main
 // toolbar, the status bar and the main window's timers.
 
+#include "commands/CommandState.h"
 #include "model/FileHandling.h"
 #include "model/ProgramView.h"
 #include "shell/AppContext.h"
-#include "shell/CommandState.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -189,7 +189,6 @@ class frmMain : public QMainWindow, public ProgramView {
   void mnuViewToolbar_Click();
   void mnuViewFuncSelector_Click();
   void mnuViewErrors_Click();
-  void mnuViewTextDisplay_Click();
   void mnuViewEditModeMode_Click(int index);
   void mnuConfigModel_Click();
   void ModelDialogStored();

@@ -5,6 +5,7 @@
 #include "model/UndoRedo.h"
 #include "platform/Prompts.h"
 #include "platform/TimingProfile.h"
+#include "shell/AppChecks.h"
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"
 #include "simulator/QuendraLibrary.h"

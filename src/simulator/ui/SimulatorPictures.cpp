@@ -1,9 +1,9 @@
 #include "simulator/ui/SimulatorPictures.h"
 
 #include <QHash>
+#include <QPixmap>
 #include <QSvgRenderer>
 
-#include <memory>
 
 namespace mirvane {
 
@@ -168,10 +168,25 @@ QByteArray SimulatorPictureSvg(const QString& key) {
 }
 
 void DrawSimulatorPicture(QPainter& p, const QString& key, const QRectF& rect) {
-  static QHash<QString, std::shared_ptr<QSvgRenderer>> cache;  // pictures only, no program state
-  auto it = cache.find(key);
-  if (it == cache.end()) it = cache.insert(key, std::make_shared<QSvgRenderer>(SimulatorPictureSvg(key)));
-  if ((*it)->isValid()) (*it)->render(&p, rect);
+  // Each picture is rendered once per size and scale; the tick repaints often.
+  static QHash<QString, QPixmap> cache;  // pictures only, no program state
+  const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const QSize size = (rect.size() * dpr).toSize();
+  const QString id = QStringLiteral("%1/%2x%3").arg(key).arg(size.width()).arg(size.height());
+  auto it = cache.find(id);
+  if (it == cache.end()) {
+    QPixmap pix(size);
+    pix.fill(Qt::transparent);
+    QSvgRenderer renderer(SimulatorPictureSvg(key));
+    if (renderer.isValid()) {
+      QPainter pp(&pix);
+      pp.setRenderHint(QPainter::Antialiasing);
+      renderer.render(&pp, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    pix.setDevicePixelRatio(dpr);
+    it = cache.insert(id, pix);
+  }
+  p.drawPixmap(rect.topLeft(), *it);
 }
 
 }  // namespace mirvane
