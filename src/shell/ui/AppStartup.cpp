@@ -23,6 +23,7 @@
 #include "shell/AppContext.h"
 #include "shell/StartupShutdown.h"
 #include "shell/ui/ShellLink.h"
+#include "transfer/ui/TransferCommand.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/opening_form.h"
 
@@ -98,7 +99,7 @@ int RunMirvane(int argc, char** argv) {
     frmMain w(ctx);
     w.help = [](int contextId) { AppHelp().ShowTopic(contextId); };
     InstallMainWindowServices(w, ctx);
-    InstallShellLink(w, ctx);
+    InstallTransferCommand(w, ctx, *InstallShellLink(w, ctx));
 
     ctx.Files.AppFolder = WritableAppFolder();
     const QStringList args = QApplication::arguments();

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "shell/AppContext.h"
+#include "shell/CommandState.h"
 #include "shell/ui/frmMain.h"
 #include "utilities/ui/frmPasswordCheck.h"
 
@@ -75,6 +76,15 @@ void ShellLink::SocketFailed(QAbstractSocket::SocketError error) {
 ShellLink* InstallShellLink(frmMain& main, AppContext& ctx, std::unique_ptr<UsbBridgeEnumerator> usb,
                             const QString& settingsPath) {
   auto* link = new ShellLink(ctx, &main, std::move(usb), settingsPath);
+  // A device run or stop request: no editing, undo or Stop Simulation meanwhile.
+  link->commandHooks().EnableCommands = [&main, &ctx](bool on) {
+    CommandSet& commands = main.commands();
+    const MainWindowServices& s = main.services();
+    UpdateUndoRedoCommands(commands, on, ctx.RunMode, s.CanUndo && s.CanUndo(), s.CanRedo && s.CanRedo());
+    EnableEditCommands(commands, on, ctx.RunMode);
+    commands.SetButtonEnabled(QStringLiteral("SimulationEnd"), false);
+    commands.SetEnabled(QStringLiteral("mnuSimulationEnd"), false);
+  };
   main.SetCommandHandler(QStringLiteral("mnuOptionCommPort"), [link] { link->ShowPortSettings(); });
   return link;
 }

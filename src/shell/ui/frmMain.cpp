@@ -343,6 +343,24 @@ void frmMain::ArrangeChildWindows() {
       client += target - outer;
       // Arranged again once the window manager has given the window that size.
       arrangeOnResize_ = target != outer;
+      if (arrangeOnResize_ && !maximiseFallbackArmed_) {
+        // Without a window manager nobody applies the maximised state and the
+        // window would stay at its stored size; take the screen ourselves then.
+        maximiseFallbackArmed_ = true;
+        QTimer::singleShot(1000, this, [this] {
+          maximiseFallbackArmed_ = false;
+          QScreen* sc = screen();
+          if (!sc || !isVisible() || !isMaximized() || !arrangeOnResize_) return;
+          if (frameGeometry().size() != size()) return;  // framed: a window manager is at work
+          setGeometry(sc->availableGeometry());
+          // Qt may drop the maximised state with it, so arrange for the new size here.
+          QTimer::singleShot(200, this, [this] {
+            arrangeOnResize_ = false;
+            ArrangeChildWindows();
+            if (services_.RedockToolbox) services_.RedockToolbox();
+          });
+        });
+      }
       outer = target;
     }
   }

@@ -222,6 +222,7 @@ class frmMain : public QMainWindow, public ProgramView {
   int runDepth_ = 0;
   bool closing_ = false;
   bool arrangeOnResize_ = false;  // children arranged for a maximised size not applied yet
+  bool maximiseFallbackArmed_ = false;
 };
 
 }  // namespace mirvane

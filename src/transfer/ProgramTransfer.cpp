@@ -1,0 +1,348 @@
+#include "transfer/ProgramTransfer.h"
+
+#include "comm/BlockTransfer.h"
+#include "comm/DeviceIdentity.h"
+#include "comm/MonitorRequests.h"
+#include "comm/PortReady.h"
+#include "model/FileHandling.h"
+#include "model/Language.h"
+#include "model/ProgramView.h"
+#include "model/ProgramLock.h"
+#include "platform/Prompts.h"
+#include "transfer/ProgramImage.h"
+
+#include <QFile>
+
+namespace mirvane {
+namespace {
+
+const QString kWritingLadder = QStringLiteral("Writing Ladder into the device. Please wait...");
+const QString kWritingSfb = QStringLiteral("Writing SFB Data into the device. Please wait...");
+const QString kReading = QStringLiteral("Reading from the device. Please wait...");
+const QString kReadingLadder = QStringLiteral("Reading Ladder from the device. Please wait...");
+const QString kReadingSfb = QStringLiteral("Reading SFB Data from the device. Please wait...");
+const QString kSaveChanges = QStringLiteral("Do you want to save the changes you made?");
+const QString kReadDone = QStringLiteral("The program has been read successfully.");
+
+bool Serial(const TransferContext& c) { return !c.link.state.EthernetLink; }
+
+PromptAnswer Box(const QString& text, PromptIcon icon, PromptButtons buttons = PromptButtons::Ok) {
+  return AppPrompts().Message(text, icon, buttons, kProductTitle);
+}
+
+// The steps both transfers share up to the device stop: link, probe, the
+// error already shown, the password and the stop. False: ended (reported).
+bool ProbeAndStop(TransferContext& c, TransferHost& host) {
+  LinkState& s = c.link.state;
+  if (!ProbeDeviceLink(c.probe)) return false;
+  s.CommErrorDialogMode = false;
+  s.DeviceAnswered = false;
+  if (s.CommErrorReported) {
+    s.CommErrorReported = false;
+    host.SetBusyCursor(false);
+    return false;
+  }
+  if (!CheckDevicePassword(c.link, c.hooks)) return false;
+  host.Progress().Value = 0;
+  if (!SendDeviceStop(c.link, c.hooks)) return false;
+  return true;
+}
+
+// Ends every exit the same way: the serial port closed, the pointer back, the
+// bar hidden and the dialog idle.
+struct ExitGuard {
+  TransferContext& c;
+  TransferHost& host;
+  ~ExitGuard() {
+    if (Serial(c)) CloseCommPort(c.link);
+    host.SetBusyCursor(false);
+    host.SetProgressVisible(false);
+    host.EnableControls(true);
+  }
+};
+
+void StartBlock(TransferHost& host, const QString& text) {
+  host.Progress().Value = 0;
+  host.SetProgressVisible(true);
+  host.SetStatusText(text);
+  host.SetBusyCursor(true);
+}
+
+// The model check on the port it needs. A port that does not open ends the
+// transfer (never a skipped check): nullopt then.
+std::optional<bool> ModelCheck(TransferContext& c, TransferHost& host, int& model) {
+  ModelCheckTarget target{model, [&host] { host.ApplyModelSelection(); }};
+  if (Serial(c)) {
+    if (!OpenCommPort(c.link)) return std::nullopt;
+    const bool ok = CheckDeviceModel(c.link, target);
+    CloseCommPort(c.link);
+    host.SetBusyCursor(false);
+    return ok;
+  }
+  const bool ok = CheckDeviceModel(c.link, target);
+  host.SetBusyCursor(false);
+  return ok;
+}
+
+QString ErrorText(const TransferContext& c, int id) { return ResText(id, c.link.settings.LanguageOffset); }
+
+}  // namespace
+
+void ReplaceWithDeviceProgram(FileContext& fc, int model, const DeviceImageBytes& image,
+                              const std::array<int, 3>& modules, bool endianBig) {
+  ProgramData& p = fc.program;
+  p.ProgramTitle = QStringLiteral("Untitled.kw6");
+  fc.session.KeepModelOnNew = true;
+  p.DeviceModelIndex = model;
+  NewProgram(fc);
+  p.DeviceModelIndex = model;
+  fc.view.ApplyModelSelection();
+  UnpackProgramImage(image, p, endianBig);
+  p.ExtModuleSelected = modules;
+  fc.view.RefreshLadderScreen(true);
+  p.ProgramModified = true;
+}
+
+void RequestTransferStop(LinkState& state, bool& stopRequest) {
+  stopRequest = true;
+  state.IdScanRunning = false;
+  state.CommErrorDialogMode = false;
+  state.CommFailCount = 254;
+}
+
+TransferOutcome DownloadProgram(TransferContext& c, TransferHost& host) {
+  LinkState& s = c.link.state;
+  s.CommErrorReported = false;
+  host.EnableControls(false);
+  ExitGuard guard{c, host};
+  host.SetStatusText(QString());
+  host.Progress().Value = 0;
+  host.SetProgressVisible(false);
+  const int lang = c.link.settings.LanguageOffset;
+
+  if (WarnIfProgramHasErrors(c.program, c.network, c.errors, c.compile)) return TransferOutcome::Refused;
+  if (!ConfirmLeaveRunMode(lang)) return TransferOutcome::Refused;
+  if (!CheckPortReady(c.link)) return TransferOutcome::Refused;
+  c.link.StopRequest = false;
+  host.SetBusyCursor(true);
+  if (!ProbeAndStop(c, host)) return TransferOutcome::Refused;
+  host.SetBusyCursor(true);
+
+  auto failed = [&](const QString& why = QString()) {
+    if (!why.isEmpty()) Box(why, PromptIcon::Warning);
+    host.SetStatusText(ErrorText(c, 4299));
+    if (Serial(c)) CloseCommPort(c.link);
+    host.SetBusyCursor(false);
+    Box(ErrorText(c, 4299), PromptIcon::Critical);
+    return TransferOutcome::Failed;
+  };
+
+  int model = c.program.DeviceModelIndex;
+  const auto checked = ModelCheck(c, host, model);
+  if (!checked) return failed(c.link.serial.ErrorText());
+  if (!*checked) return TransferOutcome::Refused;
+  const int code = ReadDeviceModelCode(c.link);
+  if (code == kModelCodeUnknown) return TransferOutcome::Refused;
+  host.SetStatusText(ErrorText(c, 4297));
+  host.SetBusyCursor(true);
+  if (Serial(c) && !OpenCommPort(c.link)) return failed(c.link.serial.ErrorText());
+
+  DeviceImageBytes image{};
+  const bool endianBig = c.link.settings.EndianBig;
+  const ImageResult packed = c.writableFolder.isEmpty() ? PackProgramImage(c.program, image, endianBig)
+                                                        : PackProgramImage(c.program, image, endianBig, c.writableFolder);
+  if (!packed) return failed(packed.error);
+
+  bool success = false;
+  bool writeAttempted = false;
+  ConfigRecord8 r8{};
+  ConfigRecord11 r11{};
+  if (ReadConfigBlock(c.link, r8, r11)) {
+    SwapImageHeaderBytes(r8, r11, endianBig, code);
+    const int support = CheckFirmwareSupport(c.link, 0);
+    if (support == kFirmwareNoAnswer) {
+      host.SetStatusText(QString());
+      Box(FirmwareNotSupportedText(), PromptIcon::Critical);
+      return TransferOutcome::Failed;
+    }
+    if (support != kFirmwareOk) {
+      host.SetStatusText(QString());
+      return TransferOutcome::Failed;
+    }
+    writeAttempted = true;
+    StartBlock(host, kWritingLadder);
+    if (WriteLadderBlock(c.link, image, &host.Progress())) {
+      StartBlock(host, kWritingSfb);
+      if (WriteSfbBlock(c.link, image, &host.Progress())) {
+        uint8_t* record = ConfigRecordFor(r8, r11, code);
+        uint8_t mask = record[4] & 0xF8;
+        for (int i = 0; i < 3; ++i)
+          if (c.program.ExtModuleSelected[static_cast<size_t>(i)] != 0) mask |= static_cast<uint8_t>(1 << i);
+        record[4] = mask;
+        SwapImageHeaderBytes(r8, r11, endianBig, code);
+        success = WriteConfigBlock(c.link, r8, r11);
+      }
+    }
+  } else {
+    writeAttempted = true;
+  }
+  // The simulation image of a saved program is only a by-product of the pack.
+  if (writeAttempted && !c.program.ProgramPath.isEmpty()) {
+    const QString lad = LadFileName(c.program.ProgramPath, c.writableFolder);
+    QFile::setPermissions(lad, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(lad);
+  }
+  if (!success) return failed();
+
+  SendDeviceStop(c.link, c.hooks);
+  host.SetStatusText(ErrorText(c, 4298));
+  if (Serial(c)) CloseCommPort(c.link);
+  host.SetBusyCursor(false);
+  const QString question = ErrorText(c, 4300) + QStringLiteral("\r\n\r\n\r\n") + ErrorText(c, 345);
+  if (Box(question, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes) SendDeviceRun(c.link, c.hooks);
+  return TransferOutcome::Done;
+}
+
+TransferOutcome UploadProgram(TransferContext& c, TransferHost& host) {
+  LinkState& s = c.link.state;
+  s.CommErrorReported = false;
+  host.SaveSelection();
+  host.SetStatusText(QString());
+  host.Progress().Value = 0;
+  host.EnableControls(false);
+  ExitGuard guard{c, host};
+  // However the upload ends, no later model check adopts the device's model.
+  struct AdoptReset {
+    LinkState& s;
+    ~AdoptReset() { s.AdoptDeviceModel = false; }
+  } adoptReset{s};
+  const int lang = c.link.settings.LanguageOffset;
+
+  if (!CheckPortReady(c.link)) return TransferOutcome::Refused;
+  c.link.StopRequest = false;
+  if (!ConfirmLeaveRunMode(lang)) return TransferOutcome::Refused;
+  host.SetBusyCursor(true);
+  if (!ProbeAndStop(c, host)) return TransferOutcome::Refused;
+  host.SetBusyCursor(true);
+
+  auto readFailed = [&](const QString& why = QString()) {
+    if (!why.isEmpty()) Box(why, PromptIcon::Warning);
+    if (Serial(c)) CloseCommPort(c.link);
+    host.SetStatusText(ErrorText(c, 4307));
+    host.SetBusyCursor(false);
+    Box(ErrorText(c, 4307), PromptIcon::Critical);
+    host.SelectFirstContact();
+    return TransferOutcome::Failed;
+  };
+
+  // The device's model is taken into the new program only, once all of it arrived.
+  int model = c.program.DeviceModelIndex;
+  s.AdoptDeviceModel = true;
+  const auto checked = ModelCheck(c, host, model);
+  if (!checked) return readFailed(c.link.serial.ErrorText());
+  if (!*checked) return TransferOutcome::Refused;
+  host.SetStatusText(kReading);
+  const int code = ReadDeviceModelCode(c.link);
+  if (code == kModelCodeUnknown) return TransferOutcome::Refused;
+  if (Serial(c) && !OpenCommPort(c.link)) return readFailed(c.link.serial.ErrorText());
+  if (!Serial(c)) {
+    host.SetBusyCursor(true);
+    host.Progress().Value = 0;
+    host.SetProgressVisible(true);
+  }
+  const int support = CheckFirmwareSupport(c.link, 0);
+  if (support != kFirmwareOk) {
+    host.SetStatusText(QString());
+    if (support == kFirmwareNoAnswer) Box(FirmwareNotSupportedText(), PromptIcon::Critical);
+    return TransferOutcome::Failed;
+  }
+
+  if (c.program.ProgramModified) {
+    const PromptAnswer a = Box(kSaveChanges, PromptIcon::Warning, PromptButtons::YesNoCancel);
+    if (a == PromptAnswer::Cancel || (a == PromptAnswer::Yes && !host.SaveOpenProgram())) {
+      host.SetStatusText(QString());
+      return TransferOutcome::Refused;
+    }
+  }
+
+  DeviceImageBytes image{};
+  StartBlock(host, kReadingLadder);
+  if (!ReadLadderBlock(c.link, image, &host.Progress())) return readFailed();
+  StartBlock(host, kReadingSfb);
+  if (!ReadSfbBlock(c.link, image, &host.Progress())) return readFailed();
+  if (c.link.StopRequest) return readFailed();
+
+  // Decoded into a program of its own first: the open one stays as it is
+  // until everything has arrived.
+  ProgramData decoded;
+  decoded.DeviceModelIndex = model;
+  UnpackProgramImage(image, decoded, c.link.settings.EndianBig);
+  const QStringList losses = UnpackLosses(image, decoded, c.link.settings.EndianBig);
+
+  ConfigRecord8 r8{};
+  ConfigRecord11 r11{};
+  if (!ReadConfigBlock(c.link, r8, r11)) return readFailed();
+  SwapImageHeaderBytes(r8, r11, c.link.settings.EndianBig, code);
+  const uint8_t mask = ConfigRecordFor(r8, r11, code)[4];
+  const std::array<int, 3> modules = {mask & 1 ? 1 : 0, mask & 2 ? 1 : 0, mask & 4 ? 1 : 0};
+  r8.fill(0);
+  r11.fill(0);
+
+  host.ReplaceProgram(model, image, modules);
+  host.SetStatusText(ErrorText(c, 4306));
+  if (Serial(c)) CloseCommPort(c.link);
+  host.SetBusyCursor(false);
+  if (!losses.isEmpty()) {
+    Box(QStringLiteral("Some values read from the device could not be taken into the program:\r\n") +
+            losses.join(QStringLiteral("\r\n")),
+        PromptIcon::Warning);
+  }
+  Box(kReadDone, PromptIcon::Information);
+  host.SelectFirstContact();
+  c.program.ProgramModified = true;
+  return TransferOutcome::Done;
+}
+
+QStringList UnpackLosses(const DeviceImageBytes& image, const ProgramData& decoded, bool endianBig) {
+  ProgramImage again{};
+  const ImageResult packed = PackImageTables(decoded, again, endianBig);
+  if (!packed) return {packed.error};
+  struct Area {
+    int offset, size, count;
+    const char* name;
+  };
+  static const Area kAreas[] = {
+      {kTimerRecordOffset, kTimerRecordSize, 16, "timer T%1"},
+      {kCounterRecordOffset, kCounterRecordSize, 16, "counter C%1"},
+      {kTimeSwitchRecordOffset, kTimeSwitchRecordSize, 16, "time switch %1"},
+      {kAnalogRecordOffset, kAnalogRecordSize, 12, "analog function A%1"},
+      {kCompareRecordOffset, kCompareRecordSize, 16, "compare counter P%1"},
+      {kHourMeterRecordOffset, kHourMeterRecordSize, 4, "hour meter H%1"},
+      {kSoftTextRecordOffset, kSoftTextRecordSize, 16, "soft text X%1"},
+      {kScalingRecordOffset, kScalingRecordSize, 8, "analog scaling V%1"},
+  };
+  QStringList out;
+  auto add = [&](const QString& place) {
+    if (!out.contains(place)) out << place;
+  };
+  constexpr int kLineBytes = kLadderBlockSize / 250;
+  for (int i = 0; i < kProgramImageSize; ++i) {
+    if (image[static_cast<size_t>(i)] == again[static_cast<size_t>(i)]) continue;
+    if (i < kLadderBlockSize) {
+      add(QStringLiteral("line %1").arg(i / kLineBytes + 1));
+      continue;
+    }
+    bool named = false;
+    for (const Area& a : kAreas) {
+      if (i >= a.offset && i < a.offset + a.size * a.count) {
+        add(QString::fromLatin1(a.name).arg((i - a.offset) / a.size + 1));
+        named = true;
+        break;
+      }
+    }
+    if (!named) add(QStringLiteral("image byte %1").arg(i));
+  }
+  return out;
+}
+
+}  // namespace mirvane

@@ -1,0 +1,45 @@
+#include "transfer/ui/TransferCommand.h"
+
+#include "editor/ui/Form1.h"
+#include "editor/ui/FunctionToolbox.h"
+#include "platform/Paths.h"
+#include "runmode/ui/run_parameters.h"
+#include "shell/AppContext.h"
+#include "shell/ui/ShellLink.h"
+#include "shell/ui/frmMain.h"
+#include "transfer/ui/transfer_form.h"
+
+namespace mirvane {
+
+void ShowProgramTransfer(frmMain& main, AppContext& ctx, ShellLink& link) {
+  // Never from inside a device exchange.
+  if (ctx.Link.WaitActive) return;
+  CompileOptions compile;
+  compile.languageOffset = ctx.settings.LanguageOffset;
+  compile.dumpFolder = ctx.Files.AppFolder;
+  TransferContext transfer{link.link(), link.probe(), ctx.program, ctx.Network, ctx.ProgramErrors,
+                           compile,     link.commandHooks(), ctx.Files.AppFolder};
+  TransferDialogContext dialog{transfer, [&main] { return main.fileContext(); }, &ctx.scale,
+                               [&link] { link.ShowPortSettings(); }, {}, {}, {}, {}};
+  dialog.saveSelection = [&main] {
+    if (auto* f = main.findChild<Form1*>(QStringLiteral("Form1"))) f->SaveSelection();
+  };
+  dialog.selectFirstContact = [&main] {
+    if (auto* f = main.findChild<Form1*>(QStringLiteral("Form1"))) f->show_new_contact_selection(0);
+  };
+  dialog.programReplaced = [&main, &ctx] {
+    ctx.editor.ToolboxModule = 0;
+    if (auto* t = main.findChild<FunctionToolbox*>(QStringLiteral("Form2"))) t->SelectElementClass(ctx.editor.ToolboxCategory);
+  };
+  // An upload changes the blocks the Parameters window lists.
+  dialog.unloaded = [&main] {
+    if (run_parameters* params = OpenParametersWindow(&main); params && params->Loaded()) params->Activate();
+  };
+  ShowTransferDialog(dialog, &main);
+}
+
+void InstallTransferCommand(frmMain& main, AppContext& ctx, ShellLink& link) {
+  main.SetCommandHandler(QStringLiteral("mnuTransferProg"), [&main, &ctx, &link] { ShowProgramTransfer(main, ctx, link); });
+}
+
+}  // namespace mirvane

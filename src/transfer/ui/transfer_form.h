@@ -1,0 +1,86 @@
+#pragma once
+// The Transfer dialog: "&PC > Device" writes the editor's program into the
+// device, "&Device > PC" reads the device's program into the editor, with a
+// status text and a progress bar. While a transfer runs only Stop is usable,
+// and the window cannot be closed: Stop asks the transfer to end, and the
+// other buttons come back when it has.
+
+#include "model/WindowScaling.h"
+#include "transfer/ProgramTransfer.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace mirvane {
+
+struct FileContext;
+
+// What the dialog works with.
+struct TransferDialogContext {
+  TransferContext& transfer;
+  std::function<FileContext()> fileContext;       // the open program's file handling
+  ScaleState* scale = nullptr;
+  std::function<void()> showPortSettings;         // "Comm Port S&ettings"
+  std::function<void()> saveSelection;            // the editor remembers its selected cell
+  std::function<void()> selectFirstContact;       // ... and selects contact cell 0 after an upload
+  std::function<void()> programReplaced;          // toolbox page and marks after an upload
+  std::function<void()> unloaded;                 // the parameters window refreshes its grid
+};
+
+class transfer_form : public QDialog, private TransferHost {
+  Q_OBJECT
+ public:
+  explicit transfer_form(TransferDialogContext& ctx, QWidget* parent = nullptr);
+  ~transfer_form() override;
+
+  void EnableControls(bool enable) override;
+  bool busy() const { return busy_; }
+
+  void pc_to_leg_Click();
+  void leg_to_pc_Click();
+  void cmd_stop_Click();
+
+  QPushButton* pc_to_leg = nullptr;
+  QPushButton* leg_to_pc = nullptr;
+  QPushButton* cmd_stop = nullptr;
+  QGroupBox* Frame1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QProgressBar* prgBar = nullptr;
+  QPushButton* Command3 = nullptr;
+  QPushButton* Command2 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
+
+ private:
+  void SetStatusText(const QString& text) override;
+  void SetProgressVisible(bool visible) override;
+  TransferProgress& Progress() override { return progress_; }
+  void SetBusyCursor(bool busy) override;
+  bool SaveOpenProgram() override;
+  void ReplaceProgram(int model, const DeviceImageBytes& image, const std::array<int, 3>& modules) override;
+  void SaveSelection() override;
+  void SelectFirstContact() override;
+  void Run(TransferOutcome (*transfer)(TransferContext&, TransferHost&));
+  void Unload();
+
+  TransferDialogContext& ctx_;
+  TransferProgress progress_;
+  bool busy_ = false;
+  bool running_ = false;
+  int cursorDepth_ = 0;
+  bool unloaded_ = false;
+};
+
+// Shows the dialog modally over `parent`.
+void ShowTransferDialog(TransferDialogContext& ctx, QWidget* parent);
+
+}  // namespace mirvane
