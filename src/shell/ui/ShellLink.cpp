@@ -8,6 +8,7 @@
 #include "shell/AppContext.h"
 #include "shell/CommandState.h"
 #include "shell/ui/frmMain.h"
+#include "utilities/ui/DeviceUtilitiesBase.h"
 #include "utilities/ui/frmPasswordCheck.h"
 
 #include <QApplication>
@@ -86,6 +87,10 @@ ShellLink* InstallShellLink(frmMain& main, AppContext& ctx, std::unique_ptr<UsbB
     commands.SetEnabled(QStringLiteral("mnuSimulationEnd"), false);
   };
   main.SetCommandHandler(QStringLiteral("mnuOptionCommPort"), [link] { link->ShowPortSettings(); });
+  main.SetCommandHandler(QStringLiteral("mnuConfigDeviceUtilities"), [link, &ctx, &main] {
+    UtilityLink u{link->link(), link->probe(), link->commandHooks(), [link] { link->ShowPortSettings(); }};
+    ShowDeviceUtilities(u, ctx.program.DeviceModelIndex, ctx.settings.LanguageOffset, &main);
+  });
   return link;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/Language.h"
 #include "utilities/ui/PasswordPanel.h"
+#include "utilities/ui/ResetFunctionFrame.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -17,6 +18,10 @@ frmSetRstPasswordConf::frmSetRstPasswordConf(UtilityLink& link, int lang, QWidge
   setWindowTitle(ResText(722, lang));
   panel_ = new PasswordPanel(link, lang, this);
   panel_->enableHostControls = [this](bool on) { EnableOwnControls(on); };
+  reset_ = new ResetFunctionFrame(link, lang, this);
+  reset_->enableWindowControls = [this](bool on) {
+    panel_->EnablePasswordControls(on);
+  };
 
   auto* rule = new QFrame(this);
   rule->setObjectName(QStringLiteral("Line2"));
@@ -32,7 +37,9 @@ frmSetRstPasswordConf::frmSetRstPasswordConf(UtilityLink& link, int lang, QWidge
   close_->setAutoDefault(false);
 
   top_ = new QHBoxLayout;
-  top_->addWidget(panel_, 1);
+  top_->setSpacing(16);
+  top_->addWidget(panel_, 1, Qt::AlignTop);
+  top_->addWidget(reset_, 0, Qt::AlignTop);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(comm_);
   bottom->addStretch();
@@ -53,19 +60,21 @@ frmSetRstPasswordConf::frmSetRstPasswordConf(UtilityLink& link, int lang, QWidge
 }
 
 void frmSetRstPasswordConf::EnableOwnControls(bool enabled) {
+  reset_->btnRead()->setEnabled(enabled);
+  reset_->btnOK()->setEnabled(enabled);
   comm_->setEnabled(enabled);
   close_->setEnabled(enabled);
 }
 
 void frmSetRstPasswordConf::reject() {
   // Never closed while a command waits for the device.
-  if (panel_->Busy() || u_.link.state.WaitActive) return;
+  if (panel_->Busy() || reset_->Busy() || u_.link.state.WaitActive) return;
   panel_->DiscardEntry();
   QDialog::reject();
 }
 
 void frmSetRstPasswordConf::closeEvent(QCloseEvent* e) {
-  if (panel_->Busy() || u_.link.state.WaitActive) {
+  if (panel_->Busy() || reset_->Busy() || u_.link.state.WaitActive) {
     e->ignore();
     return;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // "Password Configuration": sets and removes the device's passwords, with the
-// Comm Port Settings and Close buttons.
+// reset-function password frame and the Comm Port Settings and Close buttons.
 
 #include "utilities/DeviceCommandStart.h"
 
@@ -12,6 +12,7 @@ class QPushButton;
 namespace mirvane {
 
 class PasswordPanel;
+class ResetFunctionFrame;
 
 class frmSetRstPasswordConf : public QDialog {
   Q_OBJECT
@@ -32,6 +33,7 @@ class frmSetRstPasswordConf : public QDialog {
 
   UtilityLink& u_;
   PasswordPanel* panel_;
+  ResetFunctionFrame* reset_;
   QPushButton* comm_;
   QPushButton* close_;
   QHBoxLayout* top_;
