@@ -4,12 +4,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ ccache pkg-config
+# Everything is listed by name, because the install below leaves out recommended
+# packages: build tools and libraries, the fonts the windows ask for, and every
+# program or Python module a test runs or imports.
+packages=(# build
+          cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libgl-dev
-          googletest libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-liberation2 fonts-dejavu-core
-          xvfb xauth xdg-utils poppler-utils
-          libmodbus-dev mbpoll python3-pymodbus)
+          googletest libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev
+          # run: Qt's platform plugins (offscreen, xcb) and SVG image/icon plugins
+          libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6serialport6 libqt6network6 libqt6svg6
+          # fonts the windows and pictures name
+          fontconfig fonts-liberation2 fonts-dejavu-core
+          # desktop helpers, virtual display, PDF tools for printed pages
+          xdg-utils xvfb xauth poppler-utils
+          # peers and tools the tests start: mbpoll, python3 with pymodbus (its client
+          # needs python3-serial-asyncio), chattr for read-only folders, flock
+          mbpoll python3 python3-pymodbus python3-serial-asyncio e2fsprogs util-linux)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

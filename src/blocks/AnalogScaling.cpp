@@ -15,26 +15,6 @@ bool ChannelOk(int channel, QString* error) {
   return false;
 }
 
-struct Bounds {
-  float min = 0;
-  float max = 0;
-};
-
-std::optional<Bounds> ReadBounds(const ScalingRows& table, int channel, QString* error) {
-  const auto max = ReadScalingBound(table, channel, kScalingColMaxSign, error);
-  if (!max) return std::nullopt;
-  const auto min = ReadScalingBound(table, channel, kScalingColMinSign, error);
-  if (!min) return std::nullopt;
-  return Bounds{static_cast<float>(*min), static_cast<float>(*max)};
-}
-
-// (Max - Min) rounded to single, then / 1000 rounded to single.
-float Step(const Bounds& b) {
-  const float span = b.max - b.min;
-  const float step = span / 1000.0f;
-  return step;
-}
-
 // Nearest 32-bit integer, ties to even; nullopt beyond the 32-bit range.
 std::optional<int32_t> RoundHalfEven(float v) {
   if (!std::isfinite(v)) return std::nullopt;
@@ -68,34 +48,63 @@ std::optional<int16_t> ReadScalingBound(const ScalingRows& table, int channel, i
   return static_cast<int16_t>(n);
 }
 
-std::optional<float> TryAnalogScaleStep(const ScalingRows& table, int channel, QString* error) {
-  const auto b = ReadBounds(table, channel, error);
-  if (!b) return std::nullopt;
-  return Step(*b);
+std::optional<ScalingBounds> TryReadScalingBounds(const ScalingRows& table, int channel, QString* error) {
+  const auto max = ReadScalingBound(table, channel, kScalingColMaxSign, error);
+  if (!max) return std::nullopt;
+  const auto min = ReadScalingBound(table, channel, kScalingColMinSign, error);
+  if (!min) return std::nullopt;
+  return ScalingBounds{static_cast<float>(*min), static_cast<float>(*max)};
 }
 
-std::optional<float> TryScaleAnalogValue(const ScalingRows& table, int channel, int16_t raw, QString* error) {
-  const auto b = ReadBounds(table, channel, error);
-  if (!b) return std::nullopt;
-  const float step = Step(*b);
+// (Max - Min) rounded to single, then / 1000 rounded to single.
+float ScaleStep(const ScalingBounds& b) {
+  const float span = b.max - b.min;
+  const float step = span / 1000.0f;
+  return step;
+}
+
+float ScaleWithin(const ScalingBounds& b, int16_t raw) {
+  const float step = ScaleStep(b);
   const float p = static_cast<float>(raw) * step;
-  float v = b->min + p;
-  if (b->max > b->min) {
-    if (v > b->max) v = b->max;
-    else if (v < b->min) v = b->min;
-  } else if (b->max < b->min) {
-    if (v < b->max) v = b->max;
-    else if (v > b->min) v = b->min;
+  float v = b.min + p;
+  if (b.max > b.min) {
+    if (v > b.max) v = b.max;
+    else if (v < b.min) v = b.min;
+  } else if (b.max < b.min) {
+    if (v < b.max) v = b.max;
+    else if (v > b.min) v = b.min;
   } else {
-    v = b->max;
+    v = b.max;
   }
   return v;
 }
 
-std::optional<int32_t> TryUnscaleAnalogValue(const ScalingRows& table, int channel, int16_t value, QString* error) {
-  const auto b = ReadBounds(table, channel, error);
+void DecodedScaling::Refresh(const ScalingRows& table) {
+  if (decoded && source == table) return;
+  source = table;
+  decoded = true;
+  for (int ch = 0; ch < kScalingChannels; ++ch) {
+    errors[static_cast<size_t>(ch)].clear();
+    bounds[static_cast<size_t>(ch)] = TryReadScalingBounds(table, ch, &errors[static_cast<size_t>(ch)]);
+  }
+}
+
+std::optional<float> TryAnalogScaleStep(const ScalingRows& table, int channel, QString* error) {
+  const auto b = TryReadScalingBounds(table, channel, error);
   if (!b) return std::nullopt;
-  const float step = Step(*b);
+  return ScaleStep(*b);
+}
+
+std::optional<float> TryScaleAnalogValue(const ScalingRows& table, int channel, int16_t raw, QString* error) {
+  const auto b = TryReadScalingBounds(table, channel, error);
+  if (!b) return std::nullopt;
+  return ScaleWithin(*b, raw);
+}
+
+std::optional<int32_t> TryUnscaleAnalogValue(const ScalingRows& table, int channel, int16_t value, QString* error) {
+  const auto b = TryReadScalingBounds(table, channel, error);
+  if (!b) return std::nullopt;
+  const float step = ScaleStep(*b);
   const float d = static_cast<float>(value) - b->min;
   std::optional<int32_t> r;
   if (b->min == b->max) {

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -26,6 +27,26 @@ inline constexpr int kScalingColMinSign = 7;  // Min: sign byte, then five digit
 // taken as a number. nullopt with `error` set when it does not fit 16 bits or
 // the channel is out of range.
 std::optional<int16_t> ReadScalingBound(const ScalingRows& table, int channel, int signColumn, QString* error);
+
+// A channel's bounds, read once for callers that scale many values; the
+// functions below give the same bits as the table forms.
+struct ScalingBounds {
+  float min = 0;
+  float max = 0;
+};
+std::optional<ScalingBounds> TryReadScalingBounds(const ScalingRows& table, int channel, QString* error);
+float ScaleStep(const ScalingBounds& b);
+float ScaleWithin(const ScalingBounds& b, int16_t raw);
+
+// Every channel's bounds as read from one state of the table. Refresh reads
+// the table again only when it differs from the state read last.
+struct DecodedScaling {
+  ScalingRows source{};
+  bool decoded = false;
+  std::array<std::optional<ScalingBounds>, kScalingChannels> bounds{};
+  std::array<QString, kScalingChannels> errors{};  // why a channel has no bounds
+  void Refresh(const ScalingRows& table);
+};
 
 // The checked forms: nullopt with `error` set on a failure.
 std::optional<float> TryAnalogScaleStep(const ScalingRows& table, int channel, QString* error);

@@ -6,7 +6,7 @@
 // or the locale's separator, which the key rule turns into "." as it is typed.
 
 #include "model/ProgramData.h"
-#include "runmode/CoilTables.h"
+#include "model/CoilTables.h"
 
 #include <QString>
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -75,7 +76,16 @@ int CountCoils(const ProgramData& p, int16_t letter, int n, int16_t function);
 // Zero-based index of a number cell in either encoding, checked against `count`.
 int BlockIndex(int16_t numberCell, int count);
 
-// Model sets by DeviceModelIndex (an index outside 0..15 is in neither).
+// One step of the check. Unreadable data (CheckDataError or any other
+// exception) ends a step that stands alone and the whole check otherwise.
+struct RuleStep {
+  std::function<void(RuleContext&)> run;
+  bool standsAlone = false;
+};
+
+// Runs the steps in order. However many fail, the rows hold one "check
+// incomplete" row, at the place of the first failure.
+void RunRuleSteps(RuleContext& c, const std::vector<RuleStep>& steps);
 
 // Rule groups, in the driver's order.
 void CheckRungConnections(RuleContext& c);
@@ -89,8 +99,6 @@ void CheckTextTimerData(RuleContext& c, int parameter, int number, int message);
 void CheckTextCounterData(RuleContext& c, int parameter, int number, int message);
 void CheckTextHourMeterData(RuleContext& c, int parameter, int number, int message);
 void CheckTextAnalogData(RuleContext& c, int number, int message);
-// Display width of an embedded item by type, 0 for a type without a field.
-int ItemFieldWidth(int type, int parameter);
 void CheckExtensionModulesUsed(RuleContext& c);
 void CheckModelRestrictions(RuleContext& c);
 void CheckTimeSwitchDays(RuleContext& c);

@@ -2,7 +2,7 @@
 // The compile dump x.txt: the compiled tables as text, a debugging aid that
 // the program itself never reads.
 
-#include "check/CompilerTables.h"
+#include "model/CompiledNetwork.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,11 +3,9 @@
 #include "check/CompileDump.h"
 #include "check/ProgramErrorList.h"
 #include "check/SignalIndex.h"
+#include "model/DevIds.h"
 #include "model/Language.h"
-#include "platform/Paths.h"
 #include "platform/Prompts.h"
-#include "runmode/SignalImage.h"
-#include "shell/AppContext.h"
 
 #include <optional>
 #include <stdexcept>
@@ -104,6 +102,23 @@ int16_t ContactSignal(const ProgramData& p, int line, int k) {
   return id;
 }
 
+// For each line, the first group whose output line it is, or -1; looked up
+// instead of searching the groups for every line.
+std::array<int16_t, kLadderLines> FirstGroupOfLine(const std::array<int16_t, 250>& outputs, int groupCount) {
+  std::array<int16_t, kLadderLines> first;
+  first.fill(-1);
+  for (int g = groupCount - 1; g >= 0; --g) {
+    const int o = Get(outputs, g);
+    if (o >= 0 && o < kLadderLines) first[static_cast<size_t>(o)] = static_cast<int16_t>(g);
+  }
+  return first;
+}
+
+std::optional<int> GroupOfLine(const std::array<int16_t, kLadderLines>& first, int line) {
+  if (line < 0 || line >= kLadderLines || first[static_cast<size_t>(line)] < 0) return std::nullopt;
+  return first[static_cast<size_t>(line)];
+}
+
 // The OR pass of link column `k` (0, 1, 2). `add(line)` appends the line's
 // inputs and tells whether it appended any.
 template <typename Add>
@@ -187,12 +202,10 @@ CompileResult BuildAndLevel(const ProgramData& p, CompiledNetwork& net, int k, i
   auto text = [languageOffset](int id) { return ResText(id, languageOffset); };
 
   // The first group whose output line is o, when link cell k of o turns right.
+  const auto groupOfLine = FirstGroupOfLine(groupOutputs, groupCount);
   auto offers = [&](int o) -> std::optional<int> {
     if (!HasArm(Link(p, o, k), kArmRight)) return std::nullopt;
-    for (int g = 0; g < groupCount; ++g) {
-      if (Get(groupOutputs, g) == o) return g;
-    }
-    return std::nullopt;
+    return GroupOfLine(groupOfLine, o);
   };
 
   count = 0;
@@ -206,9 +219,7 @@ CompileResult BuildAndLevel(const ProgramData& p, CompiledNetwork& net, int k, i
       const int16_t code = Link(p, L, k);
       switch (code) {
         case 133:
-          for (int c = 0; c < groupCount && !g; ++c) {
-            if (Get(groupOutputs, c) == L) g = c;
-          }
+          g = GroupOfLine(groupOfLine, L);
           if (!g) {
             return Failure(second ? kCompileErrAnd2Junction : kCompileErrJunction,
                            text(kStrLeftRightMissing) + Line1(L), L);
@@ -395,12 +406,10 @@ CompileResult AssignCoilsToOr3(const ProgramData& program, CompiledNetwork& net)
   return Guarded([&] {
     ResetCoilTables(net.Coils);
     // The first OR3 group whose output line is o, when link cell 3 of o turns right.
+    const auto groupOfLine = FirstGroupOfLine(net.Or3OutputLine, net.Or3Count);
     auto offers = [&](int o) -> std::optional<int> {
       if (!HasArm(Link(program, o, 2), kArmRight)) return std::nullopt;
-      for (int g = 0; g < net.Or3Count; ++g) {
-        if (Get(net.Or3OutputLine, g) == o) return g;
-      }
-      return std::nullopt;
+      return GroupOfLine(groupOfLine, o);
     };
     for (int i = 0; i < kLadderLines; ++i) {
       if (!HasArm(Link(program, i, 2), kArmRight)) continue;
@@ -470,22 +479,6 @@ bool WarnIfProgramHasErrors(const ProgramData& program, CompiledNetwork& net, bo
 bool WarnIfProgramHasErrors(const ProgramData& program, CompiledNetwork& net, const ProgramErrorList& errors,
                             const CompileOptions& options) {
   return WarnIfProgramHasErrors(program, net, errors.HasErrorRows(), options);
-}
-
-namespace {
-CompileOptions AppCompileOptions(const AppContext& app) {
-  return {app.settings.LanguageOffset, WritableAppFolder()};
-}
-}  // namespace
-
-bool CompileProgram(AppContext& app) {
-  const CompileResult result = CompileProgram(app.program, app.Network, AppCompileOptions(app));
-  ShowCompileFailure(result, app.settings.LanguageOffset);
-  return result.ok;
-}
-
-bool WarnIfProgramHasErrors(AppContext& app) {
-  return WarnIfProgramHasErrors(app.program, app.Network, app.ProgramErrors, AppCompileOptions(app));
 }
 
 }  // namespace mirvane

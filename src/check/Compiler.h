@@ -4,7 +4,7 @@
 // nothing: each pass returns its result and the caller shows a failure with
 // ShowCompileFailure.
 
-#include "check/CompilerTables.h"
+#include "model/CompiledNetwork.h"
 #include "model/ProgramData.h"
 
 #include <QString>
@@ -12,7 +12,6 @@
 namespace mirvane {
 
 class ProgramErrorList;
-struct AppContext;
 
 // Failure numbers of the passes.
 constexpr int kCompileErrJunction = 1;       // AND1 feed, and AND2 feed searches
@@ -68,11 +67,5 @@ bool WarnIfProgramHasErrors(const ProgramData& program, CompiledNetwork& net, bo
                             const CompileOptions& options = {});
 bool WarnIfProgramHasErrors(const ProgramData& program, CompiledNetwork& net, const ProgramErrorList& errors,
                             const CompileOptions& options = {});
-
-// The application's compile: its program into its network, the dump in the
-// per-user writable folder, a failure shown. True when the compile succeeded.
-bool CompileProgram(AppContext& app);
-// The application's refusal gate: its program, network and error list.
-bool WarnIfProgramHasErrors(AppContext& app);
 
 }  // namespace mirvane

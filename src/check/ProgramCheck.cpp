@@ -2,10 +2,8 @@
 
 #include "check/CheckRules.h"
 #include "model/ProgramOps.h"
-#include "shell/AppContext.h"
 
 #include <exception>
-
 
 namespace mirvane {
 
@@ -58,49 +56,39 @@ QString CheckIncompleteText() {
   return QStringLiteral("Program check incomplete: the program holds data that cannot be checked");
 }
 
+void checkrules::RunRuleSteps(RuleContext& c, const std::vector<RuleStep>& steps) {
+  bool incomplete = false;
+  for (const RuleStep& step : steps) {
+    try {
+      step.run(c);
+    } catch (const std::exception&) {
+      // The rows so far stay; the missing rules must not let the list pass as clean.
+      if (!incomplete) c.AddNoPlace(CheckIncompleteText());
+      incomplete = true;
+      if (!step.standsAlone) return;
+    }
+  }
+}
+
 std::vector<ErrorRow> CheckProgramRules(const ProgramData& p, int languageOffset) {
   std::vector<ErrorRow> rows;
   RuleContext c(p, languageOffset, rows);
-  auto incomplete = [&c] { c.AddNoPlace(CheckIncompleteText()); };
-
   // The coil rules stand alone: a failure ends only the letter at hand.
-  auto guarded = [&](auto&& rule) {
-    try {
-      rule();
-    } catch (const std::exception&) {
-      incomplete();
-    }
-  };
-
-  try {
-    CheckRungConnections(c);
-    for (int16_t letter : {int16_t{81}, int16_t{85}, int16_t{86}, int16_t{87}})
-      guarded([&] { CheckCoilUsage(c, letter, 3); });
-    guarded([&] { CheckCoilUsage(c, 77, 63); });
-    guarded([&] { CheckRetentiveSetReset(c, 77, 63); });
-    CheckTimers(c);
-    CheckCounters(c);
-    CheckTextMessages(c);
-    CheckExtensionModulesUsed(c);
-    CheckModelRestrictions(c);
-    CheckTimeSwitchDays(c);
-    CheckCompareCounters(c);
-    CheckAnalogBlocks(c);
-    CheckHourMeters(c);
-  } catch (const std::exception&) {
-    // The rows so far stay; the missing rules must not let the list pass as clean.
-    incomplete();
-  }
+  std::vector<RuleStep> steps{{CheckRungConnections}};
+  for (int16_t letter : {int16_t{81}, int16_t{85}, int16_t{86}, int16_t{87}})
+    steps.push_back({[letter](RuleContext& rc) { CheckCoilUsage(rc, letter, 3); }, true});
+  steps.push_back({[](RuleContext& rc) { CheckCoilUsage(rc, 77, 63); }, true});
+  steps.push_back({[](RuleContext& rc) { CheckRetentiveSetReset(rc, 77, 63); }, true});
+  for (auto* rule : {CheckTimers, CheckCounters, CheckTextMessages, CheckExtensionModulesUsed, CheckModelRestrictions,
+                     CheckTimeSwitchDays, CheckCompareCounters, CheckAnalogBlocks, CheckHourMeters})
+    steps.push_back({rule});
+  RunRuleSteps(c, steps);
   return rows;
 }
 
 void RunProgramCheck(ProgramData& p, int languageOffset, ProgramErrorList& list) {
   UpdateBlockUsedFlags(p);
   list.SetRows(CheckProgramRules(p, languageOffset), languageOffset);
-}
-
-void RunProgramCheck(AppContext& app) {
-  RunProgramCheck(app.program, app.settings.LanguageOffset, app.ProgramErrors);
 }
 
 }  // namespace mirvane

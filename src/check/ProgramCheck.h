@@ -9,8 +9,6 @@
 
 namespace mirvane {
 
-struct AppContext;
-
 // The rule rows of a program whose used bits are current, in the language at
 // `languageOffset` (0 English, 900 Portuguese, 1800 Polish, 2700 Spanish).
 // Never stops half-way without saying so: data that no rule can read ends the
@@ -20,9 +18,6 @@ std::vector<ErrorRow> CheckProgramRules(const ProgramData& p, int languageOffset
 // Recomputes the used bits (the function-block rules read them), then refills
 // the list with the rule rows.
 void RunProgramCheck(ProgramData& p, int languageOffset, ProgramErrorList& list);
-
-// The same on the live program, list and language of the application.
-void RunProgramCheck(AppContext& app);
 
 // The row that stands for a check that could not be completed.
 QString CheckIncompleteText();

@@ -1,6 +1,6 @@
 #include "check/SignalIndex.h"
 
-#include "runmode/SignalImage.h"
+#include "model/DevIds.h"
 
 namespace mirvane {
 

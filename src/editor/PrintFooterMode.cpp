@@ -1,7 +1,7 @@
 #include "editor/PrintFooterMode.h"
 
-#include "shell/CommandState.h"
-#include "shell/MenuTree.h"
+#include "commands/CommandState.h"
+#include "commands/MenuTree.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // links) before the device simulator opens, into the network tables of the
 // compiled network.
 
-#include "check/CompilerTables.h"
+#include "model/CompiledNetwork.h"
 #include "model/ProgramData.h"
 
 namespace mirvane {

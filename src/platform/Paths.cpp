@@ -22,9 +22,21 @@ void SetAppDataFolderOverride(const QString& folder) { g_appDataOverride = folde
 
 QString SettingsFilePath() { return AppDataFolder() + QStringLiteral("/Pellitor/Sandrel/Only Ostrevin/Config.ini"); }
 
+#ifndef MIRVANE_DATA_FROM_BIN
+#define MIRVANE_DATA_FROM_BIN "../share/mirvane"
+#endif
+
+QString ApplicationFolderFor(const QString& binaryFolder) {
+  // An installed program keeps its data under <prefix>/share/mirvane; in the
+  // build tree the data is copied beside the binary.
+  const QDir installed(QDir(binaryFolder).filePath(QStringLiteral(MIRVANE_DATA_FROM_BIN)));
+  if (installed.exists()) return QDir::cleanPath(installed.absolutePath());
+  return binaryFolder;
+}
+
 QString ApplicationFolder() {
   if (!g_appFolderOverride.isEmpty()) return g_appFolderOverride;
-  return QCoreApplication::applicationDirPath();
+  return ApplicationFolderFor(QCoreApplication::applicationDirPath());
 }
 
 void SetApplicationFolderOverride(const QString& folder) { g_appFolderOverride = folder; }

@@ -12,8 +12,10 @@ void SetAppDataFolderOverride(const QString& folder);  // empty: back to the sys
 // The settings file under the application-data folder.
 QString SettingsFilePath();
 
-// Read-only data installed beside the binary (help pages, print font ...).
+// Read-only data (help pages, print font ...): beside the binary in the build
+// tree, under <prefix>/share/mirvane when installed.
 QString ApplicationFolder();
+QString ApplicationFolderFor(const QString& binaryFolder);
 void SetApplicationFolderOverride(const QString& folder);  // empty: the binary's folder
 
 // Per-user writable folder for the files that belong "in the application

@@ -37,6 +37,14 @@ struct TimingProfile {
 
   // Start-up
   int SplashMs = 4000;             // the splash stays this long after it is shown
+
+  // Device simulator
+  int SimLibraryWaitMs = 1000;     // after the image file is written, and after the library ended
+  int SimRepaintMs = 20;           // the start-up repaints of the device picture
+  int SimTickMs = 1;               // the simulation tick
+  int SimHoldCountMs = 1000;       // counts the start key's hold in seconds
+  int SimBlinkMs = 500;            // Run and Power LEDs blinking
+  int SimErrorBlinkMs = 200;       // Error LED blinking
 };
 
 // The profile in use; the program keeps the defaults.

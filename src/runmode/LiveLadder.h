@@ -5,8 +5,8 @@
 // unchanged ladder costs no drawing.
 
 #include "editor/EditorState.h"
+#include "model/CoilTables.h"
 #include "model/ProgramData.h"
-#include "runmode/CoilTables.h"
 #include "runmode/RunState.h"
 
 #include <cstdint>

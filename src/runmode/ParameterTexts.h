@@ -3,8 +3,8 @@
 // rows of the used blocks with their parameters (the static fill), and the
 // live columns a run refreshes (inputs, current values, times, outputs).
 
+#include "model/CoilTables.h"
 #include "model/ProgramData.h"
-#include "runmode/CoilTables.h"
 #include "runmode/RunState.h"
 
 #include <QString>

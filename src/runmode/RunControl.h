@@ -6,9 +6,9 @@
 // run clock, never from counting passes.
 
 #include "check/Compiler.h"
-#include "check/CompilerTables.h"
 #include "check/ProgramErrorList.h"
 #include "editor/EditorState.h"
+#include "model/CompiledNetwork.h"
 #include "model/ProgramData.h"
 #include "runmode/LiveLadder.h"
 #include "runmode/RunClock.h"

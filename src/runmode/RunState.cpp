@@ -123,6 +123,7 @@ void PrepareRunState(const ProgramData& program, RunState& run, OutputLamps* lam
   DecodeTimerPresets(program, run);
   DecodeCounterPresets(program, run);
   DecodeHourMeterPresets(program, run);
+  run.Scaling.Refresh(program.ScalingTable);
 }
 
 void ClearRetainedRunState(RunState& run) {

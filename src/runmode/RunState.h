@@ -4,6 +4,7 @@
 // meters. Reset at the start of every run, except what is meant to carry over:
 // M relays driven by retentive coils, retentive counters and hour-meter times.
 
+#include "blocks/AnalogScaling.h"
 #include "model/ProgramData.h"
 #include "runmode/Counters.h"
 #include "runmode/HourMeters.h"
@@ -39,6 +40,10 @@ struct RunState {
 
   // Raw values 0..1000 of V1..V8 as the last scan read them.
   std::array<int16_t, 8> AnalogInputs{};
+
+  // The analog scaling bounds, read from the table at the start of a run and
+  // again only when the table changes.
+  DecodedScaling Scaling;
 };
 
 // The lamps of the simulated I/O panel: lamp k shows Q k+1 (k 0..3), U (4..7),

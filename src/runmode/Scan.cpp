@@ -101,16 +101,13 @@ AnalogChannelReading ScanRun::Channel(int channel, std::optional<QString>* scali
   AnalogChannelReading r;
   r.decimals = program.ScalingTable[static_cast<size_t>(channel)][kScalingColDecimals];
   const int raw = io.inputs ? io.inputs->AnalogRaw(channel) : 0;
-  QString error;
-  const auto step = TryAnalogScaleStep(program.ScalingTable, channel, &error);
-  const auto scaled = step ? TryScaleAnalogValue(program.ScalingTable, channel, static_cast<int16_t>(raw), &error)
-                           : std::nullopt;
-  if (!step || !scaled) {
-    if (scalingFault && !scalingFault->has_value()) *scalingFault = error;
+  const auto& bounds = run.Scaling.bounds[static_cast<size_t>(channel)];
+  if (!bounds) {
+    if (scalingFault && !scalingFault->has_value()) *scalingFault = run.Scaling.errors[static_cast<size_t>(channel)];
     return r;
   }
-  r.scaled = *scaled;
-  r.step = *step;
+  r.scaled = ScaleWithin(*bounds, static_cast<int16_t>(raw));
+  r.step = ScaleStep(*bounds);
   return r;
 }
 
@@ -126,6 +123,7 @@ void ScanRun::AnalogFunctions() {
     needed[static_cast<size_t>(AnalogF1Channel(row))] = true;
     if (AnalogF2Operand(row) < 8) needed[static_cast<size_t>(AnalogF2Operand(row))] = true;
   }
+  run.Scaling.Refresh(program.ScalingTable);  // a table edited during the run is read again
   std::optional<QString> scalingFault;
   std::array<AnalogChannelReading, 8> channels;
   for (int ch = 0; ch < 8; ++ch) {

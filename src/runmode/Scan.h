@@ -5,7 +5,7 @@
 // PC simulation, the device-input run and the simulation library stand-in
 // all drive it; what differs between them comes in through ScanIo.
 
-#include "check/CompilerTables.h"
+#include "model/CompiledNetwork.h"
 #include "model/ProgramData.h"
 #include "runmode/RunClock.h"
 #include "runmode/RunState.h"

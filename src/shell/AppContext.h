@@ -2,10 +2,10 @@
 // The single live instance of each state struct, for the windows. Logic takes
 // the structs it needs by reference, so tests make their own.
 
-#include "check/CompilerTables.h"
 #include "check/ProgramErrorList.h"
 #include "comm/LinkState.h"
 #include "editor/EditorState.h"
+#include "model/CompiledNetwork.h"
 #include "model/FileHandling.h"
 #include "model/ProgramData.h"
 #include "model/Settings.h"

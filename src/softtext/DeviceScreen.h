@@ -5,8 +5,8 @@
 // arrow keys press Z1..Z4 of the signal image. The window paints this state
 // and forwards its keys; the run loop calls Update at the end of every scan.
 
+#include "model/CoilTables.h"
 #include "model/ProgramData.h"
-#include "runmode/CoilTables.h"
 #include "runmode/RunState.h"
 #include "softtext/LiveFields.h"
 

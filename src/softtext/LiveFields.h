@@ -5,8 +5,8 @@
 // program, the run state and the moment, so the device simulator can draw the
 // same screen.
 
+#include "model/CoilTables.h"
 #include "model/ProgramData.h"
-#include "runmode/CoilTables.h"
 #include "runmode/RunState.h"
 
 #include <QDate>

@@ -6,12 +6,12 @@
 // StopRequest. The dialog and the main window are reached through TransferHost.
 
 #include "check/Compiler.h"
-#include "check/CompilerTables.h"
 #include "check/ProgramErrorList.h"
 #include "comm/DeviceCommands.h"
 #include "comm/DeviceRecord.h"
 #include "comm/DeviceRequests.h"
 #include "comm/LinkProbe.h"
+#include "model/CompiledNetwork.h"
 #include "model/ProgramData.h"
 
 #include <QString>

@@ -105,6 +105,41 @@ TEST(AnalogScaling, BoundIsReadAsItsDecimalText) {
   EXPECT_EQ(MaxFrom({45, 3, 2, 7, 6, 9}, &error), std::nullopt);
 }
 
+// The bounds read once scale to the same bits as the table forms, for bounds
+// of either order, equal bounds, odd digit bytes and every raw value.
+TEST(AnalogScaling, DecodedBoundsGiveTheTableFormsBits) {
+  ScalingRows t{};
+  const std::array<std::pair<int, int>, 6> bounds = {{{0, 1000}, {-100, 400}, {400, -100}, {7, 7}, {-32768, 32767}, {3, 29}}};
+  for (int ch = 0; ch < 6; ++ch) {
+    SetBound(t, ch, kScalingColMinSign, bounds[static_cast<size_t>(ch)].first);
+    SetBound(t, ch, kScalingColMaxSign, bounds[static_cast<size_t>(ch)].second);
+  }
+  t[5][static_cast<size_t>(kScalingColMaxSign + 4)] = 12;  // a digit byte above 9: Max reads "0000" "12" "9"
+  t[6][static_cast<size_t>(kScalingColMaxSign)] = 3;       // "300000": no bounds
+  DecodedScaling d;
+  d.Refresh(t);
+  for (int ch = 0; ch < kScalingChannels; ++ch) {
+    SCOPED_TRACE(ch);
+    QString error;
+    const auto step = TryAnalogScaleStep(t, ch, &error);
+    ASSERT_EQ(d.bounds[static_cast<size_t>(ch)].has_value(), step.has_value());
+    EXPECT_EQ(d.errors[static_cast<size_t>(ch)], step ? QString() : error);
+    if (!step) continue;
+    EXPECT_EQ(Bits(ScaleStep(*d.bounds[static_cast<size_t>(ch)])), Bits(*step));
+    for (int raw = -5; raw <= 1005; ++raw) {
+      const auto v = TryScaleAnalogValue(t, ch, static_cast<int16_t>(raw), &error);
+      ASSERT_TRUE(v);
+      ASSERT_EQ(Bits(ScaleWithin(*d.bounds[static_cast<size_t>(ch)], static_cast<int16_t>(raw))), Bits(*v)) << raw;
+    }
+  }
+  EXPECT_EQ(d.errors[6], QStringLiteral("Overflow"));
+
+  // A changed table is read again.
+  SetBound(t, 0, kScalingColMaxSign, 500);
+  d.Refresh(t);
+  EXPECT_EQ(d.bounds[0]->max, 500.0f);
+}
+
 TEST(AnalogScaling, FailuresAreShownOnceAndGiveZero) {
   ScopedScriptedPrompts prompts;
   ScalingRows t{};

@@ -1,6 +1,6 @@
 #include "cellmenus/CellContextMenu.h"
 
-#include "shell/CommandState.h"
+#include "commands/CommandState.h"
 #include "support/ProgramBuilder.h"
 
 #include <QStringList>

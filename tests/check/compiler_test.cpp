@@ -4,6 +4,7 @@
 #include "check/CompileDump.h"
 #include "model/Language.h"
 #include "platform/Paths.h"
+#include "shell/AppChecks.h"
 #include "shell/AppContext.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"

@@ -4,6 +4,7 @@
 #include "check_support.h"
 
 #include "check/ui/ErrorListWindow.h"
+#include "shell/AppChecks.h"
 #include "shell/AppContext.h"
 
 #include <QCoreApplication>

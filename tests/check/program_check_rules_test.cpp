@@ -3,6 +3,7 @@
 // lists are compared, so a rule that fires where it should not fails too.
 #include "check_support.h"
 
+#include "check/CheckRules.h"
 #include "shell/AppContext.h"
 
 #include <functional>
@@ -567,6 +568,40 @@ TEST(ProgramCheckRules, UnreadableDataEndsTheCheckWithARow) {
     ProgramBuilder b;  // a compare counter contact numbering P40
     b.line(0).contact(P(1)).coil(Q(1)).cell(ContactNumberColumn(0), 249);
     EXPECT_EQ(Checked(b, kEnglish), (std::vector<Row>{{0, kNone, 0, incomplete}}));
+  }
+}
+
+// Several failing steps still give one "incomplete" row, where the first
+// failure happened; a step that does not stand alone ends the check.
+TEST(ProgramCheckRules, FailingStepsGiveOneIncompleteRow) {
+  using checkrules::RuleContext;
+  using checkrules::RuleStep;
+  const QString incomplete = CheckIncompleteText();
+  auto row = [](const char* text) { return [text](RuleContext& c) { c.AddNoPlace(QString::fromLatin1(text)); }; };
+  auto fail = [](RuleContext&) { throw checkrules::CheckDataError("unreadable"); };
+  auto failOther = [](RuleContext&) { throw std::out_of_range("unreadable"); };
+  struct Case {
+    const char* name;
+    std::vector<RuleStep> steps;
+    std::vector<QString> texts;
+  };
+  const std::vector<Case> cases = {
+      {"two lone steps fail", {{row("a")}, {fail, true}, {row("b")}, {failOther, true}, {row("c")}},
+       {"a", incomplete, "b", "c"}},
+      {"a lone step, then the check fails", {{fail, true}, {row("a")}, {fail}, {row("never")}},
+       {incomplete, "a"}},
+      {"the check fails at once", {{failOther}, {fail, true}, {row("never")}}, {incomplete}},
+      {"nothing fails", {{row("a")}, {row("b"), true}}, {"a", "b"}},
+  };
+  const ProgramData p;
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.name);
+    std::vector<ErrorRow> rows;
+    RuleContext c(p, kEnglish, rows);
+    checkrules::RunRuleSteps(c, cs.steps);
+    std::vector<QString> texts;
+    for (const ErrorRow& r : rows) texts.push_back(r.ErrorRowText);
+    EXPECT_EQ(texts, cs.texts);
   }
 }
 

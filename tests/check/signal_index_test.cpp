@@ -1,5 +1,5 @@
 #include "check/SignalIndex.h"
-#include "runmode/SignalImage.h"
+#include "model/DevIds.h"
 
 #include <gtest/gtest.h>
 

@@ -543,6 +543,34 @@ TEST_F(DeviceOps, ReadParametersAlwaysAsksSlaveOneAt9600N81) {
   EXPECT_FALSE(serial.IsOpen());
 }
 
+TEST_F(DeviceOps, ParametersOverTcpAndTheEthernetWarning) {
+  FakeParamsView view;
+  view.option = PortOption::Ethernet;
+  // Not connected: the warning, nothing sent, the dialog usable.
+  ReadParametersCommand(link, view);
+  EXPECT_TRUE(emu.Requests().empty());
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_TRUE(prompts.shown()[0].text.endsWith(QStringLiteral("To connect with Ethernet click on Connect button.")));
+  EXPECT_TRUE(view.framesEnabled);
+
+  UseTcp();
+  prompts.clear();
+  emu.device().serialParams = {9, 3, 2, 1};
+  ReadParametersCommand(link, view);
+  ASSERT_EQ(RequestsOf(3).size(), 1u);
+  EXPECT_EQ(U(RequestsOf(3)[0], 0), 1);
+  EXPECT_EQ(settings.ModbusId, 9);
+  EXPECT_EQ(settings.BaudText, QStringLiteral("1200"));
+  EXPECT_TRUE(view.ethernetBoxesDisabled);
+
+  view.ethernetBoxesDisabled = false;
+  view.idText = QStringLiteral("12");
+  view.positions = {0, 0, 0};
+  WriteParametersCommand(link, view, {});
+  EXPECT_EQ(emu.device().serialParams, (std::array<uint16_t, 4>{12, 0, 0, 0}));
+  EXPECT_TRUE(view.ethernetBoxesDisabled);
+}
+
 TEST_F(DeviceOps, CodesOutsideTheirListsAreRefused) {
   struct Case {
     std::array<uint16_t, 4> regs;

@@ -1,8 +1,8 @@
 // Print-footer mode: tools put away, title block edited, everything restored.
 
+#include "commands/CommandState.h"
+#include "commands/MenuTree.h"
 #include "editor/PrintFooterMode.h"
-#include "shell/CommandState.h"
-#include "shell/MenuTree.h"
 
 #include <QStringList>
 

@@ -73,6 +73,16 @@ TEST(HelpService, TopicPageOrContentsOrNothing) {
   SetApplicationFolderOverride({});
 }
 
+TEST(ApplicationFolder, InstalledDataUnderShareElseBesideTheBinary) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString bin = dir.filePath("bin");
+  QDir(dir.path()).mkpath("bin");
+  EXPECT_EQ(ApplicationFolderFor(bin), bin);  // build tree: data copied beside the binary
+  QDir(dir.path()).mkpath("share/mirvane/help");
+  EXPECT_EQ(ApplicationFolderFor(bin), dir.filePath("share/mirvane"));
+}
+
 TEST(QtFileDialogs, FilterPairsBecomeNameFilters) {
   EXPECT_EQ(QtNameFilters("Program files|*.kw6;*.jw6|All|*.*"), "Program files (*.kw6 *.jw6);;All (*.*)");
   EXPECT_EQ(QtNameFilters("kw6 (*.kw6)|*.kw6"), "kw6 (*.kw6)");

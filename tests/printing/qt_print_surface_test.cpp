@@ -67,5 +67,29 @@ TEST(QtPrintSurface, ShortFooterEndsOnItsPageOnLetter) {
   EXPECT_EQ(ReadPdfInfo(printers.forcedPdf).pages, 1);
 }
 
+TEST(QtPrinterAccess, TheSetupDialogDecidesAndAlwaysHasAPrinterToOffer) {
+  qunsetenv("MIRVANE_PRINT_PDF");
+  QtPrinterAccess printers;
+  EXPECT_GE(printers.PrinterCount(), 1) << "the PDF writer counts";
+  int shown = 0;
+  bool answer = false;
+  printers.runDialog = [&](QPrinter& p) {
+    ++shown;
+    EXPECT_TRUE(p.isValid());
+    return answer;
+  };
+  QString error;
+  EXPECT_EQ(printers.ShowSetupDialog(PrintOrientation::Portrait, &error), PrinterAccess::Outcome::Cancelled);
+  EXPECT_EQ(printers.OpenDocument(PrintOrientation::Portrait, &error), nullptr) << "nothing kept after a cancel";
+  answer = true;
+  EXPECT_EQ(printers.ShowSetupDialog(PrintOrientation::Portrait, &error), PrinterAccess::Outcome::Accepted);
+  auto surface = printers.OpenDocument(PrintOrientation::Landscape, &error);
+  ASSERT_TRUE(surface);
+  auto* qt = dynamic_cast<QtPrintSurface*>(surface.get());
+  ASSERT_TRUE(qt);
+  EXPECT_GT(qt->PrintableTwips().width(), qt->PrintableTwips().height()) << "the print's orientation wins";
+  EXPECT_EQ(shown, 2);
+}
+
 }  // namespace
 }  // namespace mirvane

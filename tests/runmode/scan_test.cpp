@@ -355,6 +355,29 @@ TEST(Scan, AnalogChannelScalingAndItsHysteresisStep) {
   EXPECT_TRUE(s.prompts.shown().empty());
 }
 
+// The bounds are read once per run, yet a scaling edited during the run
+// counts from the next scan on, and an unreadable bound is still reported.
+TEST(Scan, ScalingEditedDuringARunCountsFromTheNextScan) {
+  ProgramBuilder b;
+  b.line(0).contact(A(1)).coil(Q(1));
+  b.model(3);
+  b.data().ScalingTable[0] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // 0..1000
+  b.data().AnalogTable[0] = {0, 0, 150, 0x80, 0, 0};                     // V1 > 150
+  Sim s(b);
+  s.Start();
+  s.in.analog[0] = 200;
+  s.Scan();
+  EXPECT_TRUE(s.On(A(1)));  // 200
+  s.program.ScalingTable[0] = {0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0};  // 0..500
+  s.Scan();
+  EXPECT_FALSE(s.On(A(1)));  // 100
+  EXPECT_TRUE(s.prompts.shown().empty());
+  s.program.ScalingTable[0][kScalingColMaxSign] = 3;  // "300500" does not fit
+  s.Scan();
+  ASSERT_EQ(s.prompts.shown().size(), 1u);
+  EXPECT_EQ(s.prompts.shown()[0].text, QStringLiteral("Overflow"));
+}
+
 TEST(Scan, HourMeterAndCompareCounterInsideTheScan) {
   ProgramBuilder b;
   b.line(0).contact(I(1)).coil(H(1), CoilEnable);

@@ -1,4 +1,4 @@
-#include "shell/CommandState.h"
+#include "commands/CommandState.h"
 
 #include <QStringList>
 

@@ -2,12 +2,12 @@
 
 #include "cellmenus/CellContextMenu.h"
 #include "cellmenus/ui/frmAllComments.h"
+#include "commands/CommandState.h"
 #include "editor/ClipboardText.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/frmFind.h"
 #include "platform/Prompts.h"
 #include "platform/TimingProfile.h"
-#include "shell/CommandState.h"
 #include "shell/ui/frmMain.h"
 
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "editor/ui/Form1.h"
 
+#include "commands/MenuTree.h"
 #include "editor/LineComments.h"
 #include "editor/LineOperations.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "platform/ui/Colors.h"
-#include "shell/MenuTree.h"
 
 #include <QApplication>
 #include <QClipboard>

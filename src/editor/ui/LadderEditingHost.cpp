@@ -1,6 +1,8 @@
 #include "editor/ui/LadderEditingHost.h"
 
 #include "cellmenus/CellContextMenu.h"
+#include "commands/CommandState.h"
+#include "commands/MenuTree.h"
 #include "editor/CellMouseEditing.h"
 #include "editor/PrintFooterMode.h"
 #include "editor/ui/EditorPictures.h"
@@ -9,8 +11,6 @@
 #include "editor/ui/LadderCell.h"
 #include "editor/ui/PrintFooterPanel.h"
 #include "platform/Prompts.h"
-#include "shell/CommandState.h"
-#include "shell/MenuTree.h"
 #include "shell/ui/frmMain.h"
 #include "softtext/ui/run_text_form.h"
 

@@ -1,8 +1,8 @@
 #include "editor/ui/LadderWindowHost.h"
 
 #include "cellmenus/CellContextMenu.h"
+#include "commands/CommandState.h"
 #include "editor/ui/Form1.h"
-#include "shell/CommandState.h"
 #include "shell/ui/frmMain.h"
 
 #include <QMdiArea>

@@ -1,5 +1,6 @@
 #include "printing/ui/DetailPrinter.h"
 
+#include "commands/CommandState.h"
 #include "editor/LineOperations.h"
 #include "editor/PrintFooterMode.h"
 #include "editor/ui/Form1.h"
@@ -11,7 +12,6 @@
 #include "printing/PrinterSetup.h"
 #include "printing/ui/QtPrinting.h"
 #include "printing/ui/print_pages_form.h"
-#include "shell/CommandState.h"
 #include "shell/ui/frmMain.h"
 
 #include <QEventLoop>

@@ -1,5 +1,6 @@
 #include "printing/ui/PrintingHost.h"
 
+#include "commands/CommandState.h"
 #include "editor/ui/Form1.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
@@ -8,9 +9,8 @@
 #include "printing/PrinterSetup.h"
 #include "printing/ShortPrint.h"
 #include "printing/ui/DetailPrinter.h"
-#include "printing/ui/print_pages_form.h"
 #include "printing/ui/QtPrinting.h"
-#include "shell/CommandState.h"
+#include "printing/ui/print_pages_form.h"
 #include "shell/ui/frmMain.h"
 
 #include <QDir>

@@ -204,17 +204,27 @@ PrinterAccess::Outcome QtPrinterAccess::ShowSetupDialog(PrintOrientation request
     printer_->setOutputFileName(pdf);
     return Outcome::Accepted;
   }
+  // Without a system printer the dialog still offers Qt's PDF writer.
+  if (!printer_->isValid()) printer_->setOutputFormat(QPrinter::PdfFormat);
   if (!printer_->isValid()) {
+    printer_.reset();
     if (error) *error = QStringLiteral("The printer is not available.");
     return Outcome::Failed;
   }
-  if (runDialog) return runDialog(*printer_) ? Outcome::Accepted : Outcome::Cancelled;
-  QPrintDialog dialog(printer_.get());
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-  return dialog.exec() == QDialog::Accepted ? Outcome::Accepted : Outcome::Cancelled;
+  bool accepted = false;
+  if (runDialog) {
+    accepted = runDialog(*printer_);
+  } else {
+    QPrintDialog dialog(printer_.get());
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    accepted = dialog.exec() == QDialog::Accepted;
+  }
+  // A printer kept past a cancel would outlive the application at exit.
+  if (!accepted) printer_.reset();
+  return accepted ? Outcome::Accepted : Outcome::Cancelled;
 }
 
 std::unique_ptr<PrintSurface> QtPrinterAccess::OpenDocument(PrintOrientation orientation, QString* error) {

@@ -1,5 +1,6 @@
 #include "runmode/ui/run_parameters.h"
 
+#include "commands/CommandState.h"
 #include "editor/CellEditing.h"
 #include "model/Language.h"
 #include "model/ProgramOps.h"
@@ -7,7 +8,6 @@
 #include "platform/Prompts.h"
 #include "platform/ui/FormKit.h"
 #include "shell/AppContext.h"
-#include "shell/CommandState.h"
 #include "shell/ui/frmMain.h"
 
 #include <QCloseEvent>

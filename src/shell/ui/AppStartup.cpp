@@ -20,12 +20,14 @@
 #include "platform/ui/QtPrompts.h"
 #include "printing/ui/PrintingHost.h"
 #include "runmode/ui/RunModeHost.h"
+#include "shell/AppChecks.h"
 #include "shell/AppContext.h"
 #include "shell/StartupShutdown.h"
 #include "shell/ui/ShellLink.h"
 #include "transfer/ui/TransferCommand.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/opening_form.h"
+#include "simulator/ui/SimulatorHost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +51,7 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   InstallBlockDialogs(w, ctx);
   InstallPrinting(w, ctx, *ladder);
   InstallRunMode(w, ctx, ladder);
+  InstallDeviceSimulator(w, ctx);
   auto* errors = new ErrorListWindow(ctx.ProgramErrors);
   w.SetErrorListWindow(errors);
   RunProgramCheck(ctx);

@@ -2,11 +2,11 @@
 
 #include "comm/PortReady.h"
 #include "comm/ui/frmCommunicationErrorMsg.h"
+#include "commands/CommandState.h"
 #include "model/Config.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "shell/AppContext.h"
-#include "shell/CommandState.h"
 #include "shell/ui/frmMain.h"
 #include "utilities/ui/DeviceUtilitiesBase.h"
 #include "utilities/ui/frmPasswordCheck.h"

@@ -513,6 +513,18 @@ void frmMain::RunFramed(const std::function<void()>& loop) {
   }
 }
 
+void frmMain::EnableEditMenus(bool enabled) {
+  UpdateUndoRedoCommands(commands_, enabled, ctx_.RunMode, enabled && ctx_.Undo.CanUndoMore(),
+                         enabled && ctx_.Undo.CanRedoMore());
+  EnableEditCommands(commands_, enabled, ctx_.RunMode);
+  // Not a run: Stop stays off, and the simulator's own command brings its window to the front.
+  commands_.SetEnabled(QStringLiteral("mnuSimulationEnd"), false);
+  commands_.SetButtonEnabled(QStringLiteral("SimulationEnd"), false);
+  commands_.SetEnabled(QStringLiteral("mnuOptionDevSim"), true);
+  SetLadderAreaEnabled(enabled);
+  if (toolboxSub_) toolboxSub_->setEnabled(enabled);
+}
+
 // ------------------------------------------------------------------- keys
 
 void frmMain::keyPressEvent(QKeyEvent* e) {

@@ -3,10 +3,10 @@
 // function toolbox and the program-error list, with the menu tree, the main
 // toolbar, the status bar and the main window's timers.
 
+#include "commands/CommandState.h"
 #include "model/FileHandling.h"
 #include "model/ProgramView.h"
 #include "shell/AppContext.h"
-#include "shell/CommandState.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -114,6 +114,9 @@ class frmMain : public QMainWindow, public ProgramView {
   // A run of the program, framed as the simulation commands frame it. A close
   // asked for during the run is carried out after `loop` has returned.
   void RunFramed(const std::function<void()>& loop);
+  // The editing commands, the toolbar's editing buttons, the ladder area and
+  // the function toolbox, off while the device simulator runs the program.
+  void EnableEditMenus(bool enabled);
 
   // The main window caption for the open program.
   void UpdateCaption();
@@ -186,7 +189,6 @@ class frmMain : public QMainWindow, public ProgramView {
   void mnuViewToolbar_Click();
   void mnuViewFuncSelector_Click();
   void mnuViewErrors_Click();
-  void mnuViewTextDisplay_Click();
   void mnuViewEditModeMode_Click(int index);
   void mnuConfigModel_Click();
   void ModelDialogStored();

@@ -6,6 +6,7 @@
 #include "model/ModelTable.h"
 #include "model/UndoRedo.h"
 #include "model/ProgramOps.h"
+#include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "shell/ModelSelection.h"
 #include "shell/StartupShutdown.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -343,7 +343,7 @@ void frmMain::mnuSimulationEnd_Click() {
 // ---------------------------------------------------------------- Options
 
 void frmMain::mnuOptionUSBDrv_Click() {
-  const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Bring Driver Window Top.exe"));
+  const QString program = QDir(ApplicationFolder()).filePath(QStringLiteral("Bring Driver Window Top.exe"));
   // Only a program that is really there is started; without it the command ends quietly.
   if (!QFileInfo(program).isFile() || !QProcess::startDetached(program, {})) return;
   ctx_.settings.DriverInstalled = 1;
@@ -364,7 +364,7 @@ void frmMain::mnuHelpContents_Click() {
 }
 
 void frmMain::mnuOptionUSBDrvVideo_Click() {
-  const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Orlix.htm"));
+  const QString page = QDir(ApplicationFolder()).filePath(QStringLiteral("Orlix.htm"));
   if (QFileInfo(page).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(page))) QApplication::beep();
 }
 

@@ -1,4 +1,4 @@
-#include "shell/MenuTree.h"
+#include "commands/MenuTree.h"
 
 #include <array>
 #include <vector>

@@ -4,7 +4,7 @@
 // button's enabled flag, tool tip and pressed look. The window mirrors every
 // change through the listeners; the procedures below only touch this state.
 
-#include "shell/MenuTree.h"
+#include "commands/MenuTree.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 // through the coil tables. The OrNInputs lists are flat: the inputs of group g
 // are the OrNInputCount[g] entries after those of groups 0..g-1.
 
-#include "runmode/CoilTables.h"
+#include "model/CoilTables.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "runmode/CoilTables.h"
+#include "model/CoilTables.h"
 
 #include <cstring>
 

@@ -1,0 +1,21 @@
+#pragma once
+// The device simulator's pictures, drawn as SVG: the module bodies by
+// picture key, the input switches ("I_ON", "I_OFF"), the output lamps
+// ("Q_ON", "Q_OFF") and the supply switches ("AC_ON", "DC_ON").
+
+#include <QByteArray>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+namespace mirvane {
+
+// The SVG of a picture key; a body key gives the body in its model's colours
+// (base bodies with their display window or LED panel). Unknown keys give an
+// empty picture.
+QByteArray SimulatorPictureSvg(const QString& key);
+
+// Draws the picture of `key` into `rect` (rendered once per key and kept).
+void DrawSimulatorPicture(QPainter& p, const QString& key, const QRectF& rect);
+
+}  // namespace mirvane

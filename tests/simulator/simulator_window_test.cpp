@@ -1,0 +1,276 @@
+// Options > Device Simulator in the main window: the checks before it opens,
+// the editing commands while it is open, the hand-off through the image file,
+// the read-back at close, and a real run in the window.
+
+#include "model/ProgramFile.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/TimingProfile.h"
+#include "shell/AppContext.h"
+#include "shell/ui/AppStartup.h"
+#include "shell/ui/frmMain.h"
+#include "simulator/QuendraLibrary.h"
+#include "simulator/SimulationImageFile.h"
+#include "simulator/SimulatorReadBack.h"
+#include "simulator/ui/SimulatorHost.h"
+#include "support/FakeSimulationLibrary.h"
+#include "support/ProgramBuilder.h"
+#include "support/ScriptedPrompts.h"
+#include "support/Screenshots.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+using namespace mirvane::testing;
+
+class SimulatorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    profile.SimLibraryWaitMs = 0;
+    SetTiming(&profile);
+    SetRegistryFileOverride(dir.filePath("registry.ini"));
+    SetAppDataFolderOverride(dir.filePath("appdata"));
+    ctx.Files.AppFolder = dir.filePath("app");
+    QDir().mkpath(ctx.Files.AppFolder);
+    w = std::make_unique<frmMain>(ctx);
+    InstallMainWindowServices(*w, ctx);
+    w->Load();
+    w->resize(1280, 1000);
+    w->show();
+    {
+      FileContext fc = w->fileContext();
+      LoadStartupProgram(fc);
+    }
+    InstallChildWindows(*w, ctx);
+    host = InstallDeviceSimulator(*w, ctx, &libs);
+    host->showMaximized = false;
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    w.reset();
+    SetRegistryFileOverride(QString());
+    SetAppDataFolderOverride(QString());
+    SetTiming(nullptr);
+  }
+  void LoadProgram(const ProgramBuilder& b) {
+    ctx.program = b.build();
+    w->RefreshLadderScreen(true);
+    QApplication::processEvents();
+  }
+  void Open() {
+    w->RunCommand(QStringLiteral("mnuOptionDevSim"));
+    QApplication::processEvents();
+  }
+  void CloseWindow() {
+    ASSERT_TRUE(host->window());
+    host->window()->close();
+    QApplication::processEvents();
+  }
+  bool Enabled(const char* item) const { return w->action(QLatin1String(item))->isEnabled(); }
+  QString ImagePath() const { return SimulationImagePath(ctx.program); }
+
+  TimingProfile profile;
+  QTemporaryDir dir;
+  test::ScopedScriptedPrompts prompts;
+  AppContext ctx;
+  FakeSimulationLibraries libs;
+  std::unique_ptr<frmMain> w;
+  SimulatorHost* host = nullptr;
+};
+
+TEST_F(SimulatorWindowTest, EmptyLadderOpensAndTheEditingCommandsWaitForTheClose) {
+  ASSERT_TRUE(Enabled("mnuFileNew"));
+  Open();
+  ASSERT_TRUE(host->window());
+  EXPECT_TRUE(prompts.shown().empty());
+  EXPECT_EQ(libs.log, (QStringList{QStringLiteral("InitialiseDLL 0"), QStringLiteral("StartDLLTimer")}));
+  EXPECT_EQ(QString::fromLocal8Bit(libs.classic.initPath), ImagePath());
+  EXPECT_TRUE(ImagePath().startsWith(dir.filePath("appdata"))) << "an unsaved program's file is per user";
+  EXPECT_EQ(QFileInfo(ImagePath()).size(), 4206);
+  EXPECT_FALSE(Enabled("mnuFileNew"));
+  EXPECT_FALSE(Enabled("mnuEditPaste"));
+  EXPECT_FALSE(Enabled("mnuSimulationEnd"));
+  EXPECT_TRUE(Enabled("mnuOptionDevSim"));
+  ASSERT_TRUE(w->toolboxSubWindow());
+  EXPECT_FALSE(w->toolboxSubWindow()->isEnabled());
+
+  Open();  // again: brought to the front, no second load
+  EXPECT_EQ(libs.log.count(QStringLiteral("InitialiseDLL 0")), 1);
+
+  CloseWindow();
+  EXPECT_FALSE(host->window());
+  EXPECT_EQ(libs.log.last(), QStringLiteral("EndDLLTimer"));
+  EXPECT_TRUE(Enabled("mnuFileNew"));
+  EXPECT_TRUE(w->toolboxSubWindow()->isEnabled());
+  EXPECT_FALSE(QFile::exists(ImagePath())) << "the unsaved program's file is deleted at close";
+  EXPECT_FALSE(ctx.program.ProgramModified);
+}
+
+TEST_F(SimulatorWindowTest, ProgramWithErrorsDoesNotOpen) {
+  ProgramBuilder b;
+  b.line(0).contact(I(1));  // no coil
+  LoadProgram(b);
+  Open();
+  EXPECT_FALSE(host->window());
+  ASSERT_FALSE(prompts.shown().empty());
+  EXPECT_TRUE(prompts.shown().back().text.startsWith(QStringLiteral("Few errors have been noticed")))
+      << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("Please verify the program before proceeding.")));
+  EXPECT_TRUE(libs.log.isEmpty());
+  EXPECT_TRUE(Enabled("mnuFileNew"));
+}
+
+TEST_F(SimulatorWindowTest, LibraryFailureShowsAMessageAndGivesTheEditorBack) {
+  libs.newTimeSwitch.initResult = 1;
+  ProgramBuilder b;
+  b.model(9).line(0).contact(I(1)).coil(Q(1));
+  LoadProgram(b);
+  Open();
+  EXPECT_FALSE(host->window());
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("scripted failure"));
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+  EXPECT_TRUE(Enabled("mnuFileNew"));
+  EXPECT_TRUE(w->toolboxSubWindow()->isEnabled());
+  EXPECT_FALSE(QFile::exists(ImagePath()));
+}
+
+TEST_F(SimulatorWindowTest, ReadBackTakesAnUndoStepOnlyWhenTheProgramChanged) {
+  ProgramBuilder b;
+  b.model(9).modules(true, false, false);
+  b.line(0).contact(I(1)).coil(T(1));
+  b.line(1).contact(T(1)).coil(Q(1));
+  b.timerPreset1(1, {0, 0, 5, 0});
+  LoadProgram(b);
+  ctx.program.ProgramPath = dir.filePath("Pump.kw6");
+  ctx.program.ProgramModified = false;
+
+  // Unchanged: nothing to undo, still unmodified.
+  Open();
+  ASSERT_TRUE(host->window());
+  EXPECT_EQ(QFileInfo(dir.filePath("Pump.LAD")).size(), 4212);
+  const bool couldUndo = ctx.Undo.CanUndoMore();
+  CloseWindow();
+  EXPECT_FALSE(ctx.program.ProgramModified);
+  EXPECT_EQ(ctx.Undo.CanUndoMore(), couldUndo);
+  EXPECT_FALSE(QFile::exists(dir.filePath("Pump.LAD")));
+
+  // The library changed a preset and dropped Ext A: both come back, as one undo step.
+  Open();
+  ASSERT_TRUE(host->window());
+  auto contents = ReadSimulationImageFile(dir.filePath("Pump.LAD"), 11);
+  ASSERT_TRUE(contents);
+  contents->header[4] = 0;
+  ProgramData changed = ctx.program;
+  changed.TimerTable[0][5] = 2;
+  ASSERT_TRUE(PackImageTables(changed, contents->image, false).ok);
+  ASSERT_TRUE(WriteSimulationImageFile(dir.filePath("Pump.LAD"), *contents));
+  CloseWindow();
+  EXPECT_TRUE(ctx.program.ProgramModified);
+  EXPECT_TRUE(ctx.Undo.CanUndoMore());
+  EXPECT_EQ(ctx.program.TimerTable[0][5], 2);
+  EXPECT_EQ(ctx.program.ExtModuleSelected, (std::array<int, 3>{0, 0, 0}));
+  EXPECT_FALSE(QFile::exists(dir.filePath("Pump.LAD")));
+}
+
+TEST_F(SimulatorWindowTest, RunModeLeavesTheProgramAloneButDeletesTheFile) {
+  ProgramBuilder b;
+  b.line(0).contact(I(1)).coil(Q(1));
+  LoadProgram(b);
+  Open();
+  ASSERT_TRUE(host->window());
+  QFile f(ImagePath());
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.seek(16 + 0 * kCellsPerLine + 0);
+  f.write("\x02", 1);  // the contact became J1
+  f.close();
+  ctx.RunMode = true;
+  CloseWindow();
+  ctx.RunMode = false;
+  EXPECT_EQ(ctx.program.Cell(0, 0), KindInfo(ElementKind::I).noCode);
+  EXPECT_FALSE(QFile::exists(ImagePath()));
+}
+
+TEST_F(SimulatorWindowTest, RealLibraryRunsTheProgramInTheWindow) {
+  ManualRunClock clock(4, 10 * 360000);
+  QuendraLibraries real(&clock);
+  host = InstallDeviceSimulator(*w, ctx, &real);
+  host->showMaximized = false;
+  ProgramBuilder b;
+  b.model(0).line(0).contact(I(1)).coil(Q(1));
+  LoadProgram(b);
+  Open();
+  ASSERT_TRUE(host->window());
+  frmDevSimulation& win = *host->window();
+  DeviceSimulation& sim = win.simulation();
+  sim.StopTimers();
+  sim.InfinitTick();
+  EXPECT_FALSE(sim.lampOn[0][0]);
+  const QRectF sw = SimulatorCanvas::SwitchRect(0, 0);
+  QTest::mouseClick(win.canvas(), Qt::LeftButton, {}, sw.center().toPoint());
+  sim.StopTimers();
+  EXPECT_TRUE(sim.inputChecked[0][0]);
+  clock.Advance(0.1);
+  sim.InfinitTick();
+  EXPECT_TRUE(sim.lampOn[0][0]);
+  QChar first(sim.screen.cells[0]);
+  EXPECT_EQ(first, QChar(u'I'));
+  EXPECT_TRUE(sim.screen.lit[1]) << "input 1 lit on the status screen";
+  CloseWindow();
+  EXPECT_FALSE(ctx.program.ProgramModified);
+}
+
+struct ShotCase {
+  int model;
+  std::array<int, 3> ext;
+  const char* name;
+};
+
+TEST_F(SimulatorWindowTest, ScreenshotsOfThreeModels) {
+  ManualRunClock clock(3, 9 * 360000 + 41 * 6000);
+  QuendraLibraries real(&clock);
+  host = InstallDeviceSimulator(*w, ctx, &real);
+  host->showMaximized = false;
+  const ShotCase cases[] = {{4, {0, 0, 0}, "simulator_model4"},
+                            {13, {1, 0, 1}, "simulator_model13_AC"},
+                            {9, {0, 1, 0}, "simulator_model9_B"}};
+  for (const ShotCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramBuilder b;
+    b.model(c.model).modules(c.ext[0] == 1, c.ext[1] == 1, c.ext[2] == 1);
+    b.line(0).contact(I(1)).coil(Q(1));
+    b.line(1).contact(I(3)).coil(Q(3));
+    LoadProgram(b);
+    Open();
+    ASSERT_TRUE(host->window());
+    frmDevSimulation& win = *host->window();
+    DeviceSimulation& sim = win.simulation();
+    sim.StopTimers();
+    win.resize(1060, 790);
+    if (SimLedModel(c.model)) sim.ToggleRunStop();
+    sim.InputClick(0, 0, true);
+    sim.InputClick(0, 2, true);
+    if (c.ext[1] == 1) sim.InputClick(2, 1, true);
+    if (SimAnalogModel(c.model)) sim.SetBarValue(0, 1, 388);
+    sim.StopTimers();
+    sim.InfinitTick();
+    EXPECT_TRUE(sim.lampOn[0][0]);
+    EXPECT_TRUE(sim.lampOn[0][2]);
+    QApplication::processEvents();
+    test::Shot(win, QString::fromLatin1(c.name));
+    CloseWindow();
+  }
+}
+
+}  // namespace
+}  // namespace mirvane
