@@ -109,7 +109,9 @@ int QuendraLibrary::InitialiseDLL(const QByteArray& imageFilePath, int16_t bodyC
   UpdateBlockUsedFlags(runCopy);
   CompiledNetwork net;
   const CompileResult compiled = CompileProgram(runCopy, net);
-  if (!compiled.ok) {
+  if (!compiled.ok && compiled.number == kCompileErrNoProgram) {
+    net = CompiledNetwork();  // an empty ladder runs, doing nothing
+  } else if (!compiled.ok) {
     return Fail(compiled.text.isEmpty() ? QStringLiteral("The program of the simulation image does not compile.")
                                         : compiled.text);
   }

@@ -5,6 +5,7 @@
 // edit the window offers. The window only paints this state and forwards its
 // events, so the editing rules are tested without a window.
 
+#include "blocks/TimerParams.h"
 #include "model/ProgramData.h"
 #include "softtext/SoftTextEncoding.h"
 
@@ -128,7 +129,5 @@ QString ItemCaptionAtInsert(uint8_t type, int number, int parameter, int timerMo
 
 // The mode of timer `number` (1-based) in the timer table, -1 outside 1..16.
 int TimerModeOf(const ProgramData& p, int number);
-// True for the timer modes with two presets (3..7).
-constexpr bool IsTwoPresetMode(int mode) { return mode >= 3 && mode <= 7; }
 
 }  // namespace mirvane

@@ -209,6 +209,18 @@ TEST(QuendraLibrary, SmallProgramsRunThroughTheLibrary) {
   }
 }
 
+TEST(QuendraLibrary, EmptyLadderLoadsAndRunsNothing) {
+  ProgramBuilder b;
+  b.model(0);
+  LibraryFixture f(0);
+  ASSERT_EQ(f.Load(b.build()), 0) << f.lib.LastError().toStdString();
+  f.lib.UpdateInputs_Base(0xFF);
+  EXPECT_EQ(f.Tick(), kSimRunOk);
+  EXPECT_EQ(f.lib.UpdateOutputs_Base(), 0);
+  EXPECT_EQ(f.Row(0), QStringLiteral("I12345678   "));
+  EXPECT_EQ(f.lib.EndDLLTimer(), 0);
+}
+
 TEST(QuendraLibrary, LedModelRunsOnlyWhileTheRunFlagIsSet) {
   ProgramBuilder b;
   b.model(13).line(0).contact(I(1)).coil(Q(4));

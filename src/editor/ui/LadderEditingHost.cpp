@@ -12,7 +12,7 @@
 #include "editor/ui/PrintFooterPanel.h"
 #include "platform/Prompts.h"
 #include "shell/ui/frmMain.h"
-#include "softtext/ui/run_text_form.h"
+#include "softtext/ui/SoftTextScreenHost.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -137,7 +137,7 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   }
   void OpenBlockDialog(const PropertiesTarget& t, bool modeless) override {
     if (t.dialog == BlockDialog::SoftText) {
-      if (!modeless) OpenSoftTextEditor(ctx_, t.index, &main_, [this] { RecordUndoStep(); });
+      OpenSoftTextWindow(main_, ctx_, t.index, modeless, [this] { RecordUndoStep(); });
     } else if (main_.services().OpenBlockDialog) {
       main_.services().OpenBlockDialog(static_cast<int>(t.dialog), t.index);
     }

@@ -28,6 +28,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/opening_form.h"
 #include "simulator/ui/SimulatorHost.h"
+#include "softtext/ui/SoftTextScreenHost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +52,7 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   InstallBlockDialogs(w, ctx);
   InstallPrinting(w, ctx, *ladder);
   InstallRunMode(w, ctx, ladder);
+  InstallDeviceScreen(w, ctx);
   InstallDeviceSimulator(w, ctx);
   auto* errors = new ErrorListWindow(ctx.ProgramErrors);
   w.SetErrorListWindow(errors);

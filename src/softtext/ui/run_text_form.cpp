@@ -82,6 +82,15 @@ run_text_form::run_text_form(AppContext& ctx, Prompts& prompts, int message, QWi
   BuildDisplay(kit);
   BuildEditorControls(kit);
 
+  FinishLoad();
+  runEmbeddedDialog = [this] {
+    dlgSoftMsgEmbeddedData dlg(ctx_, prompts_, this);
+    dlg.exec();
+    return dlg.result();
+  };
+}
+
+void run_text_form::FinishLoad() {
   Timer1 = new QTimer(this);
   Timer1->setInterval(kBlinkMs);
   connect(Timer1, &QTimer::timeout, this, [this] {
@@ -93,7 +102,7 @@ run_text_form::run_text_form(AppContext& ctx, Prompts& prompts, int message, QWi
   ApplyLanguage(this, ctx_.settings.LanguageOffset);
   gstrEmbeddedChar.clear();
   editor_.Clear();
-  frameCommandButtons->show();
+  frameCommandButtons->setVisible(!screen_);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   KeyboardControl1->Setup();
@@ -103,11 +112,6 @@ run_text_form::run_text_form(AppContext& ctx, Prompts& prompts, int message, QWi
 
   // The window sees every key before its controls.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-  runEmbeddedDialog = [this] {
-    dlgSoftMsgEmbeddedData dlg(ctx_, prompts_, this);
-    dlg.exec();
-    return dlg.result();
-  };
 }
 
 run_text_form::~run_text_form() = default;
@@ -212,6 +216,7 @@ void run_text_form::ShowMessage() {
 
 void run_text_form::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (screen_) return;
   // The first activation draws the message; later ones (after a message box)
   // must not drop the edits made so far.
   if (!shown_) {
@@ -276,6 +281,10 @@ bool run_text_form::HandleEditorKey(QKeyEvent* k) {
 }
 
 bool run_text_form::eventFilter(QObject* watched, QEvent* event) {
+  if (screen_) {
+    if (event->type() == QEvent::KeyPress) return HandleDeviceKey(static_cast<QKeyEvent*>(event));
+    return QDialog::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::KeyPress) {
     if (HandleEditorKey(static_cast<QKeyEvent*>(event))) return true;
   } else if (event->type() == QEvent::MouseButtonPress) {

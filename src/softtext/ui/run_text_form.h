@@ -21,6 +21,7 @@ class QTimer;
 namespace mirvane {
 
 struct AppContext;
+class DeviceScreen;
 class Prompts;
 class TwipLine;
 class VirtualKeyboard;
@@ -29,7 +30,12 @@ class run_text_form : public QDialog {
  public:
   // `message` is CurrentSoftText (0..15), the message the editor works on.
   run_text_form(AppContext& ctx, Prompts& prompts, int message, QWidget* owner = nullptr);
+  // The device screen of a run: the display follows `screen`, the key pad
+  // presses its keys into the run's signal image.
+  run_text_form(AppContext& ctx, Prompts& prompts, DeviceScreen& screen, QWidget* owner = nullptr);
   ~run_text_form() override;
+
+  bool IsDeviceScreen() const { return screen_ != nullptr; }
 
   SoftTextEditor& editor() { return editor_; }
   int message() const { return message_; }
@@ -69,13 +75,36 @@ class run_text_form : public QDialog {
   // Repaints the cells, labels and buttons from the editor's state.
   void Paint();
 
+  // --- device screen (run_text_form_device.cpp)
+  // The layout of a run: with the key pad for a PC run, the display alone
+  // for a device run (whose own keys press the screen's keys).
+  void SetUpRun(bool deviceRun);
+  void ZKeyButton_MouseDown(int key);
+  void ZKeyButton_MouseUp(int key);
+  void HideKeyWndButton_Click();
+  // Repaints the display, the caption line and the Z-key pictures from the screen.
+  void PaintScreen();
+  QPushButton* zKeyButton(int i) const { return ZKeyButton[static_cast<size_t>(i)]; }
+  QGroupBox* keyPad() const { return frameKeys; }
+  QWidget* zKeysPictureFrame() const { return frameZKeysPics; }
+  QLabel* zKeyLabel(int i) const { return lblZKeysPic[static_cast<size_t>(i)]; }
+  QLabel* messageCaption() const { return lblMessageNum; }
+  QPushButton* hideKeysButton() const { return HideKeyWndButton; }
+  // Lets the run control unload the window (the user cannot close it).
+  void AllowClose() { allowClose_ = true; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
 
  private:
   void BuildDisplay(class FormKit& kit);
   void BuildEditorControls(class FormKit& kit);
+  void BuildDeviceControls(class FormKit& kit);
+  void FinishLoad();
+  bool HandleDeviceKey(class QKeyEvent* k);
   bool HandleEditorKey(class QKeyEvent* k);
   void SyncBlink();
   void FocusDisplay();
@@ -102,6 +131,19 @@ class run_text_form : public QDialog {
   TwipLine* Line3 = nullptr;
   TwipLine* Line4 = nullptr;
   QTimer* Timer1 = nullptr;
+
+  // Device screen
+  DeviceScreen* screen_ = nullptr;
+  bool allowClose_ = false;
+  QGroupBox* frameKeys = nullptr;
+  std::array<QPushButton*, 8> ZKeyButton{};
+  std::array<QLabel*, 8> lblKeys{};
+  QWidget* frameZKeysPics = nullptr;
+  std::array<QLabel*, 4> lblZKeysPic{};
+  std::array<QLabel*, 4> picZKeys{};
+  QPushButton* HideKeyWndButton = nullptr;
+  TwipLine* Line6 = nullptr;
+  std::array<uint32_t, kSoftTextBytes> paintedBack_{};
 };
 
 // Opens the editor of message `message` modally over `owner` (the X coil's
