@@ -1,6 +1,8 @@
 #include "blocks/ui/BlockDialogHost.h"
 
 #include "blocks/ui/BlockParameterDialog.h"
+#include "blocks/ui/compare_form.h"
+#include "blocks/ui/counter_form.h"
 #include "blocks/ui/timer_form.h"
 #include "platform/Prompts.h"
 #include "runmode/RunWindows.h"
@@ -124,6 +126,12 @@ BlockDialogHost* InstallBlockDialogs(frmMain& main, AppContext& ctx) {
   auto* host = new BlockDialogHost(ctx, &main);
   host->Register(BlockDialog::Timer, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
     return new timer_form(c, block, owner);
+  });
+  host->Register(BlockDialog::Counter, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
+    return new counter_form(c, block, owner);
+  });
+  host->Register(BlockDialog::Compare, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
+    return new compare_form(c, block, owner);
   });
   frmMain* m = &main;
   host->recordUndoStep = [m] {

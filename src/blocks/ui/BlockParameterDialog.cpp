@@ -72,6 +72,22 @@ void BlockParameterDialog::FinishLoad() {
     move(screen->availableGeometry().center() - rect().center());
 }
 
+void BlockParameterDialog::FitEditModeHeight(QWidget* commentFrame) {
+  if (fitted_ || runMode() || !StatusFrame || !commentFrame) return;
+  fitted_ = true;
+  const double cut = TwipGeometry(StatusFrame).height() - TwipGeometry(commentFrame).height();
+  if (cut <= 0) return;
+  for (QWidget* b : {static_cast<QWidget*>(OkButton), static_cast<QWidget*>(CancelButton)}) {
+    QRectF r = TwipGeometry(b);
+    r.moveTop(r.top() - cut);
+    SetTwipGeometry(b, r);
+  }
+  QRectF w = TwipGeometry(this);
+  w.setHeight(w.height() - cut);
+  SetTwipGeometry(this, w);
+  ApplyTwipGeometry(this);
+}
+
 void BlockParameterDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Activate();

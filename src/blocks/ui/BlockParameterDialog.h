@@ -115,6 +115,9 @@ class BlockParameterDialog : public QDialog {
   void FinishLoad();
   // Loads block `current` and the frame's share of it (Locked, comment, used).
   void LoadCurrentBlock();
+  // Edit mode: the window loses the height by which the "Current status"
+  // frame outgrows `commentFrame`, with the buttons moved up (once).
+  void FitEditModeHeight(QWidget* commentFrame);
   // A message box with the application's title.
   void Message(const QString& text);
 
@@ -129,6 +132,7 @@ class BlockParameterDialog : public QDialog {
   bool changed_ = false;
   bool activated_ = false;
   bool loading_ = false;
+  bool fitted_ = false;
   std::vector<QWidget*> editControls_;
   std::vector<QWidget*> runEditable_;
 };

@@ -410,7 +410,10 @@ void timer_form::AfterUpdate() { DecodeTimerPresets(program(), ctx().Run); }
 
 void timer_form::ApplyRunState() {
   const bool run = runMode();
-  if (QWidget* comments = findChild<QWidget*>(QStringLiteral("Frame5"))) comments->setVisible(!run);
+  if (QWidget* comments = findChild<QWidget*>(QStringLiteral("Frame5"))) {
+    comments->setVisible(!run);
+    FitEditModeHeight(comments);
+  }
   if (run) {
     const int mode = modeRow() - 1;
     const auto& row = program().TimerTable[currentBlock()];

@@ -1,0 +1,71 @@
+#include "blocks/AnalogFunctionParams.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mirvane {
+
+std::array<uint8_t, 3> EncodeAnalogReference(int value) {
+  value = std::clamp(value, -32768, 32767);
+  const int magnitude = value < 0 ? -value : value;
+  return {static_cast<uint8_t>(value < 0 ? kMinusSign : 0), static_cast<uint8_t>(magnitude / 256),
+          static_cast<uint8_t>(magnitude % 256)};
+}
+
+int DecodeAnalogReference(const std::array<uint8_t, kAnalogCols>& row) {
+  const int magnitude = row[kAnalogColRefHigh] * 256 + row[kAnalogColRefLow];
+  return row[kAnalogColSign] == kMinusSign ? -magnitude : magnitude;
+}
+
+uint8_t AnalogInputsByte(int f1Channel, int f2Code) {
+  return static_cast<uint8_t>((f1Channel & 7) * 2 + (f2Code & 15) * 16);
+}
+
+QString AnalogChannelCaption(int channel) {
+  static const char* const kModules[4] = {" Base", "  Ext.A", "  Ext.B", "  Ext.C"};
+  if (channel < 0 || channel > 7) return QString();
+  return QStringLiteral("V%1").arg(channel + 1) + QString::fromLatin1(kModules[channel / 2]);
+}
+
+int AnalogModuleMessageId(int channel, const std::array<int, 3>& ext) {
+  if (channel < 2 || channel > 7) return 0;
+  const int module = channel / 2 - 1;
+  return ext[static_cast<size_t>(module)] ? 0 : 4216 + module;
+}
+
+bool IsValidReferenceText(const QString& text) {
+  const QString t = text.trimmed();
+  for (int i = 0; i < t.size(); ++i) {
+    if (t[i] == u'-' && i == 0) continue;
+    if (t[i] < u'0' || t[i] > u'9') return false;
+  }
+  return true;
+}
+
+QString ClampReferenceText(const QString& text) {
+  if (!IsValidReferenceText(text)) return text;
+  bool ok = false;
+  const double v = text.trimmed().toDouble(&ok);
+  if (!ok) return text;
+  if (v > 32767) return QStringLiteral("32767");
+  if (v < -32768) return QStringLiteral("-32768");
+  return text;
+}
+
+QString ReferenceDisplayText(const QString& text, int decimals) {
+  bool ok = false;
+  const long long v = IsValidReferenceText(text) ? text.trimmed().toLongLong(&ok) : 0;
+  if (!ok) return QString();
+  QString digits = QStringLiteral("%1").arg(v < 0 ? -v : v, 5, 10, QLatin1Char('0'));
+  if (decimals > 0 && decimals <= 4) digits.insert(digits.size() - decimals, u'.');
+  return (v < 0 ? QStringLiteral("-") : QString()) + digits;
+}
+
+QString AnalogHysteresisText(const ScalingRows& scaling, int channel, Prompts& prompts) {
+  if (channel < 0 || channel > 7) return QString();
+  const int dp = std::min<int>(scaling[channel][kScalingColDecimals], 4);
+  const float h = AnalogScaleStep(scaling, channel, prompts) * 5.0f / static_cast<float>(std::pow(10.0, dp));
+  return QString::number(static_cast<double>(h), 'g', 7);
+}
+
+}  // namespace mirvane

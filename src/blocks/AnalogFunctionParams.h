@@ -1,0 +1,48 @@
+#pragma once
+// The analog function dialog's arithmetic: the signed reference count and its
+// bytes, the inputs byte, the channels' modules, the reference display and
+// the hysteresis text of a channel.
+
+#include "blocks/AnalogScaling.h"
+#include "model/ProgramData.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace mirvane {
+
+constexpr int kAnalogColFlagsByte = 0;
+constexpr int kAnalogColRefHigh = 1;
+constexpr int kAnalogColRefLow = 2;
+constexpr int kAnalogColInputsByte = 3;
+constexpr int kAnalogColOperatorByte = 4;
+constexpr int kAnalogColSign = 5;
+constexpr int kAnalogVref = 8;  // F2 code of the reference count
+constexpr uint8_t kMinusSign = 45;
+
+// The reference's bytes (sign, high, low): -32768 -> (45, 128, 0), 32767 -> (0, 127, 255).
+std::array<uint8_t, 3> EncodeAnalogReference(int value);
+int DecodeAnalogReference(const std::array<uint8_t, kAnalogCols>& row);
+
+// Inputs byte: F1 channel x 2 + F2 code x 16 (code 8 = the reference).
+uint8_t AnalogInputsByte(int f1Channel, int f2Code);
+
+// The channel captions of the lists: "V1 Base" .. "V8  Ext.C".
+QString AnalogChannelCaption(int channel);
+// The message id (4216, 4217, 4218) when the channel's expansion module is
+// not part of the program, else 0.
+int AnalogModuleMessageId(int channel, const std::array<int, 3>& extModuleSelected);
+
+// The reference box's text check: digits with at most one "-", only in front.
+bool IsValidReferenceText(const QString& text);
+// The text clamped to -32768..32767 ("40000" -> "32767"); other texts unchanged.
+QString ClampReferenceText(const QString& text);
+// The reference with its decimal point: "1234", 2 -> "012.34"; "-5", 2 -> "-000.05"; "-5", 0 -> "-00005".
+QString ReferenceDisplayText(const QString& text, int decimals);
+
+// Five raw counts in the channel's displayed units ("0.05" for 0..1000 with two decimals).
+QString AnalogHysteresisText(const ScalingRows& scaling, int channel, Prompts& prompts = AppPrompts());
+
+}  // namespace mirvane
