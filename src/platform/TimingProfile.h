@@ -16,6 +16,10 @@ struct TimingProfile {
   int StopPauseMs = 400;           // blocking pause before the device Stop command
   int TcpConnectTimeoutMs = 5000;  // connecting to the device's TCP port
 
+  // Firmware update (boot-loader link)
+  int BootReplyTimeoutMs = 5000;   // serial: since the send or the last received bytes
+  int BootEraseGapMs = 2000;       // frame gap of the erase commands (the device erases before it answers)
+
   // Ladder editor
   int PastePauseMs = 500;          // the ladder rests after a paste, window events held back
 

@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/TimingProfile.h"
+#include "platform/Twips.h"
 #include "printing/RecordingSurface.h"
 #include "printing/ui/DetailPrinter.h"
 #include "printing/ui/PrintingHost.h"
@@ -151,6 +152,8 @@ TEST_F(DetailPrintWindowTest, PagesTwoAndThreeOfThreePrintAsTwoLandscapePagesAnd
     EXPECT_FALSE(w->action(QStringLiteral("mnuFilePrintDetail"))->isEnabled());
     EXPECT_FALSE(w->toolButton(QStringLiteral("Print"))->isEnabled());
     w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+    // The main window arranging its children meanwhile must not shrink what is captured.
+    w->ArrangeChildWindows();
     test::Shot(*w, QStringLiteral("detail-print-look"));
     d.okButton()->click();
   };
@@ -160,6 +163,8 @@ TEST_F(DetailPrintWindowTest, PagesTwoAndThreeOfThreePrintAsTwoLandscapePagesAnd
   EXPECT_EQ(dialogs, 1) << "the print started inside the first one was refused";
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
   if (!test::ShotDir().isEmpty()) lastPage.save(test::ShotDir() + QStringLiteral("/detail-print-page.png"));
+  const QSize printLook = QSize(TwipsToPixels(15315), TwipsToPixels(12190)).boundedTo(form->maximumSize());
+  EXPECT_EQ(lastPage.size() / lastPage.devicePixelRatio(), printLook) << "the whole print look was captured";
 
   const PdfInfo info = ReadPdfInfo(pdf);
   EXPECT_EQ(info.pages, 2);

@@ -132,6 +132,12 @@ void DetailPrinter::PrintDetail() {
   }
 }
 
+void DetailPrinter::PlaceLadderForPrint() {
+  // The window as large as its print look needs, at the top left.
+  const QRect place(0, 0, TwipsToPixels(15315), TwipsToPixels(12190));
+  if (QMdiSubWindow* frame = main_.ladderSubWindow(); frame && frame->geometry() != place) frame->setGeometry(place);
+}
+
 void DetailPrinter::LayoutPrintLook() {
   QWidget* grid = form_.gridArea();
   const int headerTop = TwipsToPixels(kHeaderTopTwips);
@@ -162,6 +168,8 @@ void DetailPrinter::PrintDetailPages(QtPrintSurface& printer) {
         f.page = DetailPageText(i, pageCount_);
         footer_->SetFields(f);
       }
+      // The main window may have arranged its children again meanwhile.
+      PlaceLadderForPrint();
       Pause(Timing().PrintCapturePauseMs);
       PrintCapturedPage(printer);
       printer.NewPage();
@@ -217,8 +225,7 @@ bool DetailPrinter::PrepareEditorForPrint(bool forPrint) {
       saved_.modified = ctx_.program.ProgramModified;
 
       if (main_.toolbar()) main_.toolbar()->hide();
-      // The window as large as its print look needs, at the top left.
-      if (frame) frame->setGeometry(0, 0, TwipsToPixels(15315), TwipsToPixels(12190));
+      PlaceLadderForPrint();
       if (footer_) {
         FooterFields f = footer_->Fields();
         FooterFromTitleBlock(ctx_.program, f);

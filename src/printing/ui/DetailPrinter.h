@@ -47,6 +47,7 @@ class DetailPrinter {
   void PrintCapturedPage(QtPrintSurface& printer);
   void Pause(int ms);
   void LayoutPrintLook();
+  void PlaceLadderForPrint();
 
   frmMain& main_;
   AppContext& ctx_;

@@ -157,7 +157,7 @@ void DeviceEmulator::OnBytes(EmulatorChannel ch, QObject* source, const QByteArr
 void DeviceEmulator::Frame(EmulatorChannel ch, QObject* source) {
   QByteArray& buf = streams_[source].buffer;
   for (;;) {
-    const auto len = RequestLength(buf);
+    const auto len = dev_.bootLoader ? BootRequestLength(buf) : RequestLength(buf);
     if (!len) return;  // wait for more bytes
     if (*len == 0 || (buf.size() >= *len && Crc(buf, *len - 2) != Word(buf.mid(*len - 1, 1) + buf.mid(*len - 2, 1), 0))) {
       buf.remove(0, 1);  // not a frame here: look one byte further
@@ -168,7 +168,7 @@ void DeviceEmulator::Frame(EmulatorChannel ch, QObject* source) {
       Stream& st = streams_[source];
       if (st.boundary <= 0 || st.boundary >= buf.size()) return;
       const QByteArray tail = buf.mid(st.boundary);
-      const auto tailLen = RequestLength(tail);
+      const auto tailLen = dev_.bootLoader ? BootRequestLength(tail) : RequestLength(tail);
       if (!tailLen) return;  // not enough of it yet
       if (*tailLen != 0 && tail.size() >= *tailLen &&
           Crc(tail, *tailLen - 2) == Word(tail.mid(*tailLen - 1, 1) + tail.mid(*tailLen - 2, 1), 0)) {
@@ -183,7 +183,8 @@ void DeviceEmulator::Frame(EmulatorChannel ch, QObject* source) {
     const QByteArray req = buf.left(*len);
     buf.remove(0, *len);
     requests_.push_back({ch, MaskSecrets(req, false)});
-    if (!preFaults_.empty() && U(req, 0) == dev_.slaveId) {
+    const bool mine = dev_.bootLoader || U(req, 0) == dev_.slaveId;  // the boot loader has no address
+    if (!preFaults_.empty() && mine) {
       int pauseMs = 0, splitAt = 0;
       bool faulted = false;
       const QByteArray out = HandleWithFault(req, &pauseMs, &splitAt, &faulted);
@@ -200,7 +201,7 @@ void DeviceEmulator::Frame(EmulatorChannel ch, QObject* source) {
       }
       continue;
     }
-    QByteArray reply = (U(req, 0) == dev_.slaveId) ? Answer(req) : QByteArray();
+    QByteArray reply = mine ? Answer(req) : QByteArray();
     if (ReplyHook && !reply.isEmpty()) reply = ReplyHook(req, reply);
     Q_EMIT RequestReceived();
     if (!reply.isEmpty()) Send(ch, source, reply);
@@ -260,6 +261,10 @@ QByteArray DeviceEmulator::ApplyFault(const QByteArray&, const QByteArray& reply
       return WithCrc(QByteArray() + r[0] + static_cast<char>(U(r, 1) | 0x80) + static_cast<char>(param ? param : 2));
     case EmulatorFault::Refusal:
       return WithCrc(QByteArray() + r[0] + static_cast<char>(0xE4) + static_cast<char>(param ? param : 1));
+    case EmulatorFault::BootRefusal:
+      r.chop(2);
+      r[0] = static_cast<char>(U(r, 0) | 0x80);
+      return WithCrc(r);
     case EmulatorFault::OneByte: return r.left(1);
     case EmulatorFault::ShortReply: return r.left(3);
     case EmulatorFault::PauseInside:
@@ -325,6 +330,7 @@ QByteArray* DeviceEmulator::Block(uint8_t item) {
 }
 
 QByteArray DeviceEmulator::Answer(const QByteArray& req) {
+  if (dev_.bootLoader) return BootAnswer(req);
   const uint8_t fn = U(req, 1);
   QByteArray r;
   r.append(req[0]);

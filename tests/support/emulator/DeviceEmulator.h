@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QTcpServer;
@@ -36,6 +37,7 @@ enum class EmulatorFault {
   PauseInside,   // the first half, param ms of silence, then the rest
   SplitWrite,    // two writes param ms apart (default 5)
   Stream,        // no reply, but one byte every param ms (default 10) until the faults are cleared
+  BootRefusal,   // boot-loader reply with the refusal bit (bit 7 of byte 0) set
 };
 
 enum class EmulatorChannel { Pty, Tcp };
@@ -69,6 +71,13 @@ struct EmulatedDevice {
   bool bootLoader = false;                      // item 11
   // Item 14: the device's compatibility bytes; a query carrying others is refused with them.
   uint8_t protocolLevel = 1, compatModel = 0, series = 1, featureFlag = 0;
+
+  // Boot loader, which answers instead of the application while bootLoader is set.
+  int bootGeneration = 1;      // 1: commands 1/4/7, 64 KB; 2: commands 42.., three 32 KB regions
+  QByteArray bootMemory;       // program memory (generation 2: regions 1..3 one after the other)
+  uint8_t bootStatus = 0;      // byte 1 of the reply to command 45 (16 or 19: not supported)
+  int rebootCount = 0;         // command 13 answered
+  int eraseCount = 0;          // erase commands answered
 
   // A device of model `code`: models 8..15 keep the 11-byte configuration
   // record and series 2, the others the 8-byte record and series 1.
@@ -113,6 +122,10 @@ class DeviceEmulator : public QObject {
 
   // The reply the device gives to one whole request (empty: none), without faults.
   QByteArray Answer(const QByteArray& request);
+  // The boot loader's reply to one whole boot frame (empty: none).
+  QByteArray BootAnswer(const QByteArray& request);
+  // Length of the boot frame that begins the buffer (nullopt: need more bytes).
+  static std::optional<int> BootRequestLength(const QByteArray& buffer);
 
   // The emulator's own CRC (bitwise form), low byte first on the wire.
   static uint16_t Crc(const QByteArray& bytes, int n);

@@ -1,0 +1,107 @@
+#pragma once
+// Firmware packages (".qovx"): the common header shown in the update dialog,
+// the generation-1 length-prefixed record walk that unpacks the device's memory
+// image, and the generation-2 header plus 768 fixed-size records.
+//
+// A package is untrusted input: everything is read with a size cap, and a
+// package is fully checked before the update erases anything on the device.
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace mirvane {
+
+// Common header.
+inline constexpr int kFirmwareTagOffset = 0;
+inline constexpr int kFirmwareDateOffset = 3;
+inline constexpr int kFirmwareTimeOffset = 6;
+inline constexpr int kFirmwareVersionOffset = 9;
+inline constexpr int kFirmwareVersionLength = 9;
+inline constexpr int kFirmwareCompatOffset = 18;
+inline constexpr int kFirmwareCommonHeaderSize = 22;
+
+// Generation 1: records from offset 22; a length field is read only while its
+// 1-based position is below 66107.
+inline constexpr int kGen1FirstRecordOffset = 22;
+inline constexpr int kGen1WalkLimitPosition = 66107;
+inline constexpr int kGen1ImageSize = 65536;  // the device's whole program memory
+
+// Generation 2.
+inline constexpr int kGen2HeaderSize = 64;
+inline constexpr int kGen2RecordSize = 138;
+inline constexpr int kGen2RecordData = 128;
+inline constexpr int kGen2CheckBytes = 4;
+inline constexpr int kGen2RecordCount = 768;
+inline constexpr qint64 kGen2PackageSize = kGen2HeaderSize + qint64(kGen2RecordCount) * kGen2RecordSize;
+
+// Nothing legitimate comes near this; a larger file is read only this far.
+inline constexpr qint64 kFirmwarePackageReadCap = 256 * 1024;
+
+inline const QString kFirmwareImageFileName = QStringLiteral("QOVX.bin");
+inline const QString kInvalidFirmwarePackageText = QStringLiteral("Invalid QOVX file selected.");
+
+using CompatibilityBytes = std::array<std::uint8_t, 4>;
+
+// What the package readers remember of the last package read.
+struct FirmwarePackageState {
+  CompatibilityBytes Compatibility{};
+  QString PackageVersionText;
+};
+
+// ---- pure logic over the package's bytes --------------------------------
+
+enum class Gen1WalkError { None, PastEnd, ImageTooShort };
+
+// The generation-1 record walk: the concatenated data of the records. nullopt
+// when a length field or a record's data would lie past the end of the
+// package, or when the image is shorter than the device's memory.
+std::optional<QByteArray> WalkGeneration1Records(const QByteArray& package, Gen1WalkError* error = nullptr);
+
+// The four check bytes a generation-2 record must carry for a sum S (S = 5 + data sum).
+CompatibilityBytes ExtractByteFromLong(std::uint32_t value);
+
+// True when `package` is a complete generation-2 package: exactly 768 records
+// after the header, every record carrying the check bytes of its data.
+bool IsGeneration2Package(const QByteArray& package);
+
+// Build date and time as shown: "d/m/y h:m:s", decimals without leading zeros.
+QString FormatFirmwareBuildDate(const QByteArray& package);
+QString FirmwareVersionText(const QByteArray& package);
+bool HasFirmwareMakerTag(const QByteArray& package);
+// c0 is the protocol level this program understands: 1..244.
+bool IsSupportedProtocolLevel(std::uint8_t c0);
+
+// ---- file readers (messages through AppPrompts) --------------------------
+
+// Reads at most kFirmwarePackageReadCap bytes; on failure shows the error's own
+// description (error icon) and returns nullopt.
+std::optional<QByteArray> ReadFirmwarePackage(const QString& path);
+
+// The 9-character version text ("" when the file cannot be read); kept in state.
+QString ReadFirmwareVersionText(const QString& path, FirmwarePackageState& state);
+QString ReadFirmwareBuildDate(const QString& path);
+// Fills state.Compatibility; refuses a protocol level outside 1..244 with its message.
+bool CheckFirmwareFileSupported(const QString& path, FirmwarePackageState& state);
+
+// The unpacked generation-1 image lives in the per-user writable folder.
+QString FirmwareImagePath(const QString& folder);
+void DeleteFirmwarePayload(const QString& folder);
+
+enum class FirmwarePayload {
+  Generation1,  // the image was written to FirmwareImagePath(folder)
+  Generation2,  // a complete generation-2 package; no image is written
+  Invalid,      // neither: refused
+};
+// Deletes the previous image, then unpacks a generation-1 package's image.
+// A generation-2 package is recognised and never unpacked.
+FirmwarePayload ExtractFirmwarePayload(const QString& path, const QString& folder);
+
+// The whole generation-2 check: true only for a complete package whose every
+// record carries the right check bytes.
+bool ValidateFirmwareImage(const QString& path);
+
+}  // namespace mirvane

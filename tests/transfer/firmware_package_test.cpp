@@ -1,0 +1,254 @@
+// Firmware packages: header reading, acceptance of the protocol level, the
+// generation-1 record walk and the generation-2 record check, on packages made
+// from random payloads.
+
+#include "support/FirmwarePackages.h"
+#include "support/ScriptedPrompts.h"
+#include "transfer/FirmwarePackage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+using test::AppendGen1Record;
+using test::FirmwareCommonHeader;
+using test::FirmwareHeaderFields;
+using test::Gen2RecordOffset;
+using test::MakeGen1Package;
+using test::MakeGen2Package;
+using test::RandomBytes;
+using test::RandomGen2Records;
+using test::WriteFileBytes;
+
+class FirmwarePackageTest : public ::testing::Test {
+ protected:
+  QString write(const QByteArray& bytes, const QString& name = QStringLiteral("fw.qovx")) {
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
+    return path;
+  }
+  QTemporaryDir dir;
+  test::ScopedScriptedPrompts prompts;
+};
+
+TEST_F(FirmwarePackageTest, ProtocolLevelDecidesAcceptance) {
+  struct Case {
+    std::uint8_t c0;
+    bool accepted;
+  };
+  for (const Case c : {Case{0, false}, Case{1, true}, Case{244, true}, Case{245, false}, Case{255, false}}) {
+    SCOPED_TRACE(int(c.c0));
+    prompts.clear();
+    FirmwareHeaderFields f;
+    f.compat = {c.c0, 9, 8, 7};
+    const QString path = write(MakeGen1Package(RandomBytes(kGen1ImageSize, c.c0), 240, f));
+    FirmwarePackageState state;
+    EXPECT_EQ(ReadFirmwareVersionText(path, state), QStringLiteral("07.02.015"));
+    EXPECT_EQ(CheckFirmwareFileSupported(path, state), c.accepted);
+    EXPECT_EQ(state.Compatibility, (CompatibilityBytes{c.c0, 9, 8, 7}));
+    if (c.accepted) {
+      EXPECT_TRUE(prompts.shown().empty());
+    } else {
+      ASSERT_EQ(prompts.shown().size(), 1u);
+      EXPECT_EQ(prompts.shown()[0].text,
+                QStringLiteral("Selected .QOVX files's Firmware Version is 07.02.015. Current software does not "
+                               "support \r\nthis firmware version. \r\nPlease select proper .QOVX file and try "
+                               "again.\r\n\r\nSee help for more detail."));
+      EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+      EXPECT_EQ(prompts.shown()[0].title, kProductTitle);
+    }
+  }
+}
+
+TEST_F(FirmwarePackageTest, BuildDateHasNoLeadingZeros) {
+  FirmwareHeaderFields f;
+  EXPECT_EQ(ReadFirmwareBuildDate(write(FirmwareCommonHeader(f))), QStringLiteral("5/11/24 9:3:0"));
+  f.date = {1, 2, 3};
+  f.time = {0, 0, 0};
+  EXPECT_EQ(ReadFirmwareBuildDate(write(FirmwareCommonHeader(f))), QStringLiteral("1/2/3 0:0:0"));
+}
+
+TEST_F(FirmwarePackageTest, MissingFileShowsItsErrorAndIsRefused) {
+  FirmwarePackageState state;
+  const QString path = dir.filePath(QStringLiteral("none.qovx"));
+  EXPECT_EQ(ReadFirmwareVersionText(path, state), QString());
+  EXPECT_FALSE(CheckFirmwareFileSupported(path, state));
+  ASSERT_EQ(prompts.shown().size(), 2u);
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+  EXPECT_EQ(ExtractFirmwarePayload(path, dir.path()), FirmwarePayload::Invalid);
+}
+
+TEST_F(FirmwarePackageTest, HeaderTooShortForCompatibilityBytesIsRefused) {
+  FirmwarePackageState state;
+  EXPECT_FALSE(CheckFirmwareFileSupported(write(FirmwareCommonHeader().left(20)), state));
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, kInvalidFirmwarePackageText);
+}
+
+TEST(FirmwareGen1Walk, GeneratedPackageGivesBackItsImage) {
+  for (int chunk : {240, 200, 1000, 32767}) {
+    SCOPED_TRACE(chunk);
+    const QByteArray image = RandomBytes(kGen1ImageSize, chunk);
+    Gen1WalkError err = Gen1WalkError::PastEnd;
+    const auto walked = WalkGeneration1Records(MakeGen1Package(image, chunk), &err);
+    ASSERT_TRUE(walked);
+    EXPECT_EQ(err, Gen1WalkError::None);
+    EXPECT_EQ(*walked, image);
+  }
+}
+
+TEST(FirmwareGen1Walk, ZeroAndNegativeLengthsAddNothing) {
+  const QByteArray image = RandomBytes(kGen1ImageSize, 3);
+  QByteArray p = FirmwareCommonHeader();
+  AppendGen1Record(p, 0);
+  AppendGen1Record(p, -1);
+  AppendGen1Record(p, -32768);
+  for (int at = 0; at < image.size(); at += 512) {
+    AppendGen1Record(p, 512, image.mid(at, 512));
+    AppendGen1Record(p, -7);  // the walk moves on by the two length bytes only
+  }
+  while (p.size() + 1 < kGen1WalkLimitPosition) AppendGen1Record(p, 0);
+  const auto walked = WalkGeneration1Records(p);
+  ASSERT_TRUE(walked);
+  EXPECT_EQ(*walked, image);
+}
+
+// Records totalling 65,536 bytes, then a filler record that puts the next
+// length field at `nextOffset`.
+QByteArray PackageUpTo(int nextOffset, QByteArray* image) {
+  *image = RandomBytes(kGen1ImageSize, 11);
+  QByteArray p = FirmwareCommonHeader();
+  for (int at = 0; at < image->size(); at += 256) AppendGen1Record(p, 256, image->mid(at, 256));
+  const int filler = nextOffset - int(p.size()) - 2;
+  const QByteArray fill = RandomBytes(filler, 12);
+  AppendGen1Record(p, static_cast<std::int16_t>(filler), fill);
+  image->append(fill);
+  return p;
+}
+
+TEST(FirmwareGen1Walk, RecordStartingBelowTheLimitIsTakenWhole) {
+  QByteArray image;
+  QByteArray p = PackageUpTo(kGen1WalkLimitPosition - 2, &image);  // length field at position 66106
+  const QByteArray tail = RandomBytes(300, 13);
+  AppendGen1Record(p, 300, tail);
+  AppendGen1Record(p, 50, RandomBytes(50, 14));  // beyond the limit: never read
+  const auto walked = WalkGeneration1Records(p);
+  ASSERT_TRUE(walked);
+  EXPECT_EQ(*walked, image + tail);
+}
+
+TEST(FirmwareGen1Walk, NoLengthFieldAtTheLimitIsRead) {
+  QByteArray image;
+  QByteArray p = PackageUpTo(kGen1WalkLimitPosition - 1, &image);  // next field at position 66107
+  AppendGen1Record(p, 32767);  // would run past the end if it were read
+  const auto walked = WalkGeneration1Records(p);
+  ASSERT_TRUE(walked);
+  EXPECT_EQ(*walked, image);
+}
+
+TEST(FirmwareGen1Walk, RefusesWalksPastTheEndAndShortImages) {
+  const QByteArray image = RandomBytes(kGen1ImageSize, 21);
+  const QByteArray whole = MakeGen1Package(image, 240);
+  struct Case {
+    const char* name;
+    QByteArray package;
+    Gen1WalkError expected;
+  };
+  QByteArray straddling = FirmwareCommonHeader();
+  AppendGen1Record(straddling, 32000, RandomBytes(32000, 1));
+  AppendGen1Record(straddling, 32000, RandomBytes(32000, 2));
+  AppendGen1Record(straddling, 2000, RandomBytes(1999, 3));  // one byte short of its length
+  QByteArray shortImage = MakeGen1Package(image.left(kGen1ImageSize - 1), 240);
+  const Case cases[] = {
+      {"header only", FirmwareCommonHeader(), Gen1WalkError::PastEnd},
+      {"cut inside a record's data", whole.left(30000), Gen1WalkError::PastEnd},
+      {"cut inside a length field", whole.left(kGen1FirstRecordOffset + 1), Gen1WalkError::PastEnd},
+      {"record straddles the end", straddling, Gen1WalkError::PastEnd},
+      {"ends at a record boundary before the limit", whole.left(kGen1FirstRecordOffset + 242), Gen1WalkError::PastEnd},
+      {"image one byte short", shortImage, Gen1WalkError::ImageTooShort},
+      {"empty file", QByteArray(), Gen1WalkError::PastEnd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gen1WalkError err = Gen1WalkError::None;
+    EXPECT_FALSE(WalkGeneration1Records(c.package, &err));
+    EXPECT_EQ(err, c.expected);
+  }
+}
+
+TEST(FirmwareGen2, CheckBytesAreHighLowZeroZero) {
+  EXPECT_EQ(ExtractByteFromLong(5), (CompatibilityBytes{0, 5, 0, 0}));
+  EXPECT_EQ(ExtractByteFromLong(0x1234), (CompatibilityBytes{0x12, 0x34, 0, 0}));
+  EXPECT_EQ(ExtractByteFromLong(32645), (CompatibilityBytes{0x7F, 0x85, 0, 0}));
+}
+
+TEST_F(FirmwarePackageTest, Gen2PackageIsCheckedWhole) {
+  const auto records = RandomGen2Records();
+  const QByteArray good = MakeGen2Package(records);
+  ASSERT_EQ(good.size(), kGen2PackageSize);
+  auto corrupt = [&](qint64 offset) {
+    QByteArray b = good;
+    b[offset] = static_cast<char>(b[offset] ^ 0x01);
+    return b;
+  };
+  struct Case {
+    const char* name;
+    QByteArray package;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"complete", good, true},
+      {"further bytes changed", corrupt(Gen2RecordOffset(300) + 135), true},
+      {"header tail changed", corrupt(40), true},
+      {"record 0 check high", corrupt(Gen2RecordOffset(0) + 128), false},
+      {"record 700 check low", corrupt(Gen2RecordOffset(700) + 129), false},
+      {"record 600 data", corrupt(Gen2RecordOffset(600) + 17), false},
+      {"record 767 zero pair", corrupt(Gen2RecordOffset(767) + 131), false},
+      {"767 records", good.left(Gen2RecordOffset(767)), false},
+      {"last record cut in its further bytes", good.left(kGen2PackageSize - 3), false},
+      {"one byte too many", good + QByteArray(1, '\0'), false},
+      {"header only", good.left(kGen2HeaderSize), false},
+      {"cut in the header", good.left(40), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsGeneration2Package(c.package), c.valid);
+    EXPECT_EQ(ValidateFirmwareImage(write(c.package)), c.valid);
+  }
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(FirmwarePackageTest, ExtractionWritesOnlyAGen1Image) {
+  const QString out = dir.filePath(QStringLiteral("user"));
+  ASSERT_TRUE(QDir().mkpath(out));
+  const QString imagePath = FirmwareImagePath(out);
+
+  const QByteArray first = RandomBytes(kGen1ImageSize, 31);
+  const QByteArray second = RandomBytes(kGen1ImageSize + 700, 32);
+  EXPECT_EQ(ExtractFirmwarePayload(write(MakeGen1Package(first), "a.qovx"), out), FirmwarePayload::Generation1);
+  EXPECT_EQ(ExtractFirmwarePayload(write(MakeGen1Package(second, 32767), "b.qovx"), out),
+            FirmwarePayload::Generation1);
+  QFile f(imagePath);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), second);
+  f.close();
+
+  // A generation-2 package is recognised, never walked; the old image is gone.
+  EXPECT_EQ(ExtractFirmwarePayload(write(MakeGen2Package(RandomGen2Records()), "c.qovx"), out),
+            FirmwarePayload::Generation2);
+  EXPECT_FALSE(QFile::exists(imagePath));
+
+  ASSERT_EQ(ExtractFirmwarePayload(write(MakeGen1Package(first), "a.qovx"), out), FirmwarePayload::Generation1);
+  EXPECT_EQ(ExtractFirmwarePayload(write(MakeGen1Package(first).left(40000), "d.qovx"), out),
+            FirmwarePayload::Invalid);
+  EXPECT_FALSE(QFile::exists(imagePath));
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+}  // namespace
+}  // namespace mirvane

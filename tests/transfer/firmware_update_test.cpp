@@ -1,0 +1,233 @@
+// Whole firmware updates against the emulated device: the checks before the
+// erase, both generations' packet loops, and the boot-loader detection.
+
+#include "comm/LinkFixture.h"
+#include "support/FirmwarePackages.h"
+#include "transfer/FirmwareUpdate.h"
+
+#include <QTemporaryDir>
+
+namespace mirvane::test {
+namespace {
+
+struct CountingHost : FirmwareUpdateHost {
+  void InitProgress() override { value = 1; }
+  void StepProgress() override { if (value < 768) ++value; ++steps; }
+  void FillProgress() override { value = 768; filled = true; }
+  void SetNote(const QString& t) override { notes << t; }
+  int value = 0;
+  int steps = 0;
+  bool filled = false;
+  QStringList notes;
+};
+
+TEST(FirmwareLineSettings, OnlyNineSixHundredNoParityEightOneStarts) {
+  ScopedScriptedPrompts prompts;
+  EXPECT_TRUE(CheckFirmwareLineSettings(QStringLiteral("9600,n,8,1")));
+  EXPECT_TRUE(CheckFirmwareLineSettings(QStringLiteral("9600,N,8,1")));
+  EXPECT_TRUE(prompts.shown().empty());
+  for (const char* text : {"19200,N,8,1", "9600,E,8,1", "9600,N,8,2", ""}) {
+    SCOPED_TRACE(text);
+    prompts.clear();
+    EXPECT_FALSE(CheckFirmwareLineSettings(QString::fromLatin1(text)));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].text,
+              QStringLiteral("Change Comm Port settings on both Device and Application Software to \r\n"
+                             "Baud Rate <9600>, Parity <NONE>, Stop Bit <1> and then proceed."));
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+  }
+}
+
+class FirmwareUpdateTest : public LinkFixture {
+ protected:
+  void SetUp() override {
+    timing.BootReplyTimeoutMs = 300;
+    timing.BootEraseGapMs = 20;
+    timing.FrameGapMs = 10;  // hundreds of packets; a pty delivers a reply in one piece
+    timing.RetryPauseMs = 1;
+    LinkFixture::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    emu.device().slaveId = 9;  // no boot command starts with this byte
+    boot.CommPort = kCom;
+    boot.ModbusId = 9;
+    ASSERT_TRUE(boot.OpenBootPort());
+    emu.device().protocolLevel = 1;
+    emu.device().compatModel = 4;
+    emu.device().series = 2;
+    emu.device().featureFlag = 3;
+    pkgState.Compatibility = {1, 4, 2, 3};
+    pkgState.PackageVersionText = QStringLiteral("07.02.015");
+  }
+  void TearDown() override {
+    boot.ResetBootPort();
+    LinkFixture::TearDown();
+  }
+  QString WritePackage(const QByteArray& bytes) {
+    const QString path = dir.filePath(QStringLiteral("fw.qovx"));
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
+    return path;
+  }
+  std::vector<int> BootCommands() const {
+    std::vector<int> cmds;
+    for (const auto& f : emu.Requests()) cmds.push_back(static_cast<uint8_t>(f.bytes[0]));
+    return cmds;
+  }
+  int CountOf(int cmd) const {
+    int n = 0;
+    for (int c : BootCommands()) n += c == cmd;
+    return n;
+  }
+
+  QTemporaryDir dir;
+  SerialTransport bootSerial;
+  BootLink boot{state, stop, bootSerial, tcp};
+  FirmwarePackageState pkgState;
+  FirmwareUpdateContext ctx{boot, state, pkgState, dir.path()};
+  CountingHost host;
+};
+
+TEST_F(FirmwareUpdateTest, Gen2PackageWithOneBadCheckPairIsRefusedBeforeAnyFrame) {
+  QByteArray package = MakeGen2Package(RandomGen2Records());
+  package[Gen2RecordOffset(700) + 129] = static_cast<char>(package[Gen2RecordOffset(700) + 129] ^ 0x40);
+  emu.device().bootLoader = true;
+  emu.device().bootGeneration = 2;
+  emu.ClearLog();
+  EXPECT_FALSE(UpdateFirmwareGen2(ctx, host, true, WritePackage(package)));
+  EXPECT_TRUE(emu.Requests().empty());
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Invalid QOVX file selected."));
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+}
+
+TEST_F(FirmwareUpdateTest, Gen2PackageOfferedToAGen1DeviceIsRefusedBeforeAnyFrame) {
+  emu.device().bootLoader = true;
+  emu.ClearLog();
+  EXPECT_FALSE(UpdateFirmwareGen1(ctx, host, true, WritePackage(MakeGen2Package(RandomGen2Records()))));
+  EXPECT_TRUE(emu.Requests().empty());
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Invalid QOVX file selected."));
+  EXPECT_FALSE(QFile::exists(FirmwareImagePath(dir.path())));
+}
+
+TEST_F(FirmwareUpdateTest, FullGeneration1UpdateFromTheApplication) {
+  const QByteArray image = RandomBytes(kGen1ImageSize, 77);
+  const QString path = WritePackage(MakeGen1Package(image));
+  emu.device().infoBytes = {0, 0, 0x25, 0, 0};  // generation 1
+  prompts.QueueAnswer(PromptAnswer::Ok);        // hold the OK key
+  prompts.QueueAnswer(PromptAnswer::Yes);       // overwrite
+  emu.ClearLog();
+  ASSERT_TRUE(StartFirmwareUpdate(ctx, host, true, path)) << prompts.texts().join("\n").toStdString();
+  EXPECT_EQ(CountOf(bootcmd::kWriteGen1), 323);
+  EXPECT_EQ(CountOf(bootcmd::kReadGen1), 323);
+  EXPECT_EQ(CountOf(bootcmd::kEraseGen1), 1);
+  EXPECT_EQ(BootCommands().back(), bootcmd::kReboot);
+  EXPECT_EQ(emu.device().bootMemory.mid(1024), image.mid(1024));
+  EXPECT_EQ(emu.device().rebootCount, 1);
+  EXPECT_FALSE(emu.device().bootLoader);
+  EXPECT_EQ(host.steps, 323);
+  EXPECT_TRUE(host.filled);
+  EXPECT_EQ(host.notes, (QStringList{"Connecting...", "Updating firmware..."}));
+  ASSERT_EQ(prompts.shown().size(), 2u);
+  EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Now Press and Hold the OK key on Device....."));
+  EXPECT_TRUE(prompts.shown()[1].text.startsWith(QStringLiteral("Firmware version - 07.02.015 will overwrite")));
+  // The unpacked image is gone after use.
+  EXPECT_FALSE(QFile::exists(FirmwareImagePath(dir.path())));
+}
+
+TEST_F(FirmwareUpdateTest, Generation2UpdateSendsTheCommandSequence) {
+  const auto records = RandomGen2Records();
+  const QString path = WritePackage(MakeGen2Package(records));
+  for (bool tcp : {true, false}) {
+    SCOPED_TRACE(tcp ? "tcp" : "pty");
+    if (tcp) {
+      boot.ResetBootPort();
+      UseTcp();
+    } else {
+      state.EthernetLink = false;
+      ASSERT_TRUE(boot.OpenBootPort());
+    }
+    // Already in its boot loader: detected without the key message or the overwrite question.
+    emu.device().bootLoader = true;
+    emu.device().bootGeneration = 2;
+    emu.device().bootMemory.clear();
+    emu.device().rebootCount = 0;
+    emu.ClearLog();
+    prompts.clear();
+    host = CountingHost();
+    ASSERT_TRUE(StartFirmwareUpdate(ctx, host, true, path)) << prompts.texts().join("\n").toStdString();
+    EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join("\n").toStdString();
+    const std::vector<int> cmds = BootCommands();
+    // The application query first (unanswered in the boot loader), then the boot loader's own.
+    std::vector<int> boots;
+    for (const auto& f : emu.Requests())
+      if (f.bytes.size() >= 6 && static_cast<uint8_t>(f.bytes[0]) != emu.device().slaveId) boots.push_back(static_cast<uint8_t>(f.bytes[0]));
+    const std::vector<int> head(boots.begin(), boots.begin() + 6);
+    EXPECT_EQ(head, (std::vector<int>{14, 35, 45, 42, 24, 23}));
+    EXPECT_EQ(CountOf(43) + CountOf(29) + CountOf(28), 768);
+    EXPECT_EQ(CountOf(44) + CountOf(34) + CountOf(33), 768);
+    EXPECT_EQ(cmds.back(), bootcmd::kReboot);
+    QByteArray expected;
+    for (const auto& r : records) expected += r;
+    EXPECT_EQ(emu.device().bootMemory, expected);
+    EXPECT_EQ(emu.device().rebootCount, 1);
+    EXPECT_TRUE(host.filled);
+    EXPECT_EQ(host.steps, 768);
+  }
+}
+
+TEST_F(FirmwareUpdateTest, Generation2FromTheApplicationRunsItsChecksFirst) {
+  const auto records = RandomGen2Records();
+  const QString path = WritePackage(MakeGen2Package(records));
+  UseTcp();
+  emu.device().infoBytes = {0, 1, 0x25, 0, 0};  // generation 2
+  emu.device().bootGeneration = 2;
+  emu.device().SetModel(12);                    // RUN/STOP key group
+  emu.device().compatModel = 4;
+  prompts.QueueAnswer(PromptAnswer::Ok);
+  prompts.QueueAnswer(PromptAnswer::Yes);
+  emu.ClearLog();
+  ASSERT_TRUE(StartFirmwareUpdate(ctx, host, true, path)) << prompts.texts().join("\n").toStdString();
+  ASSERT_EQ(prompts.shown().size(), 2u);
+  EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Now Press and Hold the RUN/STOP key on Device....."));
+  // Application: device info, item 14, device info (versions), report slave ID, enter boot loader.
+  std::vector<QByteArray> app;
+  for (const auto& f : emu.Requests())
+    if (static_cast<uint8_t>(f.bytes[0]) == emu.device().slaveId && f.bytes.size() >= 4) app.push_back(f.bytes);
+  ASSERT_GE(app.size(), 5u);
+  EXPECT_EQ(static_cast<uint8_t>(app[1][3]), 14);
+  EXPECT_EQ(static_cast<uint8_t>(app[3][1]), 17);
+  EXPECT_EQ(static_cast<uint8_t>(app[4][1]), 101);
+  QByteArray expected;
+  for (const auto& r : records) expected += r;
+  EXPECT_EQ(emu.device().bootMemory, expected);
+}
+
+TEST_F(FirmwareUpdateTest, BootCompatibilityRefusalErasesNothing) {
+  emu.device().bootLoader = true;
+  emu.device().bootGeneration = 2;
+  emu.device().bootMemory = QByteArray(3 * 32768, '\x5A');
+  struct Case {
+    uint8_t status, level, model, feature;
+    QString text;
+  };
+  const Case cases[] = {
+      {16, 1, 4, 3, QStringLiteral("The current software version does not support the connected device's firmware version.\r\n\r\nSee help for more detail.")},
+      {0, 2, 4, 3, QStringLiteral("Firmware version is incompatible.\r\n\r\nSee help for more detail.")},
+      {0, 1, 5, 3, QStringLiteral("The connected device type and selected 'QOVX' file type is different.")},
+  };
+  const QString path = WritePackage(MakeGen2Package(RandomGen2Records()));
+  for (const Case& c : cases) {
+    prompts.clear();
+    emu.device().bootStatus = c.status;
+    emu.device().protocolLevel = c.level;
+    emu.device().compatModel = c.model;
+    emu.device().featureFlag = c.feature;
+    EXPECT_FALSE(StartFirmwareUpdate(ctx, host, true, path));
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.shown().back().text, c.text);
+    EXPECT_EQ(emu.device().eraseCount, 0);
+  }
+}
+
+}  // namespace
+}  // namespace mirvane::test
