@@ -324,11 +324,11 @@ TEST_F(ParametersWindowTest, FollowsARunAndClosesAtItsEnd) {
     UpdateBlockUsedFlags(ctx.program);
     I_O_form* panel = MainRunMode(w.get())->panel();
     QTest::mouseClick(panel->input(0), Qt::LeftButton);
-    QTest::qWait(30);
+    (void)QTest::qWaitFor([&] { return Window()->CellText(kTabCounters, 0, 5) == QLatin1String("00001"); }, 3000);
     current = Window()->CellText(kTabCounters, 0, 5);
     input = Window()->CellText(kTabCounters, 0, 1);
     Window()->SetCurrentTab(kTabTimers);
-    QTest::qWait(30);
+    (void)QTest::qWaitFor([&] { return !Window()->CellText(kTabTimers, 0, 0).isEmpty(); }, 3000);
     timerLabel = Window()->CellText(kTabTimers, 0, 0);
     test::Shot(*Window(), "parameters_running");
     w->action("mnuSimulationEnd")->trigger();

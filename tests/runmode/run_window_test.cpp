@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST_F(RunWindowTest, WithPcRunsTheRungAndStopGivesTheEditorBack) {
     errorsHidden = !w->errorListSubWindow()->isVisible() && !w->toolboxSubWindow()->isVisible();
     panel->bar(0)->setValue(500);
     QTest::mouseClick(panel->input(0), Qt::LeftButton);
-    QTest::qWait(80);
+    (void)QTest::qWaitFor([&] { return panel->lamp(0)->on() && Back(kKindContact, 0) != kContactBack; }, 3000);
     lampLit = panel->lamp(0)->on();
     cellsLit = Back(kKindContact, 0) != kContactBack && Back(kKindCoil, 0) != kCoilBack &&
                Back(kKindContact, 3) != kContactBack;
@@ -142,6 +143,22 @@ TEST_F(RunWindowTest, ARuleErrorIsRefusedOnceWithoutAPanel) {
   EXPECT_FALSE(ctx.RunMode);
   EXPECT_TRUE(Enabled("mnuSimulateWithPC"));
   EXPECT_TRUE(w->errorListSubWindow()->isVisible());
+}
+
+TEST_F(RunWindowTest, EnableEditMenusLocksTheMainWindowButAnalogAndWhatsNew) {
+  const bool analogBefore = Enabled("mnuAnalog");
+  host->EnableEditMenus(false);
+  for (const char* menu : {"mnuFile", "mnuEdit", "mnuView", "mnuConfig", "mnuSimulation", "mnuTransfer", "mnuOptionS",
+                           "mnuHelp"})
+    EXPECT_FALSE(Enabled(menu)) << menu;
+  EXPECT_EQ(Enabled("mnuAnalog"), analogBefore);
+  EXPECT_FALSE(w->toolbar()->isEnabled());
+  EXPECT_FALSE(form->gridArea()->isEnabled());
+  host->EnableEditMenus(true);
+  EXPECT_TRUE(Enabled("mnuFile"));
+  EXPECT_TRUE(Enabled("mnuHelp"));
+  EXPECT_TRUE(w->toolbar()->isEnabled());
+  EXPECT_TRUE(form->gridArea()->isEnabled());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "shell/ui/frmMain.h"
 
 #include <QApplication>
+#include <QToolBar>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -157,6 +158,14 @@ void RunModeHost::DrawCoil(int index, uint32_t back) {
 }
 
 // ------------------------------------------------------------ commands
+
+void RunModeHost::EnableEditMenus(bool enabled) {
+  for (const char* menu : {"mnuFile", "mnuEdit", "mnuView", "mnuConfig", "mnuSimulation", "mnuTransfer", "mnuOptionS",
+                           "mnuHelp"})
+    main_.commands().SetEnabled(QLatin1String(menu), enabled);
+  if (main_.toolbar()) main_.toolbar()->setEnabled(enabled);
+  if (ladder_) ladder_->gridArea()->setEnabled(enabled);
+}
 
 void RunModeHost::SimulateWithPc() { controller_->RunSimulationWithPc(); }
 

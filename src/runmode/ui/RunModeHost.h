@@ -29,6 +29,11 @@ class RunModeHost : public QObject, public RunHost, public LiveCellCanvas {
   // Simulation > With PC and With Device: each returns when its run has ended.
   void SimulateWithPc();
   void SimulateWithDevice();
+
+  // The main window's top-level menus (not Analog and What's New), its toolbar
+  // and the ladder's grid area, all on or off (the device simulator's window
+  // locks them while it is open).
+  void EnableEditMenus(bool enabled);
   // The panel of the current run; null outside a run.
   I_O_form* panel() const { return panel_; }
 
