@@ -35,6 +35,10 @@ struct TimingProfile {
   int PrintLayoutPauseMs = 500;    // the editor repaints in its print look before the pages
   int PrintCapturePauseMs = 5;     // before each page of the detailed print is captured
 
+  // Device utilities
+  int BacklightPauseMs = 200;      // between reading the record and writing the new backlight mode
+  int DateTimeItemPauseMs = 20;    // between the date and the time item of an old device's clock
+
   // Start-up
   int SplashMs = 4000;             // the splash stays this long after it is shown
 

@@ -151,6 +151,8 @@ TEST(TimingProfileDefaults, AreTheProgramsRealValues) {
   EXPECT_EQ(t.CompatFrameGapMs, 50);
   EXPECT_EQ(t.RetryPauseMs, 50);
   EXPECT_EQ(t.StopPauseMs, 400);
+  EXPECT_EQ(t.BacklightPauseMs, 200);
+  EXPECT_EQ(t.DateTimeItemPauseMs, 20);
   EXPECT_EQ(t.PastePauseMs, 500);
   EXPECT_EQ(t.SplashMs, 4000);
   TimingProfile shortOne;

@@ -8,10 +8,10 @@
 #include "platform/Prompts.h"
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"
+#include "utilities/ui/DeviceUtilitiesBase.h"
+#include "utilities/ui/frmPasswordCheck.h"
 
 #include <QApplication>
-#include <QInputDialog>
-#include <QLineEdit>
 
 namespace mirvane {
 
@@ -29,15 +29,8 @@ ShellLink::ShellLink(AppContext& ctx, QWidget* owner, std::unique_ptr<UsbBridgeE
   InstallCommErrorDialog(probe_);
   link_.ShowPortSettingsDialog = [this] { ShowPortSettings(); };
   hooks_.AskPassword = [this]() -> std::optional<int> {
-    bool ok = false;
     QWidget* parent = QApplication::activeWindow();
-    const QString text = QInputDialog::getText(parent ? parent : owner_, kProductTitle,
-                                               QStringLiteral("Enter the device password"), QLineEdit::Password,
-                                               QString(), &ok);
-    if (!ok) return std::nullopt;
-    bool number = false;
-    const int value = text.trimmed().toInt(&number);
-    return number ? value : -1;  // not a number: no password matches
+    return AskDevicePassword(parent ? parent : owner_, ctx_.settings.LanguageOffset);
   };
   port_.readParameters = [this] {
     if (dialog_) ReadParametersCommand(link_, dialog_->ParamsView());
@@ -94,6 +87,10 @@ ShellLink* InstallShellLink(frmMain& main, AppContext& ctx, std::unique_ptr<UsbB
     commands.SetEnabled(QStringLiteral("mnuSimulationEnd"), false);
   };
   main.SetCommandHandler(QStringLiteral("mnuOptionCommPort"), [link] { link->ShowPortSettings(); });
+  main.SetCommandHandler(QStringLiteral("mnuConfigDeviceUtilities"), [link, &ctx, &main] {
+    UtilityLink u{link->link(), link->probe(), link->commandHooks(), [link] { link->ShowPortSettings(); }};
+    ShowDeviceUtilities(u, ctx.program.DeviceModelIndex, ctx.settings.LanguageOffset, &main);
+  });
   return link;
 }
 
