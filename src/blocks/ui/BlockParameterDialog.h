@@ -11,6 +11,7 @@
 #include "model/ProgramData.h"
 
 #include <QDialog>
+#include <QEvent>
 
 #include <functional>
 #include <vector>
@@ -23,6 +24,22 @@ class QPushButton;
 class QRadioButton;
 
 namespace mirvane {
+
+// Runs a function when the watched box loses the focus (the dialogs' clamping
+// and normalisation of a typed value).
+class FocusOutHook : public QObject {
+ public:
+  FocusOutHook(QObject* parent, std::function<void()> fn) : QObject(parent), fn_(std::move(fn)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut) fn_();
+    return false;
+  }
+
+ private:
+  std::function<void()> fn_;
+};
 
 struct AppContext;
 

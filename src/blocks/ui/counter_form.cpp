@@ -24,20 +24,6 @@ namespace {
 
 constexpr int kHelpCounters = 80;
 
-class FocusOutHook : public QObject {
- public:
-  FocusOutHook(QObject* parent, std::function<void()> fn) : QObject(parent), fn_(std::move(fn)) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::FocusOut) fn_();
-    return false;
-  }
-
- private:
-  std::function<void()> fn_;
-};
-
 int16_t Digits(int16_t key, const QString&) { return DigitsOnlyKeyAscii(key); }
 
 }  // namespace

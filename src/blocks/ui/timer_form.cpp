@@ -37,20 +37,6 @@ constexpr double kColonLeft = 630, kSecondLeft = 765;
 
 const char* const kBaseCaptions[3] = {"SEC", "MM:SS", "HH:MM"};
 
-class FocusOutHook : public QObject {
- public:
-  FocusOutHook(QObject* parent, std::function<void()> fn) : QObject(parent), fn_(std::move(fn)) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::FocusOut) fn_();
-    return false;
-  }
-
- private:
-  std::function<void()> fn_;
-};
-
 }  // namespace
 
 timer_form::timer_form(AppContext& ctx, int timer, QWidget* parent)
