@@ -18,6 +18,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
+#include "support/RealMainWindow.h"
 #include "support/ProgramBuilder.h"
 #include "support/QtPrinters.h"
 #include "support/Screenshots.h"
@@ -65,31 +66,16 @@ class DetailPrintWindowTest : public ::testing::Test {
     pdf = dir.filePath("detail.pdf");
     printers.forcedPdf = pdf;
     SetAppPrinters(&printers);
-    SetRegistryFileOverride(dir.filePath("registry.ini"));
-    SetAppDataFolderOverride(dir.filePath("appdata"));
-    ctx.Files.AppFolder = dir.filePath("app");
-    QDir().mkpath(ctx.Files.AppFolder);
-    w = std::make_unique<frmMain>(ctx);
-    InstallMainWindowServices(*w, ctx);
-    w->Load();
-    w->resize(1280, 1000);
-    w->show();
-    {
-      FileContext fc = w->fileContext();
-      LoadStartupProgram(fc);
-    }
-    InstallChildWindows(*w, ctx);
+    w = test::OpenRealMainWindow(ctx, dir);
     QApplication::processEvents();
     form = w->findChild<Form1*>();
     host = w->findChild<PrintingHost*>();
     ASSERT_TRUE(form && host);
   }
   void TearDown() override {
-    w.reset();
+    test::CloseRealMainWindow(w);
     SetAppPrinters(nullptr);
     SetTiming(nullptr);
-    SetRegistryFileOverride(QString());
-    SetAppDataFolderOverride(QString());
   }
 
   // A program whose last used line is 23, opened from a path.

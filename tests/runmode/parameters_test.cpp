@@ -16,6 +16,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
+#include "support/RealMainWindow.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Screenshots.h"
@@ -196,26 +197,11 @@ class ParametersWindowTest : public ::testing::Test {
     timing.RunPassMs = 0;
     timing.RunRepaintMs = 0;
     SetTiming(&timing);
-    SetRegistryFileOverride(dir.filePath("registry.ini"));
-    SetAppDataFolderOverride(dir.filePath("appdata"));
-    ctx.Files.AppFolder = dir.filePath("app");
-    QDir().mkpath(ctx.Files.AppFolder);
-    w = std::make_unique<frmMain>(ctx);
-    InstallMainWindowServices(*w, ctx);
-    w->Load();
-    w->resize(1280, 1000);
-    w->show();
-    {
-      FileContext fc = w->fileContext();
-      LoadStartupProgram(fc);
-    }
-    InstallChildWindows(*w, ctx);
+    w = test::OpenRealMainWindow(ctx, dir);
     QApplication::processEvents();
   }
   void TearDown() override {
-    w.reset();
-    SetRegistryFileOverride(QString());
-    SetAppDataFolderOverride(QString());
+    test::CloseRealMainWindow(w);
     SetTiming(nullptr);
   }
   void LoadProgram(const ProgramBuilder& b) {

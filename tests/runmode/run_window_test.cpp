@@ -12,6 +12,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
+#include "support/RealMainWindow.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Screenshots.h"
@@ -37,29 +38,14 @@ using namespace mirvane::testing;
 class RunWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetRegistryFileOverride(dir.filePath("registry.ini"));
-    SetAppDataFolderOverride(dir.filePath("appdata"));
-    ctx.Files.AppFolder = dir.filePath("app");
-    QDir().mkpath(ctx.Files.AppFolder);
-    w = std::make_unique<frmMain>(ctx);
-    InstallMainWindowServices(*w, ctx);
-    w->Load();
-    w->resize(1280, 1000);
-    w->show();
-    {
-      FileContext fc = w->fileContext();
-      LoadStartupProgram(fc);
-    }
-    InstallChildWindows(*w, ctx);
+    w = test::OpenRealMainWindow(ctx, dir);
     QApplication::processEvents();
     form = w->findChild<Form1*>();
     host = MainRunMode(w.get());
     ASSERT_TRUE(form && host);
   }
   void TearDown() override {
-    w.reset();
-    SetRegistryFileOverride(QString());
-    SetAppDataFolderOverride(QString());
+    test::CloseRealMainWindow(w);
   }
   void LoadProgram(const ProgramBuilder& b) {
     ctx.program = b.build();

@@ -4,6 +4,7 @@
 // carries over.
 
 #include "editor/ui/Form1.h"
+#include "support/RealMainWindow.h"
 #include "support/Screenshots.h"
 #include "editor/ui/FunctionToolbox.h"
 #include "editor/ui/LadderCell.h"
@@ -38,29 +39,14 @@ using test::Shot;
 class MainWindowEditingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetRegistryFileOverride(dir.filePath("registry.ini"));
-    SetAppDataFolderOverride(dir.filePath("appdata"));
-    ctx.Files.AppFolder = dir.filePath("app");
-    QDir().mkpath(ctx.Files.AppFolder);
-    w = std::make_unique<frmMain>(ctx);
-    InstallMainWindowServices(*w, ctx);
-    w->Load();
-    w->resize(1280, 1000);
-    w->show();
-    {
-      FileContext fc = w->fileContext();
-      LoadStartupProgram(fc);
-    }
-    InstallChildWindows(*w, ctx);
+    w = test::OpenRealMainWindow(ctx, dir);
     QApplication::processEvents();
     box = w->findChild<FunctionToolbox*>();
     form = w->findChild<Form1*>();
     ASSERT_TRUE(box && form);
   }
   void TearDown() override {
-    w.reset();
-    SetRegistryFileOverride(QString());
-    SetAppDataFolderOverride(QString());
+    test::CloseRealMainWindow(w);
   }
 
   void Click(QWidget* target, QPoint at = QPoint(5, 5)) {

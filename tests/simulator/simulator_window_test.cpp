@@ -13,6 +13,7 @@
 #include "simulator/SimulationImageFile.h"
 #include "simulator/SimulatorReadBack.h"
 #include "simulator/ui/SimulatorHost.h"
+#include "support/RealMainWindow.h"
 #include "support/FakeSimulationLibrary.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
@@ -38,28 +39,13 @@ class SimulatorWindowTest : public ::testing::Test {
   void SetUp() override {
     profile.SimLibraryWaitMs = 0;
     SetTiming(&profile);
-    SetRegistryFileOverride(dir.filePath("registry.ini"));
-    SetAppDataFolderOverride(dir.filePath("appdata"));
-    ctx.Files.AppFolder = dir.filePath("app");
-    QDir().mkpath(ctx.Files.AppFolder);
-    w = std::make_unique<frmMain>(ctx);
-    InstallMainWindowServices(*w, ctx);
-    w->Load();
-    w->resize(1280, 1000);
-    w->show();
-    {
-      FileContext fc = w->fileContext();
-      LoadStartupProgram(fc);
-    }
-    InstallChildWindows(*w, ctx);
+    w = test::OpenRealMainWindow(ctx, dir);
     host = InstallDeviceSimulator(*w, ctx, &libs);
     host->showMaximized = false;
     QApplication::processEvents();
   }
   void TearDown() override {
-    w.reset();
-    SetRegistryFileOverride(QString());
-    SetAppDataFolderOverride(QString());
+    test::CloseRealMainWindow(w);
     SetTiming(nullptr);
   }
   void LoadProgram(const ProgramBuilder& b) {

@@ -1,0 +1,36 @@
+#include "support/RealMainWindow.h"
+
+#include "model/FileHandling.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "shell/AppContext.h"
+#include "shell/ui/AppStartup.h"
+#include "shell/ui/frmMain.h"
+
+#include <QDir>
+
+namespace mirvane::test {
+
+std::unique_ptr<frmMain> OpenRealMainWindow(AppContext& ctx, const QTemporaryDir& dir) {
+  SetRegistryFileOverride(dir.filePath("registry.ini"));
+  SetAppDataFolderOverride(dir.filePath("appdata"));
+  ctx.Files.AppFolder = dir.filePath("app");
+  QDir().mkpath(ctx.Files.AppFolder);
+  auto w = std::make_unique<frmMain>(ctx);
+  InstallMainWindowServices(*w, ctx);
+  w->Load();
+  w->resize(1280, 1000);
+  w->show();
+  FileContext fc = w->fileContext();
+  LoadStartupProgram(fc);
+  InstallChildWindows(*w, ctx);
+  return w;
+}
+
+void CloseRealMainWindow(std::unique_ptr<frmMain>& w) {
+  w.reset();
+  SetRegistryFileOverride(QString());
+  SetAppDataFolderOverride(QString());
+}
+
+}  // namespace mirvane::test
