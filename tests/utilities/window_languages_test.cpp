@@ -2,6 +2,7 @@
 #include "support/WindowLanguages.h"
 #include "utilities/UtilityFixture.h"
 #include "utilities/ui/PasswordPanel.h"
+#include "utilities/ui/frmClockSettings.h"
 #include "utilities/ui/frmDeviceUtilities.h"
 #include "utilities/ui/frmDeviceUtilities_Other.h"
 #include "utilities/ui/frmSetRstPasswordConf.h"
@@ -33,6 +34,12 @@ TEST_P(UtilityWindowLanguages, DeviceUtilitiesAndPasswords) {
   w.Panel()->SetPasswordClicked();
   ASSERT_TRUE(w.Panel()->EntryActive());
   ExpectTranslated(w, l, QStringLiteral("frmSetRstPasswordConf_entry"));
+}
+
+TEST_P(UtilityWindowLanguages, DeviceClock) {
+  ClockDialogMemory memory;
+  frmClockSettings w(ulink, GetParam().offset, memory);
+  ExpectTranslated(w, GetParam(), QStringLiteral("frmClockSettings"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UtilityWindowLanguages, ::testing::ValuesIn(kOtherUiLanguages),
