@@ -501,6 +501,33 @@ TEST_F(ClockCommandsTest, AFailedSaveAlwaysSaysSo) {
   }
 }
 
+TEST_F(ClockCommandsTest, RuleCommandsAskTheDevicePasswordAndStopWhenTheCheckIsNotAnswered) {
+  PasswordDevice();
+  host.rule = MarchToOctober();
+  typedPassword = 1111;
+  for (auto* command : {&ReadDstCommand, &SetDstCommand}) {
+    prompts.clear();
+    emu.ClearLog();
+    command(cmds);
+    EXPECT_EQ(prompts.texts(), QStringList{ResText(4256, 0)});
+    EXPECT_EQ(RequestsWithFunction(3) + RequestsWithFunction(16), 0);
+  }
+  EXPECT_EQ(passwordQuestions, 2);
+
+  // The compatibility check goes unanswered: one report, nothing written.
+  typedPassword = 1234;
+  emu.InjectFaultWhen(
+      [](const QByteArray& q) {
+        return static_cast<uint8_t>(q[1]) == kFnReadItem && static_cast<uint8_t>(q[3]) == kItemCompat;
+      },
+      EmulatorFault::Silence, -1);
+  prompts.clear();
+  SetDstCommand(cmds);
+  EXPECT_EQ(prompts.texts().count(SerialFailureText()), 1);
+  EXPECT_TRUE(RegisterWrites().empty());
+  EXPECT_TRUE(host.enabledNow);
+}
+
 TEST_F(ClockCommandsTest, ReadDstShowsTheRuleOrRefusesItWhole) {
   for (size_t k = 0; k < 13; ++k) emu.device().dst[k] = kMarchToOctoberWords[k];
   ReadDstCommand(cmds);
