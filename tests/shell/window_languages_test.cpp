@@ -31,6 +31,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -105,7 +106,10 @@ TEST(CaptionTable, TheWindowPassTranslatesCaptionsOnceAndLeavesOtherTextsAlone) 
   auto* button = new QPushButton(QStringLiteral("&Cancel"), &w);
   button->setToolTip(QStringLiteral("Help"));
   auto* value = new QLabel(QStringLiteral("Pump 3"), &w);
+  auto* date = new QDateEdit(QDate(2026, 12, 17), &w);
+  date->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
   for (int pass = 0; pass < 2; ++pass) TranslateCaptions(&w, kLanguageSpanish);
+  EXPECT_EQ(date->text(), QStringLiteral("17 dic 2026"));
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Utilidades del dispositivo"));
   EXPECT_EQ(label->text(), QStringLiteral("Salida:"));
   EXPECT_EQ(button->text(), QStringLiteral("&Cancelar"));

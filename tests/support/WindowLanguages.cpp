@@ -146,6 +146,10 @@ QStringList CutOffCaptions(QWidget& window) {
         const int need = l->heightForWidth(l->width());
         if (need > l->height() + 1)
           out << name + QStringLiteral(": \"") + l->text() + QStringLiteral("\" needs %1 px high, has %2").arg(need).arg(l->height());
+        // A word longer than the line is cut, not wrapped.
+        for (const QString& word : Plain(l->text()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+          if (fm.horizontalAdvance(word) > l->contentsRect().width())
+            out << name + QStringLiteral(": \"") + word + QStringLiteral("\" is wider than its label");
       } else {
         const int frame = 2 * l->frameWidth() + 2 * l->margin() + 2 * std::max(0, l->indent());
         wide(l->text(), l->width() - frame);

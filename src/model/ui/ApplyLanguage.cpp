@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QGroupBox>
@@ -72,6 +73,15 @@ void TranslateToolBar(QToolBar* bar, int offset, bool mainToolbar) {
   }
 }
 
+QLocale LanguageLocale(int offset) {
+  switch (offset) {
+    case kLanguagePortuguese: return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    case kLanguagePolish: return QLocale(QLocale::Polish, QLocale::Poland);
+    case kLanguageSpanish: return QLocale(QLocale::Spanish, QLocale::Spain);
+    default: return QLocale(QLocale::English, QLocale::UnitedStates);
+  }
+}
+
 // Passes the caption translation of `text`, when there is one, to `set`.
 template <class Set>
 void Caption(const QString& text, int offset, Set&& set) {
@@ -107,6 +117,9 @@ void TranslateWidgetCaptions(QWidget* w, int offset) {
   } else if (auto* tb = qobject_cast<QToolBar*>(w)) {
     for (QAction* a : tb->actions())
       if (!a->isSeparator()) Caption(a->toolTip(), offset, [a](const QString& t) { a->setToolTip(t); });
+  } else if (auto* date = qobject_cast<QDateTimeEdit*>(w)) {
+    // Month and day names follow the language too.
+    date->setLocale(LanguageLocale(offset));
   }
 }
 
