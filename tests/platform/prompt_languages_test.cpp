@@ -31,7 +31,7 @@ TEST(PromptLanguages, MessageBoxButtonsFollowTheLanguage) {
       {kLanguageEnglish, PromptButtons::YesNoCancel, {"&No", "&Yes", "Cancel"}},
       {kLanguagePortuguese, PromptButtons::YesNoCancel, {"&Não", "&Sim", "Cancelar"}},
       {kLanguagePolish, PromptButtons::AbortRetryIgnore, {"Ignoruj", "Ponów", "Przerwij"}},
-      {kLanguageSpanish, PromptButtons::OkCancel, {"Aceptar", "Cancelar"}},
+      {kLanguageSpanish, PromptButtons::OkCancel, {"&Aceptar", "Cancelar"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
@@ -78,7 +78,7 @@ TEST(PromptLanguages, InputBoxButtonsFollowTheLanguage) {
     box->accept();
   });
   EXPECT_EQ(prompts.Input(QStringLiteral("Name"), QString(), QStringLiteral("x")), QStringLiteral("x"));
-  EXPECT_EQ(shown, (QStringList{"Anuluj", "OK"}));
+  EXPECT_EQ(shown, (QStringList{"&OK", "Anuluj"}));
 }
 
 }  // namespace

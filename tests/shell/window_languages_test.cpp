@@ -17,9 +17,11 @@
 #include "shell/AppContext.h"
 #include "shell/ui/config_form.h"
 #include "shell/ui/frmMain.h"
+#include "shell/ui/ShellPictures.h"
 #include "shell/ui/opening_form.h"
 #include "simulator/ui/SimulatorHost.h"
 #include "simulator/ui/frmDevSimulation.h"
+#include "softtext/ui/SoftTextScreenHost.h"
 #include "softtext/ui/dlgSoftMsgEmbeddedData.h"
 #include "softtext/ui/run_text_form.h"
 #include "utilities/ui/frmPasswordCheck.h"
@@ -34,6 +36,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -121,6 +125,20 @@ TEST(CaptionTable, TheWindowPassTranslatesCaptionsOnceAndLeavesOtherTextsAlone) 
   QLabel english(QStringLiteral("Output:"));
   TranslateCaptions(&english, kLanguageEnglish);
   EXPECT_EQ(english.text(), QStringLiteral("Output:"));
+}
+
+TEST(CaptionTable, TheLogosTagLinesAreTranslated) {
+  // The logo's words are replaced by their English text: the picture must keep it.
+  QFile f(QStringLiteral(":/pictures/shell/logo.svg"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString svg = QString::fromUtf8(f.readAll());
+  for (const QString& line : {QStringLiteral("Ladder programming for Tervale relays"),
+                             QStringLiteral("Design  \u00B7  Check  \u00B7  Simulate  \u00B7  Transfer")}) {
+    EXPECT_TRUE(svg.contains(u'>' + line + u'<')) << line.toStdString();
+    for (const UiLanguage& l : test::kOtherUiLanguages) EXPECT_TRUE(CaptionTranslation(line, l.offset)) << l.name;
+  }
+  const QSize size(220, 250);
+  EXPECT_NE(ProductLogo(size, 1.0, kLanguageEnglish).toImage(), ProductLogo(size, 1.0, kLanguagePolish).toImage());
 }
 
 struct WindowCase {
@@ -234,6 +252,14 @@ TEST_P(TranslatedWindows, MainWindowItsChildWindowsAndTheWindowsItOpens) {
   ASSERT_TRUE(sim->window());
   test::ExpectTranslated(*sim->window(), GetParam(), QStringLiteral("frmDevSimulation"));
   sim->window()->close();
+  QApplication::processEvents();
+
+  SoftTextScreenHost* screen = InstallDeviceScreen(*w, ctx);
+  screen->LoadHidden();
+  screen->SetUpForPc();
+  ASSERT_TRUE(screen->window());
+  test::ExpectTranslated(*screen->window(), GetParam(), QStringLiteral("device_screen"));
+  screen->Unload();
   QApplication::processEvents();
 
   test::CloseRealMainWindow(w);

@@ -70,7 +70,11 @@ PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, Pr
   box.setEscapeButton(escape);
   QAbstractButton* help = helpContextId > 0 ? box.addButton(QMessageBox::Help) : nullptr;
   // Qt names its standard buttons in English.
-  for (QAbstractButton* b : box.buttons()) b->setText(CaptionText(b->text(), lang));
+  for (QAbstractButton* b : box.buttons()) {
+    // OK is the string table's; a bare "OK" caption elsewhere names the device's key.
+    if (lang != 0 && box.standardButton(b) == QMessageBox::Ok) b->setText(ResText(4084, lang));
+    else b->setText(CaptionText(b->text(), lang));
+  }
   int r = box.exec();
   // Help shows the topic; the question stays to be answered.
   while (help && box.clickedButton() == help) {
@@ -97,7 +101,7 @@ std::optional<QString> QtPrompts::Input(const QString& prompt, const QString& ti
   box.setWindowTitle(title.isEmpty() ? kProductTitle : CaptionText(title, Language()));
   box.setLabelText(CaptionText(prompt, Language()));
   box.setTextValue(defaultText);
-  box.setOkButtonText(CaptionText(QStringLiteral("OK"), Language()));
+  if (Language() != 0) box.setOkButtonText(ResText(4084, Language()));
   box.setCancelButtonText(CaptionText(QStringLiteral("Cancel"), Language()));
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return box.textValue();

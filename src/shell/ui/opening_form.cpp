@@ -53,11 +53,11 @@ QLabel* VersionLabel(QWidget* parent, const QRect& r, int languageOffset) {
   return l;
 }
 
-QLabel* LogoBox(QWidget* parent, const QRect& r) {
+QLabel* LogoBox(QWidget* parent, const QRect& r, int languageOffset) {
   auto* pic = new QLabel(parent);
   pic->setObjectName(QStringLiteral("Picture1"));
   pic->setGeometry(r);
-  pic->setPixmap(ProductLogo(r.size(), parent->devicePixelRatioF()));
+  pic->setPixmap(ProductLogo(r.size(), parent->devicePixelRatioF(), languageOffset));
   pic->setScaledContents(true);
   return pic;
 }
@@ -105,7 +105,7 @@ opening_form::opening_form(int languageOffset, QWidget* mainWindow, int timeoutM
   setPalette(pal);
   setAutoFillBackground(true);
   NameLabel(this, Tw(-105, 0, 6695, 855));
-  picture_ = LogoBox(this, Tw(0, 840, 6600, 6375));
+  picture_ = LogoBox(this, Tw(0, 840, 6600, 6375), languageOffset);
   picture_->setFocusPolicy(Qt::StrongFocus);
   picture_->installEventFilter(this);
   lblVersion_ = VersionLabel(this, Tw(4020, 480, 1845, 225), languageOffset);
@@ -150,7 +150,7 @@ about_form::about_form(int languageOffset, QWidget* parent)
   setFixedSize(Tw(0, 0, 6585, 7650).size());
   setWindowTitle(ResText(4103, languageOffset));
   NameLabel(this, Tw(0, 0, 6735, 975));
-  picture_ = LogoBox(this, Tw(0, 1080, 6600, 6255));
+  picture_ = LogoBox(this, Tw(0, 1080, 6600, 6255), languageOffset);
   picture_->installEventFilter(this);
   lblVersion_ = VersionLabel(this, Tw(2880, 600, 3765, 585), languageOffset);
   lblVersion_->raise();
