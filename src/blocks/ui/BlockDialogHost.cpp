@@ -1,8 +1,10 @@
 #include "blocks/ui/BlockDialogHost.h"
 
 #include "blocks/ui/BlockParameterDialog.h"
+#include "blocks/ui/HourMeterFrm.h"
 #include "blocks/ui/compare_form.h"
 #include "blocks/ui/counter_form.h"
+#include "blocks/ui/frmTimeswitchBlock.h"
 #include "blocks/ui/timer_form.h"
 #include "platform/Prompts.h"
 #include "runmode/RunWindows.h"
@@ -132,6 +134,12 @@ BlockDialogHost* InstallBlockDialogs(frmMain& main, AppContext& ctx) {
   });
   host->Register(BlockDialog::Compare, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
     return new compare_form(c, block, owner);
+  });
+  host->Register(BlockDialog::TimeSwitch, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
+    return new frmTimeswitchBlock(c, block, owner);
+  });
+  host->Register(BlockDialog::HourMeter, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
+    return new HourMeterFrm(c, block, owner);
   });
   frmMain* m = &main;
   host->recordUndoStep = [m] {
