@@ -204,22 +204,28 @@ QString DeviceDateText(uint8_t day, uint8_t month, uint8_t year, int languageOff
   return QString();
 }
 
-QString ReadDeviceDateOrTime(DeviceLink& link, uint8_t item) {
+std::optional<std::array<uint8_t, 3>> ReadDateOrTimeItem(DeviceLink& link, uint8_t item) {
   QByteArray q = ItemRequest(link.settings.ModbusId, kFnReadItem, kPhaseSingle, item);
   QByteArray reply;
-  if (!ExecuteTransaction(link, q, reply, Gap())) return QString();
+  if (!ExecuteTransaction(link, q, reply, Gap())) return std::nullopt;
   if (!Holds(reply, 9)) {
     Warn(kShortReply);
-    return QString();
+    return std::nullopt;
   }
-  if (item == kItemDate) return DeviceDateText(U(reply, 6), U(reply, 7), U(reply, 8), link.settings.LanguageOffset);
-  const QTime t(U(reply, 6), U(reply, 7), U(reply, 8));
+  return std::array<uint8_t, 3>{U(reply, 6), U(reply, 7), U(reply, 8)};
+}
+
+QString ReadDeviceDateOrTime(DeviceLink& link, uint8_t item) {
+  const auto b = ReadDateOrTimeItem(link, item);
+  if (!b) return QString();
+  if (item == kItemDate) return DeviceDateText((*b)[0], (*b)[1], (*b)[2], link.settings.LanguageOffset);
+  const QTime t((*b)[0], (*b)[1], (*b)[2]);
   if (!t.isValid()) {
     // Not a time of day: show the device's numbers as they came.
     return QStringLiteral("%1:%2:%3")
-        .arg(U(reply, 6), 2, 10, QLatin1Char('0'))
-        .arg(U(reply, 7), 2, 10, QLatin1Char('0'))
-        .arg(U(reply, 8), 2, 10, QLatin1Char('0'));
+        .arg((*b)[0], 2, 10, QLatin1Char('0'))
+        .arg((*b)[1], 2, 10, QLatin1Char('0'))
+        .arg((*b)[2], 2, 10, QLatin1Char('0'));
   }
   return DateFormats().LongTimeText(t);
 }

@@ -11,8 +11,10 @@
 #include <QString>
 #include <QTime>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace mirvane {
 
@@ -108,6 +110,9 @@ void SetDateFormats(const DateFormatProvider* provider);
 // empty (after string 4225) for a format of another kind.
 QString DeviceDateText(uint8_t day, uint8_t month, uint8_t year, int languageOffset = 0);
 
+// Item 5 (day, month, year - 2000) or item 6 (hour, minute, second) as the
+// device sent it; nullopt when the exchange failed or the reply was short.
+std::optional<std::array<uint8_t, 3>> ReadDateOrTimeItem(DeviceLink& link, uint8_t item);
 // Item 5: the device date as DeviceDateText; item 6: hh:mm:ss in the long
 // time format. Empty on failure.
 QString ReadDeviceDateOrTime(DeviceLink& link, uint8_t item);

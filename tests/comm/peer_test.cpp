@@ -217,7 +217,7 @@ print("regs", c.read_holding_registers(1000, 4, slave=1).registers)
 print("ain", c.read_input_registers(64, 2, slave=1).registers)
 print("din", [int(b) for b in c.read_discrete_inputs(0, 8, slave=1).bits[:8]])
 print("coils", c.write_coils(0, [True, True, False, True], slave=1).count)
-print("write", c.write_registers(390, [1, 4, 7], slave=1).count)
+print("write", c.write_registers(390, [1, 4, 6], slave=1).count)
 q = ReportSlaveIdRequest()
 q.unit_id = q.slave_id = 1
 print("id", c.execute(q).identifier[32:41].decode())
@@ -238,7 +238,7 @@ c.close()
       << r.out.toStdString();
   EXPECT_EQ(emu.device().coils[0], 0x0B);
   EXPECT_EQ(emu.device().dst[0], 1);
-  EXPECT_EQ(emu.device().dst[2], 7);
+  EXPECT_EQ(emu.device().dst[2], 6);
   for (const auto& fr : emu.Requests()) EXPECT_EQ(fr.channel, EmulatorChannel::Tcp);
 }
 

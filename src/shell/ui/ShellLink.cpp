@@ -9,6 +9,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"
 #include "utilities/ui/DeviceUtilitiesBase.h"
+#include "utilities/ui/frmClockSettings.h"
 #include "utilities/ui/frmPasswordCheck.h"
 
 #include <QApplication>
@@ -90,6 +91,11 @@ ShellLink* InstallShellLink(frmMain& main, AppContext& ctx, std::unique_ptr<UsbB
   main.SetCommandHandler(QStringLiteral("mnuConfigDeviceUtilities"), [link, &ctx, &main] {
     UtilityLink u{link->link(), link->probe(), link->commandHooks(), [link] { link->ShowPortSettings(); }};
     ShowDeviceUtilities(u, ctx.program.DeviceModelIndex, ctx.settings.LanguageOffset, &main);
+  });
+  auto clockMemory = std::make_shared<ClockDialogMemory>();
+  main.SetCommandHandler(QStringLiteral("mnuTransferDeviceClock"), [link, &ctx, &main, clockMemory] {
+    UtilityLink u{link->link(), link->probe(), link->commandHooks(), [link] { link->ShowPortSettings(); }};
+    ShowClockSettings(u, ctx.settings.LanguageOffset, *clockMemory, &ctx.scale, &main);
   });
   return link;
 }

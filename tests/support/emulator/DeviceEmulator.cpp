@@ -95,9 +95,15 @@ void DeviceEmulator::InjectFault(EmulatorFault fault, int count, int param) {
   faults_.push_back({fault, count, param});
 }
 
+void DeviceEmulator::InjectFaultWhen(std::function<bool(const QByteArray&)> match, EmulatorFault fault, int count,
+                                     int param) {
+  matched_.push_back({std::move(match), fault, count, param});
+}
+
 void DeviceEmulator::ClearFaults() {
   faults_.clear();
   preFaults_.clear();
+  matched_.clear();
   if (stream_) stream_->stop();
 }
 
@@ -182,7 +188,7 @@ void DeviceEmulator::Frame(EmulatorChannel ch, QObject* source) {
     streams_[source].boundary = -1;
     const QByteArray req = buf.left(*len);
     buf.remove(0, *len);
-    requests_.push_back({ch, MaskSecrets(req, false)});
+    requests_.push_back({ch, MaskSecrets(req, false), clock_.elapsed()});
     const bool mine = dev_.bootLoader || U(req, 0) == dev_.slaveId;  // the boot loader has no address
     if (!preFaults_.empty() && mine) {
       int pauseMs = 0, splitAt = 0;
@@ -203,6 +209,12 @@ void DeviceEmulator::Frame(EmulatorChannel ch, QObject* source) {
     }
     QByteArray reply = mine ? Answer(req) : QByteArray();
     if (ReplyHook && !reply.isEmpty()) reply = ReplyHook(req, reply);
+    for (auto it = matched_.begin(); mine && it != matched_.end(); ++it) {
+      if (!it->match(req)) continue;
+      faults_.push_front({it->fault, 1, it->param});
+      if (it->remaining > 0 && --it->remaining == 0) matched_.erase(it);
+      break;
+    }
     Q_EMIT RequestReceived();
     if (!reply.isEmpty()) Send(ch, source, reply);
   }
@@ -214,6 +226,16 @@ void DeviceEmulator::Send(EmulatorChannel ch, QObject* source, const QByteArray&
   if (!faults_.empty() && faults_.front().fault == EmulatorFault::Stream) {
     StartStream(ch, source, faults_.front().param);
     ApplyFault(QByteArray(), reply, &pauseMs, &splitAt);  // counts the fault off
+    return;
+  }
+  if (!faults_.empty() && faults_.front().fault == EmulatorFault::Delay) {
+    const int ms = faults_.front().param;
+    ApplyFault(QByteArray(), reply, &pauseMs, &splitAt);  // counts the fault off
+    replies_.push_back({ch, MaskSecrets(reply, true)});
+    QPointer<QObject> guard(source);
+    QTimer::singleShot(ms, this, [this, ch, guard, reply] {
+      if (guard) Write(ch, guard, reply);
+    });
     return;
   }
   const QByteArray out = ApplyFault(QByteArray(), reply, &pauseMs, &splitAt);
@@ -265,6 +287,7 @@ QByteArray DeviceEmulator::ApplyFault(const QByteArray&, const QByteArray& reply
       r.chop(2);
       r[0] = static_cast<char>(U(r, 0) | 0x80);
       return WithCrc(r);
+    case EmulatorFault::Delay: return r;
     case EmulatorFault::OneByte: return r.left(1);
     case EmulatorFault::ShortReply: return r.left(3);
     case EmulatorFault::PauseInside:
@@ -303,11 +326,21 @@ QByteArray DeviceEmulator::Exception(const QByteArray& req, uint8_t code) const 
 }
 
 bool DeviceEmulator::ReadHolding(int reg, uint16_t* value) const {
+  const bool clockRegisters = dev_.infoBytes[2] != 0;  // version code 0: an older device
   const int clock[6] = {dev_.day, dev_.month, dev_.year, dev_.hour, dev_.minute, dev_.second};
-  if (reg >= 384 && reg <= 389) *value = static_cast<uint16_t>(clock[reg - 384]);
-  else if (reg >= 390 && reg <= 402) *value = dev_.dst[static_cast<size_t>(reg - 390)];
+  if (reg >= 384 && reg <= 389 && clockRegisters) *value = static_cast<uint16_t>(clock[reg - 384]);
+  else if (reg >= 390 && reg <= 402 && clockRegisters) *value = dev_.dst[static_cast<size_t>(reg - 390)];
   else if (reg >= 1000 && reg <= 1003) *value = dev_.serialParams[static_cast<size_t>(reg - 1000)];
   else return false;
+  return true;
+}
+
+bool DeviceEmulator::HoldingValueAccepted(int reg, uint16_t v) {
+  // What the device's clock and rule can hold.
+  static constexpr int kClockRange[6][2] = {{1, 31}, {1, 12}, {2000, 2099}, {0, 23}, {0, 59}, {0, 59}};
+  static constexpr int kDstMax[13] = {1, 4, 6, 11, 23, 59, 4, 6, 11, 23, 59, 3, 59};
+  if (reg >= 384 && reg <= 389) return v >= kClockRange[reg - 384][0] && v <= kClockRange[reg - 384][1];
+  if (reg >= 390 && reg <= 402) return v <= kDstMax[reg - 390];
   return true;
 }
 
@@ -388,6 +421,8 @@ QByteArray DeviceEmulator::Answer(const QByteArray& req) {
       uint16_t probe = 0;
       for (int i = 0; i < qty; ++i)
         if (!ReadHolding(start + i, &probe)) return Exception(req, 2);
+      for (int i = 0; i < qty; ++i)
+        if (!HoldingValueAccepted(start + i, Word(req, 7 + 2 * i))) return Exception(req, 3);
       for (int i = 0; i < qty; ++i) WriteHolding(start + i, Word(req, 7 + 2 * i));
       return WithCrc(req.left(6));
     }
@@ -489,11 +524,12 @@ QByteArray DeviceEmulator::WriteItem(const QByteArray& req) {
   }
   switch (item) {
     case 5:
-      if (n != 3) return Exception(req, 3);
+      if (n != 3 || U(d, 0) < 1 || U(d, 0) > 31 || U(d, 1) < 1 || U(d, 1) > 12 || U(d, 2) > 99)
+        return Exception(req, 3);
       dev_.day = U(d, 0); dev_.month = U(d, 1); dev_.year = 2000 + U(d, 2);
       return ack;
     case 6:
-      if (n != 3) return Exception(req, 3);
+      if (n != 3 || U(d, 0) > 23 || U(d, 1) > 59 || U(d, 2) > 59) return Exception(req, 3);
       dev_.hour = U(d, 0); dev_.minute = U(d, 1); dev_.second = U(d, 2);
       return ack;
     case 8:

@@ -38,6 +38,7 @@ enum class EmulatorFault {
   SplitWrite,    // two writes param ms apart (default 5)
   Stream,        // no reply, but one byte every param ms (default 10) until the faults are cleared
   BootRefusal,   // boot-loader reply with the refusal bit (bit 7 of byte 0) set
+  Delay,         // the whole reply, param ms late
 };
 
 enum class EmulatorChannel { Pty, Tcp };
@@ -45,6 +46,7 @@ enum class EmulatorChannel { Pty, Tcp };
 struct EmulatorFrame {
   EmulatorChannel channel;
   QByteArray bytes;
+  qint64 atMs = 0;  // when it was received, ms since the emulator was made
 };
 
 // What the device holds. Tests change it directly.
@@ -57,9 +59,11 @@ struct EmulatedDevice {
   QByteArray ladder = QByteArray(3000, 0);      // item 2
   QByteArray sfb = QByteArray(1190, 0);         // item 3
   QByteArray config = QByteArray(11, 0);        // item 4 (8 bytes on models 0..7)
-  // Clock: items 5, 6 and holding registers 384..389.
+  // Clock: items 5, 6 and holding registers 384..389. Devices whose version
+  // code (infoBytes[2]) is 0 have only the items: registers 384..402 are
+  // refused there. Values out of range are refused (exception 3) and not kept.
   int day = 5, month = 3, year = 2024, hour = 7, minute = 5, second = 9;
-  std::array<uint16_t, 13> dst = {};            // holding registers 390..402
+  std::array<uint16_t, 13> dst = {};            // holding registers 390..402 (daylight-saving rule)
   std::array<uint16_t, 4> serialParams = {1, 0, 0, 0};  // holding registers 1000..1003
   std::array<uint8_t, 5> discreteInputs = {};   // inputs 0..39 (function 2)
   std::array<int16_t, 8> analogInputs = {};     // input registers 64..71 (function 4)
@@ -105,6 +109,10 @@ class DeviceEmulator : public QObject {
   // The fault applies to the next `count` replies (-1: every reply until cleared).
   void InjectFault(EmulatorFault fault, int count = 1, int param = 0);
   void ClearFaults();  // also stops a Stream fault's bytes
+  // The fault applies to the replies of the next `count` requests that `match`
+  // accepts (after the device has handled them).
+  void InjectFaultWhen(std::function<bool(const QByteArray& request)> match, EmulatorFault fault, int count = 1,
+                       int param = 0);
   // The fault applies instead of handling the next `count` requests: the
   // device state stays as it was (a lost request for Silence), and any reply
   // is the one the device would have given, faulted.
@@ -140,6 +148,12 @@ class DeviceEmulator : public QObject {
     int remaining;
     int param;
   };
+  struct MatchedFault {
+    std::function<bool(const QByteArray&)> match;
+    EmulatorFault fault;
+    int remaining;
+    int param;
+  };
   struct Stream {
     QByteArray buffer;
     QTimer* staleTimer = nullptr;
@@ -159,6 +173,7 @@ class DeviceEmulator : public QObject {
   QByteArray* Block(uint8_t item);
   bool ReadHolding(int reg, uint16_t* value) const;
   bool WriteHolding(int reg, uint16_t value);
+  static bool HoldingValueAccepted(int reg, uint16_t value);
 
   EmulatedDevice dev_;
   Pty* pty_ = nullptr;
@@ -170,6 +185,7 @@ class DeviceEmulator : public QObject {
   std::map<uint8_t, int> readCursor_;  // next segment of a block read, per item
   QTimer* stream_ = nullptr;           // the Stream fault's byte clock
   std::deque<Fault> preFaults_;        // faults instead of handling a request
+  std::vector<MatchedFault> matched_;  // faults for the requests they match
   QElapsedTimer clock_;
   QByteArray MaskSecrets(const QByteArray& frame, bool reply) const;
   QByteArray HandleWithFault(const QByteArray& request, int* pauseMs, int* splitAt, bool* faulted);
