@@ -76,6 +76,11 @@ QByteArray BootReadFrame(std::uint8_t cmd, int address, int count) {
 BootLink::BootLink(LinkState& state, bool& stopRequest, SerialLinkPort& serial, LinkTransport& tcp)
     : state_(state), stop_(stopRequest), serial_(serial), tcp_(tcp) {}
 
+void BootLink::RequestStop() {
+  stopAsked_ = true;
+  stop_ = true;
+}
+
 bool BootLink::OpenBootPort() {
   serial_.Close();
   serial_.SetPortNumber(CommPort & 0x7FFF);
@@ -149,14 +154,14 @@ int BootLink::Wait(QByteArray& rx, int gapMs) {
     loop.quit();
   });
   QObject::connect(&poll, &QTimer::timeout, &ctx, [&] {
-    if (stop_) loop.quit();
+    if (stop_ || stopAsked_) loop.quit();
   });
   timeout.start(timeoutMs);
   poll.start(kStopPollMs);
   state_.FrameComplete = false;
   state_.ReplyTimeout = false;
   state_.WaitActive = true;
-  while (!complete && !timedOut && !overflow && !stop_) loop.exec();
+  while (!complete && !timedOut && !overflow && !stop_ && !stopAsked_) loop.exec();
   state_.WaitActive = false;
   gap.stop();
   timeout.stop();
@@ -166,6 +171,10 @@ int BootLink::Wait(QByteArray& rx, int gapMs) {
     return kBootRuntimeError;
   }
   if (!complete) {
+    if (stopAsked_) {
+      stop_ = true;
+      return kBootStopped;
+    }
     if (timedOut && Ethernet()) {
       state_.ReplyTimeout = true;
       return kBootTimeout;
@@ -186,8 +195,14 @@ bool BootLink::BootTransaction(QByteArray& tx, QByteArray& rx, bool bootFraming,
   // One transaction at a time: a request from inside a wait is refused.
   if (busy_ || state_.WaitActive || tx.size() < 4) return false;
   AppendCrc(tx);
-  stop_ = false;
   tries_ = 0;
+  if (stopAsked_) {
+    // Nothing more goes to the device once the user has stopped the update.
+    stop_ = true;
+    lastCode_ = kBootStopped;
+    return false;
+  }
+  stop_ = false;
   lastCode_ = kBootOk;
   if (!Ethernet() && !serial_.IsOpen()) return false;
   busy_ = true;

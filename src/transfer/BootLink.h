@@ -71,6 +71,13 @@ class BootLink {
   bool ReportTimeout = false;  // a serial response time-out shows the failure text
   int FirmwareGeneration = 1;  // packet size 200 (1) or 128 (2)
 
+  // The user's Stop: unlike StopRequest, which every transaction clears when it
+  // starts, it holds until ClearStop, so the update ends at its next step
+  // instead of going on with the one after the stopped transaction.
+  void RequestStop();
+  void ClearStop() { stopAsked_ = false; }
+  bool StopAsked() const { return stopAsked_; }
+
   bool OpenBootPort();
   void ResetBootPort();
   bool IsBootPortOpen() const;
@@ -110,6 +117,7 @@ class BootLink {
   int lastCode_ = 0;
   int tries_ = 0;
   bool busy_ = false;
+  bool stopAsked_ = false;
 };
 
 }  // namespace mirvane

@@ -138,6 +138,7 @@ FirmwarePayload ExtractFirmwarePayload(const QString& path, const QString& folde
   if (IsGeneration2Package(*bytes)) return FirmwarePayload::Generation2;
   const auto image = WalkGeneration1Records(*bytes);
   if (!image) return FirmwarePayload::Invalid;
+  QDir().mkpath(folder);
   QFile out(FirmwareImagePath(folder));
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(*image) != image->size() || !out.flush()) {
     const QString why = out.errorString();

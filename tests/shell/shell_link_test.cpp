@@ -10,6 +10,11 @@
 #include "platform/Registry.h"
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"
+#include "model/Language.h"
+#include "utilities/ui/frmClockSettings.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
 
 #include <QAction>
 #include <QApplication>
@@ -135,6 +140,30 @@ TEST_F(ShellLinkTest, CommPortMenuItemOpensTheDialogAndOkAppliesTheChoice) {
   EXPECT_EQ(link->serial().Settings().parity, 'N');
   EXPECT_EQ(link->serial().Settings().stopBits, 1);
   EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(ShellLinkTest, DeviceClockMenuItemReadsTheClockAndKeepsTheRuleForTheRun) {
+  emu.device().slaveId = 5;
+  emu.device().deviceText = "06.10.002";
+  emu.device().day = 9, emu.device().month = 10, emu.device().year = 2027;
+  bool read = false;
+  OnWindow<frmClockSettings>([&](frmClockSettings* d) {
+    d->cmdReadClock->click();
+    read = d->dtpDate->date() == QDate(2027, 10, 9);
+    d->CheckDST->setChecked(true);
+    d->ComDSTDay[0]->setCurrentIndex(3);
+    d->cmdClose->click();
+  });
+  w->action("mnuTransferDeviceClock")->trigger();
+  EXPECT_TRUE(read);
+  EXPECT_EQ(prompts.texts(), QStringList{ResText(4306, 0)});
+  bool kept = false;
+  OnWindow<frmClockSettings>([&](frmClockSettings* d) {
+    kept = d->CheckDST->isChecked() && d->ComDSTDay[0]->currentIndex() == 3;
+    d->cmdClose->click();
+  });
+  w->action("mnuTransferDeviceClock")->trigger();
+  EXPECT_TRUE(kept);
 }
 
 TEST_F(ShellLinkTest, CommPortMenuItemWaitsForARunningExchange) {

@@ -11,6 +11,7 @@
 #include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
 #include "transfer/ui/TransferCommand.h"
+#include "transfer/ui/frmUpdateFirmware.h"
 #include "transfer/ui/transfer_form.h"
 
 #include <QAction>
@@ -107,6 +108,26 @@ TEST_F(TransferCommandTest, TransferProgramOpensTheDialogAndAnUploadReplacesTheP
   EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Untitled.kw6")));
   EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The program has been read successfully.")));
   EXPECT_FALSE(link->serial().IsOpen());
+}
+
+TEST_F(TransferCommandTest, UpdateFirmwareAsksFirstThenOpensTheDialog) {
+  int opened = 0;
+  OnWindow<frmUpdateFirmware>([&](frmUpdateFirmware* d) {
+    ++opened;
+    EXPECT_FALSE(d->WriteHexFileButton->isEnabled());
+    d->reject();
+  });
+  prompts.QueueAnswer(PromptAnswer::No);
+  w->RunCommand(QStringLiteral("mnuFileUpdateFirware"));
+  RunEventsFor(50);
+  EXPECT_EQ(opened, 0);
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, ResText(4286, 0));
+  EXPECT_EQ(prompts.shown()[0].buttons, PromptButtons::YesNo);
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::None);
+  prompts.QueueAnswer(PromptAnswer::Yes);
+  w->RunCommand(QStringLiteral("mnuFileUpdateFirware"));
+  EXPECT_EQ(opened, 1);
 }
 
 TEST_F(TransferCommandTest, ReadParametersButtonFillsTheDialogFromTheDevice) {

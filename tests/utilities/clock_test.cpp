@@ -248,6 +248,21 @@ TEST_F(ClockCommandsTest, SetWritesRegisters384To389InOrder) {
   EXPECT_TRUE(host.enabledNow);
 }
 
+TEST_F(ClockCommandsTest, OverTcpSetClockAndRuleReachTheDevice) {
+  UseTcp();
+  host.date = QDate(2028, 2, 29);
+  host.time = QTime(0, 0, 1);
+  host.rule = MarchToOctober();
+  SetDeviceClockCommand(cmds);
+  SetDstCommand(cmds);
+  EXPECT_EQ(prompts.texts(), (QStringList{ResText(4298, 0), ResText(4298, 0)}));
+  const EmulatedDevice& d = emu.device();
+  EXPECT_EQ(QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second)),
+            QDateTime(host.date, host.time));
+  EXPECT_EQ(std::vector<uint16_t>(d.dst.begin(), d.dst.end()), kMarchToOctoberWords);
+  for (const auto& f : emu.Requests()) EXPECT_EQ(f.channel, EmulatorChannel::Tcp);
+}
+
 TEST_F(ClockCommandsTest, TransferSystemClockTakesThePcTimeJustBeforeTheWrite) {
   timing.ReplyTimeoutMs = 3000;
   // The version read is the last exchange before the write: 2 s late.
@@ -259,6 +274,9 @@ TEST_F(ClockCommandsTest, TransferSystemClockTakesThePcTimeJustBeforeTheWrite) {
       },
       EmulatorFault::Delay, 1, 2000);
   const QDateTime clicked = QDateTime::currentDateTime();
+  // The window fills the pickers from the PC at the click.
+  host.date = clicked.date();
+  host.time = clicked.time();
   SetDeviceClockCommand(cmds, true);
   const QDateTime done = QDateTime::currentDateTime();
   ASSERT_EQ(prompts.texts(), QStringList{ResText(4298, 0)});
@@ -481,6 +499,33 @@ TEST_F(ClockCommandsTest, AFailedSaveAlwaysSaysSo) {
     EXPECT_EQ(prompts.texts().last(), SerialFailureText());
     EXPECT_TRUE(host.enabledNow);
   }
+}
+
+TEST_F(ClockCommandsTest, RuleCommandsAskTheDevicePasswordAndStopWhenTheCheckIsNotAnswered) {
+  PasswordDevice();
+  host.rule = MarchToOctober();
+  typedPassword = 1111;
+  for (auto* command : {&ReadDstCommand, &SetDstCommand}) {
+    prompts.clear();
+    emu.ClearLog();
+    command(cmds);
+    EXPECT_EQ(prompts.texts(), QStringList{ResText(4256, 0)});
+    EXPECT_EQ(RequestsWithFunction(3) + RequestsWithFunction(16), 0);
+  }
+  EXPECT_EQ(passwordQuestions, 2);
+
+  // The compatibility check goes unanswered: one report, nothing written.
+  typedPassword = 1234;
+  emu.InjectFaultWhen(
+      [](const QByteArray& q) {
+        return static_cast<uint8_t>(q[1]) == kFnReadItem && static_cast<uint8_t>(q[3]) == kItemCompat;
+      },
+      EmulatorFault::Silence, -1);
+  prompts.clear();
+  SetDstCommand(cmds);
+  EXPECT_EQ(prompts.texts().count(SerialFailureText()), 1);
+  EXPECT_TRUE(RegisterWrites().empty());
+  EXPECT_TRUE(host.enabledNow);
 }
 
 TEST_F(ClockCommandsTest, ReadDstShowsTheRuleOrRefusesItWhole) {

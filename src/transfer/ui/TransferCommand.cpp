@@ -7,6 +7,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
+#include "transfer/ui/frmUpdateFirmware.h"
 #include "transfer/ui/transfer_form.h"
 
 namespace mirvane {
@@ -38,8 +39,17 @@ void ShowProgramTransfer(frmMain& main, AppContext& ctx, ShellLink& link) {
   ShowTransferDialog(dialog, &main);
 }
 
+void ShowFirmwareUpdateCommand(frmMain& main, AppContext& ctx, ShellLink& link) {
+  const QString imageFolder = ctx.Files.AppFolder.isEmpty() ? WritableAppFolder() : ctx.Files.AppFolder;
+  FirmwareDialogContext dialog{link.link(), link.socket(), imageFolder, ApplicationFolder(), &ctx.scale,
+                               [&link] { link.ShowPortSettings(); }};
+  ShowFirmwareUpdate(dialog, &main);
+}
+
 void InstallTransferCommand(frmMain& main, AppContext& ctx, ShellLink& link) {
   main.SetCommandHandler(QStringLiteral("mnuTransferProg"), [&main, &ctx, &link] { ShowProgramTransfer(main, ctx, link); });
+  main.SetCommandHandler(QStringLiteral("mnuFileUpdateFirware"),
+                         [&main, &ctx, &link] { ShowFirmwareUpdateCommand(main, ctx, link); });
 }
 
 }  // namespace mirvane

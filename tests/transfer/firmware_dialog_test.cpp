@@ -1,0 +1,365 @@
+// The firmware update dialog against the emulated device over the pty: the
+// package choice, the line-settings gate, whole updates through Start, and
+// Stop, Esc and the close box while an update runs.
+
+#include "comm/LinkFixture.h"
+#include "model/Language.h"
+#include "support/FirmwarePackages.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/Screenshots.h"
+#include "transfer/ui/frmUpdateFirmware.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+namespace mirvane::test {
+namespace {
+
+const QString kSettingsRefusal = QStringLiteral(
+    "Change Comm Port settings on both Device and Application Software to \r\n"
+    "Baud Rate <9600>, Parity <NONE>, Stop Bit <1> and then proceed.");
+
+class FirmwareDialogTest : public LinkFixture {
+ protected:
+  void SetUp() override {
+    timing.BootReplyTimeoutMs = 300;
+    timing.BootEraseGapMs = 20;
+    timing.FrameGapMs = 10;  // hundreds of packets; a pty delivers a reply in one piece
+    timing.RetryPauseMs = 1;
+    LinkFixture::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    emu.device().slaveId = 9;  // no boot command starts with this byte
+    settings.ModbusId = 9;
+    emu.device().protocolLevel = 1;
+    emu.device().compatModel = 4;
+    emu.device().series = 2;
+    emu.device().featureFlag = 3;
+  }
+  void TearDown() override {
+    emu.ReplyHook = nullptr;
+    LinkFixture::TearDown();
+  }
+
+  QString WritePackage(const QByteArray& bytes, const QString& name = QStringLiteral("fw.qovx")) {
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
+    return path;
+  }
+  void Choose(frmUpdateFirmware& dlg, const QString& path) {
+    files.QueueFile(path);
+    dlg.BrowseBinFile->click();
+  }
+  std::vector<int> BootCommands() {
+    std::vector<int> cmds;
+    for (const auto& f : emu.Requests())
+      if (static_cast<uint8_t>(f.bytes[0]) != emu.device().slaveId) cmds.push_back(static_cast<uint8_t>(f.bytes[0]));
+    return cmds;
+  }
+  int CountOf(int cmd) {
+    int n = 0;
+    for (int c : BootCommands()) n += c == cmd;
+    return n;
+  }
+  static void ExpectIdle(frmUpdateFirmware& dlg, bool startEnabled) {
+    EXPECT_EQ(dlg.WriteHexFileButton->isEnabled(), startEnabled);
+    for (QWidget* w : std::initializer_list<QWidget*>{dlg.Command1, dlg.BrowseBinFile, dlg.txtBinFile})
+      EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(dlg.StopButton->isEnabled());
+    EXPECT_FALSE(dlg.prgBar->isVisible());
+    EXPECT_FALSE(dlg.lblNote->isVisible());
+    EXPECT_FALSE(dlg.Running());
+  }
+  static void ExpectUpdating(frmUpdateFirmware& dlg) {
+    for (QWidget* w : std::initializer_list<QWidget*>{dlg.WriteHexFileButton, dlg.Command1, dlg.BrowseBinFile,
+                                                      dlg.txtBinFile})
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(dlg.prgBar->isVisible());
+    EXPECT_TRUE(dlg.lblNote->isVisible());
+    EXPECT_TRUE(dlg.Running());
+  }
+
+  QTemporaryDir dir;
+  ScopedScriptedFileDialogs files;
+  FirmwareDialogContext dialogCtx{link, tcp, dir.filePath(QStringLiteral("user")), QString(), nullptr, {}};
+};
+
+TEST_F(FirmwareDialogTest, OpensIdleAndHelpTogglesTheInstructionPane) {
+  frmUpdateFirmware dlg(dialogCtx);
+  dlg.show();
+  EXPECT_EQ(dlg.windowTitle(), ResText(4198, 0));
+  EXPECT_EQ(dlg.Label8->text(), ResText(4193, 0));
+  EXPECT_EQ(dlg.Frame2->title(), ResText(4194, 0));
+  EXPECT_EQ(dlg.WriteHexFileButton->text(), ResText(4196, 0));
+  EXPECT_TRUE(dlg.txtBinFile->isReadOnly());
+  ExpectIdle(dlg, false);
+  EXPECT_FALSE(dlg.RichTextBox1->isVisible());
+  Shot(dlg, QStringLiteral("firmware-idle"));
+
+  const int first = dlg.height();
+  dlg.Check1->click();
+  EXPECT_TRUE(dlg.RichTextBox1->isVisible());
+  EXPECT_GT(dlg.height(), first + dlg.RichTextBox1->height() / 2);
+  // The pane lies wholly inside the dialog.
+  EXPECT_LE(dlg.RichTextBox1->geometry().bottom(), dlg.height());
+  const QString text = dlg.RichTextBox1->toPlainText();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Updating Your Device")));
+  EXPECT_TRUE(text.contains(QStringLiteral("4.  Press OK key on the device and then click Start button.")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Parity  - NONE ")));
+  Shot(dlg, QStringLiteral("firmware-help"));
+  dlg.Check1->click();
+  EXPECT_EQ(dlg.height(), first);
+  EXPECT_FALSE(dlg.RichTextBox1->isVisible());
+}
+
+TEST_F(FirmwareDialogTest, ChoosingPackages) {
+  FirmwareHeaderFields refused;
+  refused.compat = {0, 4, 2, 3};
+  FirmwareHeaderFields other;
+  other.version = "08.00.001";
+  const QString good = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 3)));
+  const QString gen2 = WritePackage(MakeGen2Package(RandomGen2Records()), QStringLiteral("g2.qovx"));
+  const QString c0 = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 3), 240, refused), QStringLiteral("c0.qovx"));
+  const QString cut = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 3)).left(40000), QStringLiteral("cut.qovx"));
+  const QString image = FirmwareImagePath(dialogCtx.imageFolder);
+  ASSERT_TRUE(QDir().mkpath(dialogCtx.imageFolder));
+  {
+    frmUpdateFirmware dlg(dialogCtx);
+    dlg.show();
+    Choose(dlg, good);
+    EXPECT_EQ(dlg.txtBinFile->text(), good);
+    EXPECT_EQ(dlg.lblVersion->text(), QStringLiteral("07.02.015"));
+    EXPECT_EQ(dlg.lblDateTime->text(), QStringLiteral("5/11/24 9:3:0"));
+    EXPECT_TRUE(dlg.WriteHexFileButton->isEnabled());
+    EXPECT_TRUE(QFile::exists(image));
+    ASSERT_EQ(files.shown().size(), 1u);
+    EXPECT_EQ(files.shown()[0].request.filter, QStringLiteral("(*.QOVX)|*.qovx"));
+    EXPECT_TRUE(files.shown()[0].request.fileMustExist);
+    EXPECT_TRUE(prompts.shown().empty());
+
+    // Cancel leaves the package, labels and Start as they were.
+    files.QueueCancel();
+    dlg.BrowseBinFile->click();
+    EXPECT_EQ(dlg.txtBinFile->text(), good);
+    EXPECT_EQ(dlg.lblVersion->text(), QStringLiteral("07.02.015"));
+    EXPECT_TRUE(dlg.WriteHexFileButton->isEnabled());
+
+    // A generation-2 package is accepted and never unpacked.
+    Choose(dlg, gen2);
+    EXPECT_TRUE(dlg.WriteHexFileButton->isEnabled());
+    EXPECT_FALSE(QFile::exists(image));
+
+    struct Case {
+      const char* name;
+      QString path;
+      QString message;
+    };
+    const Case cases[] = {
+        {"protocol level 0", c0,
+         QStringLiteral("Selected .QOVX files's Firmware Version is 07.02.015. Current software does not support \r\n"
+                        "this firmware version. \r\nPlease select proper .QOVX file and try again.\r\n\r\n"
+                        "See help for more detail.")},
+        {"record walk past the end", cut, QStringLiteral("Invalid QOVX file selected.")},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      Choose(dlg, good);
+      prompts.clear();
+      Choose(dlg, c.path);
+      ASSERT_EQ(prompts.shown().size(), 1u);
+      EXPECT_EQ(prompts.shown()[0].text, c.message);
+      EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+      EXPECT_TRUE(dlg.txtBinFile->text().isEmpty());
+      EXPECT_TRUE(dlg.lblVersion->text().isEmpty());
+      EXPECT_TRUE(dlg.lblDateTime->text().isEmpty());
+      EXPECT_FALSE(dlg.WriteHexFileButton->isEnabled());
+      EXPECT_FALSE(QFile::exists(image));  // the earlier package's image is gone too
+    }
+    Shot(dlg, QStringLiteral("firmware-refused"));
+    Choose(dlg, good);
+    EXPECT_TRUE(QFile::exists(image));
+  }
+  // The unpacked image does not outlive the dialog.
+  EXPECT_FALSE(QFile::exists(image));
+  EXPECT_TRUE(emu.Requests().empty());
+}
+
+TEST_F(FirmwareDialogTest, LineSettingsOtherThan9600N81RefuseStart) {
+  const QString path = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 3)));
+  struct Case {
+    const char* baud;
+    const char* parity;
+    const char* stop;
+    bool tcp;
+  };
+  const Case cases[] = {
+      {"19200", "NONE", "1", false},
+      {"9600", "EVEN", "1", false},
+      {"9600", "NONE", "2", false},
+      {"4800", "NONE", "1", true},  // the TCP link too
+  };
+  frmUpdateFirmware dlg(dialogCtx);
+  dlg.show();
+  Choose(dlg, path);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.baud) + c.parity + c.stop + (c.tcp ? " tcp" : ""));
+    prompts.clear();
+    emu.ClearLog();
+    settings.BaudText = QString::fromLatin1(c.baud);
+    settings.ParityText = QString::fromLatin1(c.parity);
+    settings.StopBitText = QString::fromLatin1(c.stop);
+    state.EthernetLink = c.tcp;
+    settings.CommPort = c.tcp ? kCommPortTcp : kCom;
+    dlg.WriteHexFileButton->click();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].text, kSettingsRefusal);
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(emu.Requests().empty());
+    EXPECT_FALSE(tcp.IsOpen());
+    ExpectIdle(dlg, true);
+  }
+}
+
+TEST_F(FirmwareDialogTest, FullGeneration1UpdateFromTheApplication) {
+  const QByteArray image = RandomBytes(kGen1ImageSize, 77);
+  const QString path = WritePackage(MakeGen1Package(image));
+  emu.device().infoBytes = {0, 0, 0x25, 0, 0};  // generation 1
+  frmUpdateFirmware dlg(dialogCtx);
+  dlg.show();
+  Choose(dlg, path);
+  int writes = 0;
+  bool checked = false;
+  emu.ReplyHook = [&](const QByteArray& req, const QByteArray& reply) {
+    if (emu.device().bootLoader && static_cast<uint8_t>(req[0]) == bootcmd::kWriteGen1 && ++writes == 100) {
+      checked = true;
+      ExpectUpdating(dlg);
+      EXPECT_TRUE(dlg.StopButton->isEnabled());
+      EXPECT_EQ(dlg.lblNote->text(), QStringLiteral("Updating firmware..."));
+      EXPECT_EQ(dlg.prgBar->maximum(), 768);
+      EXPECT_EQ(dlg.prgBar->value(), 100);  // 99 packets done
+      Shot(dlg, QStringLiteral("firmware-updating"));
+    }
+    return reply;
+  };
+  prompts.QueueAnswer(PromptAnswer::Ok);   // hold the OK key
+  prompts.QueueAnswer(PromptAnswer::Yes);  // overwrite
+  emu.ClearLog();
+  dlg.WriteHexFileButton->click();
+  EXPECT_TRUE(checked);
+  ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join("\n").toStdString();
+  EXPECT_EQ(prompts.shown()[0].text, ResText(328, 0));
+  EXPECT_TRUE(prompts.shown()[1].text.startsWith(QStringLiteral("Firmware version - 07.02.015 will overwrite")));
+  EXPECT_EQ(prompts.shown()[2].text, QStringLiteral("Successful!"));
+  EXPECT_EQ(prompts.shown()[2].icon, PromptIcon::Information);
+  EXPECT_EQ(CountOf(bootcmd::kWriteGen1), 323);
+  EXPECT_EQ(CountOf(bootcmd::kReadGen1), 323);
+  EXPECT_EQ(BootCommands().back(), bootcmd::kReboot);
+  EXPECT_EQ(emu.device().bootMemory.mid(1024), image.mid(1024));
+  EXPECT_EQ(emu.device().rebootCount, 1);
+  EXPECT_FALSE(emu.device().bootLoader);
+  ExpectIdle(dlg, true);
+  EXPECT_FALSE(dlg.bootLink().IsBootPortOpen());
+  EXPECT_FALSE(QFile::exists(FirmwareImagePath(dialogCtx.imageFolder)));
+}
+
+TEST_F(FirmwareDialogTest, DeviceAlreadyInItsBootLoaderIsUpdatedWithoutQuestions) {
+  const auto records = RandomGen2Records();
+  const QString path = WritePackage(MakeGen2Package(records));
+  emu.device().bootLoader = true;
+  emu.device().bootGeneration = 2;
+  frmUpdateFirmware dlg(dialogCtx);
+  dlg.show();
+  Choose(dlg, path);
+  emu.ClearLog();
+  dlg.WriteHexFileButton->click();
+  ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join("\n").toStdString();
+  EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Successful!"));
+  const std::vector<int> cmds = BootCommands();
+  ASSERT_GE(cmds.size(), 6u);
+  EXPECT_EQ(std::vector<int>(cmds.begin(), cmds.begin() + 6), (std::vector<int>{14, 35, 45, 42, 24, 23}));
+  EXPECT_EQ(CountOf(43) + CountOf(29) + CountOf(28), 768);
+  EXPECT_EQ(cmds.back(), bootcmd::kReboot);
+  QByteArray expected;
+  for (const auto& r : records) expected += r;
+  EXPECT_EQ(emu.device().bootMemory, expected);
+  ExpectIdle(dlg, true);
+}
+
+TEST_F(FirmwareDialogTest, StopEscAndCloseOnlyAskTheUpdateToStop) {
+  const QString path = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 5)));
+  struct Case {
+    const char* name;
+    std::function<void(frmUpdateFirmware&)> press;
+  };
+  const Case cases[] = {
+      {"Stop", [](frmUpdateFirmware& d) { d.StopButton->click(); }},
+      {"Esc", [](frmUpdateFirmware& d) { d.reject(); }},
+      {"close box", [](frmUpdateFirmware& d) { d.close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    emu.device().bootLoader = false;
+    emu.device().infoBytes = {0, 0, 0x25, 0, 0};
+    frmUpdateFirmware dlg(dialogCtx);
+    dlg.show();
+    Choose(dlg, path);
+    prompts.clear();
+    prompts.QueueAnswer(PromptAnswer::Ok);
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    emu.ClearLog();
+    int writes = 0;
+    size_t framesAtStop = 0;
+    emu.ReplyHook = [&](const QByteArray& req, const QByteArray& reply) {
+      if (emu.device().bootLoader && static_cast<uint8_t>(req[0]) == bootcmd::kWriteGen1 && ++writes == 5) {
+        framesAtStop = emu.Requests().size();
+        c.press(dlg);
+        // Only asked: the dialog stays, and its buttons wait for the end.
+        EXPECT_TRUE(dlg.isVisible());
+        ExpectUpdating(dlg);
+        EXPECT_FALSE(dlg.StopButton->isEnabled());
+      }
+      return reply;
+    };
+    dlg.WriteHexFileButton->click();
+    emu.ReplyHook = nullptr;
+    ASSERT_GT(framesAtStop, 0u);
+    // Nothing went to the device after the request in flight.
+    EXPECT_EQ(emu.Requests().size(), framesAtStop);
+    ASSERT_FALSE(prompts.shown().empty());
+    const QString last = prompts.shown().back().text;
+    EXPECT_TRUE(last == QStringLiteral("Unable to write into program memory. See help for more detail.") ||
+                last == QStringLiteral("Unable to read the programmed data. See help for more detail."))
+        << last.toStdString();
+    EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Successful!")));
+    EXPECT_TRUE(dlg.isVisible());
+    ExpectIdle(dlg, true);
+    if (QString(c.name) == QStringLiteral("Stop")) Shot(dlg, QStringLiteral("firmware-stopped"));
+    // Idle again, Esc closes.
+    dlg.reject();
+    EXPECT_FALSE(dlg.isVisible());
+  }
+}
+
+TEST_F(FirmwareDialogTest, StopDuringTheFirstQueryIsNotLostByTheNextRequest) {
+  // A device in its boot loader leaves the application query unanswered; Stop
+  // pressed while it waits must end the update before the boot loader is asked.
+  const QString path = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 5)));
+  emu.device().bootLoader = true;
+  frmUpdateFirmware dlg(dialogCtx);
+  dlg.show();
+  Choose(dlg, path);
+  emu.ClearLog();
+  QTimer::singleShot(50, &dlg, [&dlg] { dlg.StopButton->click(); });
+  dlg.WriteHexFileButton->click();
+  EXPECT_TRUE(emu.Requests().empty());
+  EXPECT_EQ(emu.device().eraseCount, 0);
+  EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Successful!")));
+  ExpectIdle(dlg, true);
+}
+
+}  // namespace
+}  // namespace mirvane::test
