@@ -1,10 +1,12 @@
 #include "blocks/ui/BlockDialogHost.h"
 
 #include "blocks/ui/BlockParameterDialog.h"
-#include "blocks/ui/HourMeterFrm.h"
+#include "blocks/ui/analog_form.h"
 #include "blocks/ui/compare_form.h"
 #include "blocks/ui/counter_form.h"
+#include "blocks/ui/frmAnalogScaling.h"
 #include "blocks/ui/frmTimeswitchBlock.h"
+#include "blocks/ui/HourMeterFrm.h"
 #include "blocks/ui/timer_form.h"
 #include "platform/Prompts.h"
 #include "runmode/RunWindows.h"
@@ -141,6 +143,10 @@ BlockDialogHost* InstallBlockDialogs(frmMain& main, AppContext& ctx) {
   host->Register(BlockDialog::HourMeter, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
     return new HourMeterFrm(c, block, owner);
   });
+  host->Register(BlockDialog::Analog, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
+    return new analog_form(c, block, owner);
+  });
+  InstallAnalogScalingCommand(main, ctx);
   frmMain* m = &main;
   host->recordUndoStep = [m] {
     if (m->services().RecordUndoStep) m->services().RecordUndoStep();
