@@ -116,6 +116,21 @@ TEST_F(FirmwareDialogTest, OpensIdleAndHelpTogglesTheInstructionPane) {
   EXPECT_FALSE(dlg.RichTextBox1->isVisible());
 }
 
+TEST_F(FirmwareDialogTest, CaptionsFitInEveryLanguage) {
+  for (int offset : {0, 900, 1800, 2700}) {
+    SCOPED_TRACE(offset);
+    settings.LanguageOffset = offset;
+    frmUpdateFirmware dlg(dialogCtx);
+    dlg.show();
+    EXPECT_EQ(dlg.Command1->text(), ResText(118, offset));
+    for (QPushButton* b : {dlg.BrowseBinFile, dlg.WriteHexFileButton, dlg.Command1, dlg.StopButton, dlg.Check1})
+      EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+    for (QLabel* l : {dlg.Label5, dlg.Label6, dlg.Label8})
+      EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+    if (offset == 900) Shot(dlg, QStringLiteral("firmware-idle-pt"));
+  }
+}
+
 TEST_F(FirmwareDialogTest, ChoosingPackages) {
   FirmwareHeaderFields refused;
   refused.compat = {0, 4, 2, 3};
