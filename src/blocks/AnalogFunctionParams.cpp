@@ -61,11 +61,74 @@ QString ReferenceDisplayText(const QString& text, int decimals) {
   return (v < 0 ? QStringLiteral("-") : QString()) + digits;
 }
 
+QString ReferenceTextOnLeave(const QString& text) {
+  const QString clamped = ClampReferenceText(text);
+  if (clamped != text) return clamped;
+  bool ok = false;
+  const long long v = text.trimmed().toLongLong(&ok);
+  if (IsValidReferenceText(text) && (!ok || v == 0)) return QStringLiteral("0");
+  return text;
+}
+
+QString PlainReferenceText(const QString& text) {
+  bool ok = false;
+  const long long v = IsValidReferenceText(text) ? text.trimmed().toLongLong(&ok) : 0;
+  return QString::number(ok ? v : 0);
+}
+
+int ReferenceValue(const QString& text) {
+  bool ok = false;
+  const double v = text.trimmed().toDouble(&ok);
+  if (!ok || std::isnan(v)) return 0;
+  return static_cast<int>(std::nearbyint(std::clamp(v, -32768.0, 32767.0)));
+}
+
+AnalogListEntries AnalogEntriesOfRow(const std::array<uint8_t, kAnalogCols>& row) {
+  AnalogListEntries e;
+  e.f1 = (row[kAnalogColInputsByte] >> 1) & 7;
+  const int f2 = row[kAnalogColInputsByte] >> 4;
+  e.f2 = f2 < 8 ? f2 + 1 : 0;
+  e.op = row[kAnalogColOperatorByte] <= 5 ? row[kAnalogColOperatorByte] : 0;
+  const int dp = row[kAnalogColFlagsByte] >> 5;
+  e.decimals = dp <= 4 ? dp : 0;
+  return e;
+}
+
+std::optional<bool> SameScaling(const ScalingRows& scaling, int a, int b, QString* error) {
+  if (a < 0 || a > 7 || b < 0 || b > 7) {
+    if (error) *error = QStringLiteral("Subscript out of range");
+    return std::nullopt;
+  }
+  if (scaling[a][kScalingColDecimals] != scaling[b][kScalingColDecimals]) return false;
+  for (int column : {kScalingColMaxSign, kScalingColMinSign}) {
+    const auto x = ReadScalingBound(scaling, a, column, error);
+    if (!x) return std::nullopt;
+    const auto y = ReadScalingBound(scaling, b, column, error);
+    if (!y) return std::nullopt;
+    if (*x != *y) return false;
+  }
+  return true;
+}
+
+QString ScalingWarningText(const QString& f1Caption, const QString& f2Caption) {
+  return QStringLiteral("Analog Scaling Values for Channel '") + f1Caption + QStringLiteral("' and '") + f2Caption +
+         QStringLiteral("' are not same.\r\nDo u want to Continue ?\r\n\r\nSee help for more detail.");
+}
+
+std::optional<QString> TryAnalogHysteresisText(const ScalingRows& scaling, int channel, QString* error) {
+  const auto step = TryAnalogScaleStep(scaling, channel, error);
+  if (!step) return std::nullopt;
+  const int dp = std::min<int>(scaling[channel][kScalingColDecimals], 4);
+  const float h = *step * 5.0f / static_cast<float>(std::pow(10.0, dp));
+  return QString::number(static_cast<double>(h), 'g', 7);
+}
+
 QString AnalogHysteresisText(const ScalingRows& scaling, int channel, Prompts& prompts) {
   if (channel < 0 || channel > 7) return QString();
-  const int dp = std::min<int>(scaling[channel][kScalingColDecimals], 4);
-  const float h = AnalogScaleStep(scaling, channel, prompts) * 5.0f / static_cast<float>(std::pow(10.0, dp));
-  return QString::number(static_cast<double>(h), 'g', 7);
+  QString error;
+  if (const auto text = TryAnalogHysteresisText(scaling, channel, &error)) return *text;
+  prompts.Message(error, PromptIcon::None, PromptButtons::Ok, kProductTitle);
+  return QString::number(0);
 }
 
 }  // namespace mirvane

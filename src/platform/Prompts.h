@@ -22,6 +22,13 @@ class Prompts {
   virtual PromptAnswer Message(const QString& text, PromptIcon icon = PromptIcon::None,
                                PromptButtons buttons = PromptButtons::Ok,
                                const QString& title = kProductTitle) = 0;
+  // The same box with a Help button that opens help topic `helpContextId` and
+  // leaves the box open; without one of its own, the plain box.
+  virtual PromptAnswer MessageWithHelp(const QString& text, PromptIcon icon, PromptButtons buttons,
+                                       const QString& title, int helpContextId) {
+    (void)helpContextId;
+    return Message(text, icon, buttons, title);
+  }
   // An input box; nullopt when cancelled.
   virtual std::optional<QString> Input(const QString& prompt, const QString& title = kProductTitle,
                                        const QString& defaultText = QString()) = 0;

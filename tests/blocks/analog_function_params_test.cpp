@@ -59,5 +59,66 @@ TEST(AnalogInputs, HysteresisIsFiveCountsInDisplayedUnits) {
   EXPECT_TRUE(prompts.shown().empty());
 }
 
+TEST(AnalogReference, TextOnLeavingAndAsStored) {
+  struct Case {
+    const char* typed;
+    const char* onLeave;
+    const char* plain;
+    int value;
+  } cases[] = {
+      {"", "0", "0", 0},          {"-", "0", "0", 0},           {"-0", "0", "0", 0},
+      {"007", "007", "7", 7},     {"-05", "-05", "-5", -5},     {"40000", "32767", "32767", 32767},
+      {"-40000", "-32768", "-32768", -32768},
+  };
+  for (const Case& c : cases) {
+    const QString typed = QString::fromLatin1(c.typed);
+    EXPECT_EQ(ReferenceTextOnLeave(typed), QString::fromLatin1(c.onLeave)) << c.typed;
+    EXPECT_EQ(PlainReferenceText(ReferenceTextOnLeave(typed)), QString::fromLatin1(c.plain)) << c.typed;
+    EXPECT_EQ(ReferenceValue(PlainReferenceText(ReferenceTextOnLeave(typed))), c.value) << c.typed;
+  }
+  // A misplaced minus is left for OK's check to refuse.
+  EXPECT_EQ(ReferenceTextOnLeave(QStringLiteral("5-")), QStringLiteral("5-"));
+}
+
+TEST(AnalogInputs, ListEntriesOfDamagedRowsStayInTheLists) {
+  std::array<uint8_t, kAnalogCols> row{};
+  row[kAnalogColInputsByte] = 128;  // a cleared block: V1 against the reference
+  row[kAnalogColFlagsByte] = 3 << 5;
+  row[kAnalogColOperatorByte] = 5;
+  AnalogListEntries e = AnalogEntriesOfRow(row);
+  EXPECT_EQ((std::array<int, 4>{e.f1, e.op, e.f2, e.decimals}), (std::array<int, 4>{0, 5, 0, 3}));
+  row[kAnalogColInputsByte] = AnalogInputsByte(7, 6);
+  e = AnalogEntriesOfRow(row);
+  EXPECT_EQ(e.f1, 7);
+  EXPECT_EQ(e.f2, 7);
+  row[kAnalogColInputsByte] = 0xF2;  // F2 code 15
+  row[kAnalogColOperatorByte] = 9;
+  row[kAnalogColFlagsByte] = 7 << 5;
+  e = AnalogEntriesOfRow(row);
+  EXPECT_EQ((std::array<int, 4>{e.f1, e.op, e.f2, e.decimals}), (std::array<int, 4>{1, 0, 0, 0}));
+}
+
+TEST(AnalogInputs, SameScalingComparesPointMaxAndMinWithTheirSigns) {
+  ScalingRows scaling{};
+  for (auto& row : scaling) row = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // dp 0, Max 1000, Min 0
+  QString error;
+  EXPECT_EQ(SameScaling(scaling, 0, 1, &error), std::optional<bool>(true));
+  scaling[1][kScalingColMinSign] = 45;  // Min -0000 is still 0
+  EXPECT_EQ(SameScaling(scaling, 0, 1, &error), std::optional<bool>(true));
+  scaling[1][kScalingColMinSign + 5] = 5;  // Min -5
+  EXPECT_EQ(SameScaling(scaling, 0, 1, &error), std::optional<bool>(false));
+  scaling[2][kScalingColDecimals] = 1;
+  EXPECT_EQ(SameScaling(scaling, 0, 2, &error), std::optional<bool>(false));
+  scaling[3][kScalingColMaxSign + 1] = 9;  // Max 91000: beyond 16 bits
+  EXPECT_EQ(SameScaling(scaling, 0, 3, &error), std::nullopt);
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(AnalogInputs, ScalingWarningText) {
+  EXPECT_EQ(ScalingWarningText(QStringLiteral("V1 Base"), QStringLiteral("VREF")),
+            QStringLiteral("Analog Scaling Values for Channel 'V1 Base' and 'VREF' are not same.\r\n"
+                           "Do u want to Continue ?\r\n\r\nSee help for more detail."));
+}
+
 }  // namespace
 }  // namespace mirvane

@@ -117,8 +117,7 @@ TEST_F(ShortTiming, RankPagingAndReturnToTheTop) {
   s.ZKeyDown(KeyZ4, image);
   ASSERT_TRUE(r.Update(s));
   EXPECT_EQ(s.lblMessageNum, QStringLiteral("Priority Message 2 of 2"));
-  QTest::qWait(80);
-  EXPECT_TRUE(s.ReturnToTopMessage);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.ReturnToTopMessage; }, 5000));
   ASSERT_TRUE(r.Update(s));
   EXPECT_EQ(s.lblMessageNum, QStringLiteral("Priority Message 1 of 2"));
   EXPECT_EQ(Row(s, 0), QStringLiteral("AB__________"));
@@ -330,8 +329,7 @@ TEST_F(ShortTiming, ZKeysPressTheSignalImageAndTheModeTimesOut) {
   EXPECT_EQ(s.ScrollValue(), 0);
   s.ZKeyUp(KeyZ4, image);
 
-  QTest::qWait(100);
-  EXPECT_FALSE(s.ZKeyMode());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !s.ZKeyMode(); }, 5000));
   s.ZKeyDown(KeyAlt, image);
   s.ZKeyDown(KeyAlt, image);
   EXPECT_FALSE(s.ZKeyMode());

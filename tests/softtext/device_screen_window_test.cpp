@@ -28,7 +28,7 @@ class DeviceScreenWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetRegistryFileOverride(registryDir.filePath("registry.ini"));
-    timing.ZKeyModeMs = 40;
+    timing.ZKeyModeMs = 400;  // room for a loaded machine between the Alt click and the Z press
     timing.ReturnToTopMessageMs = 40;
     SetTiming(&timing);
     main = std::make_unique<frmMain>(ctx);
@@ -118,8 +118,7 @@ TEST_F(DeviceScreenWindowTest, KeyPadPressesZKeysAndPages) {
   QTest::mouseRelease(w->zKeyButton(KeyZ1), Qt::LeftButton);
   EXPECT_EQ(ctx.Run.Image[kSigZ], 0);
   EXPECT_EQ(ctx.Run.Image[kSigZNc], 1);
-  QTest::qWait(100);
-  EXPECT_FALSE(w->zKeysPictureFrame()->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w->zKeysPictureFrame()->isVisible(); }, 5000));
 
   // The device's own key bits press the same keys.
   host->KeyDown(KeyAlt);

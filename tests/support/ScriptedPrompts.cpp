@@ -17,6 +17,13 @@ PromptAnswer ScriptedPrompts::Message(const QString& text, PromptIcon icon, Prom
   }
 }
 
+PromptAnswer ScriptedPrompts::MessageWithHelp(const QString& text, PromptIcon icon, PromptButtons buttons,
+                                              const QString& title, int helpContextId) {
+  const PromptAnswer a = Message(text, icon, buttons, title);
+  shown_.back().helpContextId = helpContextId;
+  return a;
+}
+
 std::optional<QString> ScriptedPrompts::Input(const QString& prompt, const QString& title, const QString&) {
   shown_.push_back({prompt, PromptIcon::None, PromptButtons::OkCancel, title, true});
   if (!inputs_.empty()) {

@@ -19,11 +19,14 @@ struct ShownPrompt {
   PromptButtons buttons;
   QString title;
   bool input = false;
+  int helpContextId = 0;  // the Help button's topic, 0 without one
 };
 
 class ScriptedPrompts : public Prompts {
  public:
   PromptAnswer Message(const QString& text, PromptIcon icon, PromptButtons buttons, const QString& title) override;
+  PromptAnswer MessageWithHelp(const QString& text, PromptIcon icon, PromptButtons buttons, const QString& title,
+                               int helpContextId) override;
   std::optional<QString> Input(const QString& prompt, const QString& title, const QString& defaultText) override;
 
   // Answers used in order; when none is left a box answers as if closed.

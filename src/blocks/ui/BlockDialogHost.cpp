@@ -1,8 +1,10 @@
 #include "blocks/ui/BlockDialogHost.h"
 
 #include "blocks/ui/BlockParameterDialog.h"
+#include "blocks/ui/analog_form.h"
 #include "blocks/ui/compare_form.h"
 #include "blocks/ui/counter_form.h"
+#include "blocks/ui/frmAnalogScaling.h"
 #include "blocks/ui/timer_form.h"
 #include "platform/Prompts.h"
 #include "runmode/RunWindows.h"
@@ -133,6 +135,10 @@ BlockDialogHost* InstallBlockDialogs(frmMain& main, AppContext& ctx) {
   host->Register(BlockDialog::Compare, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
     return new compare_form(c, block, owner);
   });
+  host->Register(BlockDialog::Analog, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
+    return new analog_form(c, block, owner);
+  });
+  InstallAnalogScalingCommand(main, ctx);
   frmMain* m = &main;
   host->recordUndoStep = [m] {
     if (m->services().RecordUndoStep) m->services().RecordUndoStep();

@@ -1,8 +1,11 @@
 #include "platform/ui/QtPrompts.h"
 
+#include "platform/HelpService.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace mirvane {
 namespace {
@@ -27,6 +30,11 @@ QMessageBox::Icon ToIcon(PromptIcon icon) {
 }  // namespace
 
 PromptAnswer QtPrompts::Message(const QString& text, PromptIcon icon, PromptButtons buttons, const QString& title) {
+  return MessageWithHelp(text, icon, buttons, title, 0);
+}
+
+PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, PromptButtons buttons,
+                                        const QString& title, int helpContextId) {
   QMessageBox box(ToIcon(icon), title.isEmpty() ? kProductTitle : title, text, QMessageBox::NoButton, Owner());
   QMessageBox::StandardButton escape = QMessageBox::NoButton;
   switch (buttons) {
@@ -56,7 +64,13 @@ PromptAnswer QtPrompts::Message(const QString& text, PromptIcon icon, PromptButt
       break;
   }
   box.setEscapeButton(escape);
-  const int r = box.exec();
+  QAbstractButton* help = helpContextId > 0 ? box.addButton(QMessageBox::Help) : nullptr;
+  int r = box.exec();
+  // Help shows the topic; the question stays to be answered.
+  while (help && box.clickedButton() == help) {
+    AppHelp().ShowTopic(helpContextId);
+    r = box.exec();
+  }
   switch (r) {
     case QMessageBox::Ok: return PromptAnswer::Ok;
     case QMessageBox::Yes: return PromptAnswer::Yes;
