@@ -188,6 +188,8 @@ TEST_F(FirmwareDialogTest, ChoosingPackages) {
       ASSERT_EQ(prompts.shown().size(), 1u);
       EXPECT_EQ(prompts.shown()[0].text, c.message);
       EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+      // Only the box that sends the user to the help offers it.
+      EXPECT_EQ(prompts.shown()[0].helpContextId, c.message.endsWith(QStringLiteral("detail.")) ? 15 : 0);
       EXPECT_TRUE(dlg.txtBinFile->text().isEmpty());
       EXPECT_TRUE(dlg.lblVersion->text().isEmpty());
       EXPECT_TRUE(dlg.lblDateTime->text().isEmpty());
@@ -349,6 +351,7 @@ TEST_F(FirmwareDialogTest, StopEscAndCloseOnlyAskTheUpdateToStop) {
     EXPECT_TRUE(last == QStringLiteral("Unable to write into program memory. See help for more detail.") ||
                 last == QStringLiteral("Unable to read the programmed data. See help for more detail."))
         << last.toStdString();
+    EXPECT_EQ(prompts.shown().back().helpContextId, 15);
     EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Successful!")));
     EXPECT_TRUE(dlg.isVisible());
     ExpectIdle(dlg, true);
