@@ -14,6 +14,7 @@ namespace {
 struct StringTable {
   QHash<int, QString> texts;
   QHash<int, int> countPerBlock;
+  QHash<int, QHash<QString, QString>> captions;  // per language offset
 };
 
 QString Unescape(QStringView s) {
@@ -49,6 +50,16 @@ const StringTable& Table() {
       if (!file.open(QIODevice::ReadOnly)) continue;
       t.countPerBlock[f.offset] = StringTableParser::Parse(QString::fromUtf8(file.readAll()), t.texts);
     }
+    static const struct { const char* file; int offset; } kCaptionFiles[] = {
+        {":/strings/captions_pt.txt", kLanguagePortuguese},
+        {":/strings/captions_pl.txt", kLanguagePolish},
+        {":/strings/captions_es.txt", kLanguageSpanish},
+    };
+    for (const auto& f : kCaptionFiles) {
+      QFile file(QString::fromLatin1(f.file));
+      if (!file.open(QIODevice::ReadOnly)) continue;
+      StringTableParser::ParseCaptions(QString::fromUtf8(file.readAll()), t.captions[f.offset]);
+    }
     return t;
   }();
   return table;
@@ -56,7 +67,11 @@ const StringTable& Table() {
 
 }  // namespace
 
-int StringTableParser::Parse(const QString& content, QHash<int, QString>& out) {
+namespace {
+
+// Calls `entry(key, text)` for each "key<TAB>text" line of a table file.
+template <class Fn>
+int ForEachTableLine(const QString& content, Fn&& entry) {
   int count = 0;
   const QStringList lines = content.split(u'\n');
   for (QString line : lines) {
@@ -64,13 +79,27 @@ int StringTableParser::Parse(const QString& content, QHash<int, QString>& out) {
     if (line.isEmpty() || line.startsWith(u'#')) continue;
     const qsizetype tab = line.indexOf(u'\t');
     if (tab <= 0) continue;
-    bool ok = false;
-    const int id = line.left(tab).toInt(&ok);
-    if (!ok) continue;
-    out.insert(id, Unescape(QStringView(line).mid(tab + 1)));
-    ++count;
+    if (entry(QStringView(line).left(tab), Unescape(QStringView(line).mid(tab + 1)))) ++count;
   }
   return count;
+}
+
+}  // namespace
+
+int StringTableParser::ParseCaptions(const QString& content, QHash<QString, QString>& out) {
+  return ForEachTableLine(content, [&](QStringView key, QString text) {
+    out.insert(Unescape(key), std::move(text));
+    return true;
+  });
+}
+
+int StringTableParser::Parse(const QString& content, QHash<int, QString>& out) {
+  return ForEachTableLine(content, [&](QStringView key, QString text) {
+    bool ok = false;
+    const int id = key.toInt(&ok);
+    if (ok) out.insert(id, std::move(text));
+    return ok;
+  });
 }
 
 std::optional<QString> StringTableEntry(int fullId) {
@@ -97,6 +126,24 @@ int TextIdOf(const QString& property) {
   const double r = std::nearbyint(LeadingNumber(property));  // halves to even
   if (!(r >= -32768.0 && r <= 32767.0)) return 0;
   return r > 0 ? static_cast<int>(r) : 0;
+}
+
+std::optional<QString> CaptionTranslation(const QString& english, int languageOffset) {
+  const auto& table = CaptionTable(languageOffset);
+  const auto it = table.constFind(english);
+  if (it == table.constEnd()) return std::nullopt;
+  return *it;
+}
+
+QString CaptionText(const QString& english, int languageOffset) {
+  return CaptionTranslation(english, languageOffset).value_or(english);
+}
+
+const QHash<QString, QString>& CaptionTable(int languageOffset) {
+  static const QHash<QString, QString> kNone;
+  const auto& captions = Table().captions;
+  const auto it = captions.constFind(languageOffset);
+  return it == captions.constEnd() ? kNone : *it;
 }
 
 int StringTableSize(int languageOffset) { return Table().countPerBlock.value(languageOffset, 0); }

@@ -36,11 +36,22 @@ int TextIdOf(const QString& property);
 // Number of entries loaded for one language block (0, 900, 1800, 2700).
 int StringTableSize(int languageOffset);
 
+// Texts a window carries outside the numbered table (design-time captions of
+// labels, buttons, frames, tabs and titles, and texts of our own), keyed by the
+// exact English text; the language's text, or nullopt when it has none.
+std::optional<QString> CaptionTranslation(const QString& english, int languageOffset);
+// The caption in the language; the English text itself when the table has none.
+QString CaptionText(const QString& english, int languageOffset);
+// Every English caption -> text pair of one language (for checks).
+const QHash<QString, QString>& CaptionTable(int languageOffset);
+
 // Parses one table file ("id<TAB>text" lines, '#' comments, \\ \t \r \n escapes)
 // into `out`; returns the number of entries read. Exposed for tests.
 class StringTableParser {
  public:
   static int Parse(const QString& content, QHash<int, QString>& out);
+  // The caption tables: "English<TAB>text" lines with the same comments and escapes.
+  static int ParseCaptions(const QString& content, QHash<QString, QString>& out);
 };
 
 }  // namespace mirvane

@@ -1,5 +1,7 @@
 #include "printing/DetailPrint.h"
 
+#include "model/Language.h"
+
 #include <algorithm>
 
 namespace mirvane {
@@ -9,9 +11,9 @@ int DetailPageCount(int lastUsedLine) {
   return lines / kDetailLinesPerPage + (lines % kDetailLinesPerPage != 0 ? 1 : 0);
 }
 
-QString DetailPageBoxCaption(int box) {
+QString DetailPageBoxCaption(int box, int languageOffset) {
   const QString gap = box == 4 ? QStringLiteral(" ") : QStringLiteral("  ");
-  return QStringLiteral("Page -%1%2(Lines %3 to %4)")
+  return CaptionText(QStringLiteral("Page -%1%2(Lines %3 to %4)"), languageOffset)
       .arg(box + 1)
       .arg(gap)
       .arg(kDetailLinesPerPage * box + 1)

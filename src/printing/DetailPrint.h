@@ -21,7 +21,8 @@ constexpr int kPictureTopOffset = 200;  // twips between the top of the printabl
 int DetailPageCount(int lastUsedLine);
 
 // "Page -1  (Lines 1 to 10)" for box 0; box 4 has one blank before the bracket.
-QString DetailPageBoxCaption(int box);
+// Other languages take the pattern from the caption table.
+QString DetailPageBoxCaption(int box, int languageOffset = 0);
 
 // "Model: <model>          Date: 12-15-2026    " whatever the locale.
 QString DetailHeaderText(const QString& modelText, const QDate& today);

@@ -217,13 +217,15 @@ bool counter_form::CheckOk() {
     return false;
   }
   if (DigitsValue(txtNumOfPulse->text()) == 0) {
-    AppPrompts().Message(QStringLiteral("Number of Pulses value of counter should not be zero"),
-                         PromptIcon::Information, PromptButtons::Ok, kProductTitle);
+    AppPrompts().Message(
+        CaptionText(QStringLiteral("Number of Pulses value of counter should not be zero"), language()),
+        PromptIcon::Information, PromptButtons::Ok, kProductTitle);
     return false;
   }
   if (DigitsValue(txtDesireUnit->text()) == 0) {
-    AppPrompts().Message(QStringLiteral("Desired Display Units value of counter should not be zero"),
-                         PromptIcon::Information, PromptButtons::Ok, kProductTitle);
+    AppPrompts().Message(
+        CaptionText(QStringLiteral("Desired Display Units value of counter should not be zero"), language()),
+        PromptIcon::Information, PromptButtons::Ok, kProductTitle);
     return false;
   }
   return true;

@@ -306,7 +306,7 @@ void timer_form::PresetBoxChanged(int box) {
     b->setText(r.text);
     adjusting_ = false;
   }
-  if (r.maximumMessage) Message(QStringLiteral("Maximum Value is 999.9"));
+  if (r.maximumMessage) Message(CaptionText(QStringLiteral("Maximum Value is 999.9"), language()));
   if (runMode()) UpdateTimerOkState();
 }
 

@@ -1,5 +1,6 @@
 #include "comm/ui/frmCommunicationErrorMsg.h"
 
+#include "model/ui/ApplyLanguage.h"
 #include "platform/Prompts.h"
 #include "platform/ui/FormKit.h"
 
@@ -108,6 +109,7 @@ frmCommunicationErrorMsg::frmCommunicationErrorMsg(ProbeContext& ctx, QWidget* a
     Unload();
   });
   connect(btScanModbusID, &QPushButton::clicked, this, &frmCommunicationErrorMsg::ScanClicked);
+  TranslateCaptions(this, ctx_.link.settings.LanguageOffset);
 }
 
 void frmCommunicationErrorMsg::ScanClicked() {

@@ -86,10 +86,11 @@ ser_setting_form::ser_setting_form(PortSettingsContext& ctx, QWidget* parent)
   kit.Label(QStringLiteral("LblBaud"), {480, 4050, 1215, 255}, QStringLiteral("Baud Rate"), QStringLiteral("133"),
             Frame1);
   CmbBaud = kit.ComboBox(QStringLiteral("CmbBaud"), {1800, 4005, 1215, 315}, Frame1);
-  kit.Label(QStringLiteral("LblPArity"), {3960, 3630, 1095, 255}, QStringLiteral("Parity"), QStringLiteral("134"),
+  kit.Label(QStringLiteral("LblPArity"), {3720, 3630, 1410, 255}, QStringLiteral("Parity"), QStringLiteral("134"),
             Frame1);
   cmbParity = kit.ComboBox(QStringLiteral("cmbParity"), {5160, 3585, 1215, 315}, Frame1);
-  kit.Label(QStringLiteral("LblStop"), {3960, 4050, 1095, 255}, QStringLiteral("Stop Bits"), QString(), Frame1);
+  // Wider than the layout's 1095 twips, for the longer translations.
+  kit.Label(QStringLiteral("LblStop"), {3720, 4050, 1410, 255}, QStringLiteral("Stop Bits"), QString(), Frame1);
   cmbStop = kit.ComboBox(QStringLiteral("cmbStop"), {5160, 4005, 1215, 315}, Frame1);
   btnReadPara = kit.Button(QStringLiteral("btnReadPara"), {480, 4560, 1935, 405}, QStringLiteral("Read Parameters"),
                            QString(), Frame1);

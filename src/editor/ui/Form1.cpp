@@ -387,7 +387,8 @@ void Form1::RefreshLadderScreen(bool check) {
   for (int r = 0; r < kVisibleRows; ++r) {
     if (!DrawCoilCell(r, kCoilBack)) {
       // The coil step ends at a function without a picture; the next steps still run.
-      AppPrompts().Message(QStringLiteral("Element not found"), PromptIcon::Critical);
+      AppPrompts().Message(CaptionText(QStringLiteral("Element not found"), ctx_.settings.LanguageOffset),
+                           PromptIcon::Critical);
       break;
     }
   }
@@ -718,7 +719,8 @@ void Form1::dropEvent(QDropEvent* e) {
 void Form1::OpenDroppedFiles(const QMimeData* data) {
   const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
   if (urls.isEmpty()) {
-    AppPrompts().Message(QStringLiteral("The dropped data holds no file."), PromptIcon::Critical);
+    AppPrompts().Message(CaptionText(QStringLiteral("The dropped data holds no file."), ctx_.settings.LanguageOffset),
+                         PromptIcon::Critical);
     return;
   }
   const QString f = urls.first().isLocalFile() ? urls.first().toLocalFile() : urls.first().toString();

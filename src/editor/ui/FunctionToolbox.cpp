@@ -2,6 +2,7 @@
 
 #include "editor/ui/EditorPictures.h"
 #include "model/Language.h"
+#include "model/ui/ApplyLanguage.h"
 #include "platform/Twips.h"
 #include "platform/ui/Colors.h"
 #include "shell/AppContext.h"
@@ -229,6 +230,7 @@ void FunctionToolbox::ApplyLanguage(int languageOffset) {
   heading_->setText(ResText(4040, languageOffset));
   cancel_->setText(ResText(4026, languageOffset));
   if (noteId_) noteText_->setText(ResText(noteId_, languageOffset));
+  TranslateCaptions(this, languageOffset);
 }
 
 void FunctionToolbox::Load() {

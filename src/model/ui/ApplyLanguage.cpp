@@ -6,6 +6,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -69,7 +73,70 @@ void TranslateToolBar(QToolBar* bar, int offset, bool mainToolbar) {
   }
 }
 
+QLocale LanguageLocale(int offset) {
+  switch (offset) {
+    case kLanguagePortuguese: return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    case kLanguagePolish: return QLocale(QLocale::Polish, QLocale::Poland);
+    case kLanguageSpanish: return QLocale(QLocale::Spanish, QLocale::Spain);
+    default: return QLocale(QLocale::English, QLocale::UnitedStates);
+  }
+}
+
+// Passes the caption translation of `text`, when there is one, to `set`.
+template <class Set>
+void Caption(const QString& text, int offset, Set&& set) {
+  if (text.isEmpty()) return;
+  if (const auto t = CaptionTranslation(text, offset)) set(*t);
+}
+
+void TranslateWidgetCaptions(QWidget* w, int offset) {
+  Caption(w->toolTip(), offset, [w](const QString& t) { w->setToolTip(t); });
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    Caption(l->text(), offset, [l](const QString& t) { l->setText(t); });
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    Caption(b->text(), offset, [b](const QString& t) { b->setText(t); });
+  } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+    Caption(g->title(), offset, [g](const QString& t) { g->setTitle(t); });
+  } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+    for (int i = 0; i < bar->count(); ++i) {
+      Caption(bar->tabText(i), offset, [bar, i](const QString& t) { bar->setTabText(i, t); });
+      Caption(bar->tabToolTip(i), offset, [bar, i](const QString& t) { bar->setTabToolTip(i, t); });
+    }
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    // Editable boxes hold values typed by the user, not captions.
+    if (combo->isEditable()) return;
+    for (int i = 0; i < combo->count(); ++i)
+      Caption(combo->itemText(i), offset, [combo, i](const QString& t) { combo->setItemText(i, t); });
+  } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+    for (int c = 0; c < table->columnCount(); ++c)
+      if (QTableWidgetItem* h = table->horizontalHeaderItem(c))
+        Caption(h->text(), offset, [h](const QString& t) { h->setText(t); });
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (QTableWidgetItem* h = table->verticalHeaderItem(r))
+        Caption(h->text(), offset, [h](const QString& t) { h->setText(t); });
+  } else if (auto* tb = qobject_cast<QToolBar*>(w)) {
+    for (QAction* a : tb->actions())
+      if (!a->isSeparator()) Caption(a->toolTip(), offset, [a](const QString& t) { a->setToolTip(t); });
+  } else if (auto* date = qobject_cast<QDateTimeEdit*>(w)) {
+    // Month and day names follow the language too.
+    date->setLocale(LanguageLocale(offset));
+  }
+}
+
 }  // namespace
+
+void TranslateCaptions(QWidget* window, int offset) {
+  if (offset == kLanguageEnglish) return;
+  Caption(window->windowTitle(), offset, [window](const QString& t) { window->setWindowTitle(t); });
+  TranslateWidgetCaptions(window, offset);
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    // Menus keep string ids; their texts come from the numbered table only.
+    if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w)) continue;
+    // A tool bar's buttons show its actions, translated with the bar.
+    if (qobject_cast<QToolButton*>(w) && qobject_cast<QToolBar*>(w->parentWidget())) continue;
+    TranslateWidgetCaptions(w, offset);
+  }
+}
 
 void ApplyLanguage(QWidget* window, int offset) {
   if (const auto caption = TextFor(TagOf(window), offset)) window->setWindowTitle(*caption);
@@ -112,6 +179,7 @@ void ApplyLanguage(QWidget* window, int offset) {
     TranslateCaption(w, offset);
     TranslateToolTip(w, offset);
   }
+  TranslateCaptions(window, offset);
 }
 
 void SelectAndApplyLanguage(QWidget* mainWindow, Settings& settings, const QString& settingsPath, Prompts& prompts) {

@@ -21,6 +21,14 @@ struct Settings;
 // is. Menus keep their text afterwards, so a second call changes nothing there.
 void ApplyLanguage(QWidget* window, int languageOffset);
 
+// Translates the texts `window` and its controls carry outside the numbered
+// table (window title, captions of labels, buttons, check and option boxes,
+// frames and tabs, tool tips, combo-box items, table headings) through the
+// caption table, keyed by their English text. Nothing happens in English. A
+// text with no entry stays as it is; texts already in the language have none,
+// so running it again changes nothing. ApplyLanguage runs it last.
+void TranslateCaptions(QWidget* window, int languageOffset);
+
 // The main window's translation: asks the first-run language question
 // (frmSelectLanguage, modal) while `settings.LanguageDlg` is 0, then applies
 // the language. `settingsPath` is where the answer is saved.

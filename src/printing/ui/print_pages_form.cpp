@@ -30,7 +30,7 @@ print_pages_form::print_pages_form(int languageOffset, ScaleState& scale, QWidge
     Check1[static_cast<size_t>(i)] =
         kit.CheckBox(QStringLiteral("Check1_%1").arg(i), {180 + column * (kColumnWidth + 180), 240 + row * kRowPitch,
                                                           kColumnWidth, kBoxHeight},
-                     DetailPageBoxCaption(i), QString(), Frame1);
+                     DetailPageBoxCaption(i, languageOffset), QString(), Frame1);
     connect(Check1[static_cast<size_t>(i)], &QCheckBox::toggled, this, [this] { UpdateSelectButtons(); });
   }
   Command1 = kit.Button(QStringLiteral("Command1"), {120, 4575, 1455, 375}, QStringLiteral("&Select all"),

@@ -79,7 +79,7 @@ run_parameters::run_parameters(AppContext& ctx, CommandSet& commands, QWidget* o
   // Load: the menu item, the toolbar button and the open flag.
   commands_.SetChecked(kItem, true);
   commands_.SetButtonPressed(kButton, true);
-  commands_.SetButtonToolTip(kButton, QStringLiteral("Hide Parameters"));
+  commands_.SetButtonToolTip(kButton, CaptionText(QStringLiteral("Hide Parameters"), ctx_.settings.LanguageOffset));
   tabParameters->setCurrentIndex(kTabHourMeters);  // every load opens on the hour meters
   ShowTab(kTabHourMeters);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -98,7 +98,7 @@ void run_parameters::Unload() {
   ctx_.RunWindows.Remove(runEntry_);
   commands_.SetChecked(kItem, false);
   commands_.SetButtonPressed(kButton, false);
-  commands_.SetButtonToolTip(kButton, QStringLiteral("Show Parameters"));
+  commands_.SetButtonToolTip(kButton, CaptionText(QStringLiteral("Show Parameters"), ctx_.settings.LanguageOffset));
   if (runProgramCheck) runProgramCheck();
 }
 
@@ -153,7 +153,9 @@ void run_parameters::Fill(int tab) {
   }
 }
 
-void run_parameters::SetCell(int tab, int row, int column, const QString& text) {
+void run_parameters::SetCell(int tab, int row, int column, const QString& value) {
+  // The rows say Yes and No in English; the window shows them in its language.
+  const QString text = value == u"Yes" || value == u"No" ? CaptionText(value, ctx_.settings.LanguageOffset) : value;
   QTableWidget* g = grids_[static_cast<size_t>(tab)];
   QTableWidgetItem* item = g->item(row, column - 1);
   if (!item) {

@@ -202,7 +202,8 @@ void frmMain::SyncButton(const QString& key) {
   if (!b) return;
   const ToolbarButtonState& s = commands_.Button(key);
   b->setEnabled(s.enabled);
-  b->setToolTip(StripAccessKey(s.toolTip));
+  // Tips without a string id (Print, Delete, Help) come from the caption table.
+  b->setToolTip(CaptionText(StripAccessKey(s.toolTip), ctx_.settings.LanguageOffset));
   if (b->isCheckable()) b->setChecked(s.pressed);
 }
 
@@ -219,7 +220,7 @@ void frmMain::ApplyMenuLanguage() {
     for (QAction* a : print->menu()->actions())
       if (const auto text = LookupText(a->data().toInt(), offset)) a->setText(*text);
   }
-  buttons_.value(QStringLiteral("Print"))->setToolTip(QStringLiteral("Print"));
+  buttons_.value(QStringLiteral("Print"))->setToolTip(CaptionText(QStringLiteral("Print"), offset));
 }
 
 void frmMain::SetMainHelpContextIDs() {

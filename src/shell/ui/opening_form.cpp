@@ -155,7 +155,7 @@ about_form::about_form(int languageOffset, QWidget* parent)
   lblVersion_ = VersionLabel(this, Tw(2880, 600, 3765, 585), languageOffset);
   lblVersion_->raise();
 
-  credits_ = new QLabel(CreditsText(), picture_);
+  credits_ = new QLabel(CaptionText(CreditsText(), languageOffset), picture_);
   credits_->setObjectName(QStringLiteral("lblEsterEgg"));
   credits_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   QFont f(QStringLiteral("Liberation Sans"));

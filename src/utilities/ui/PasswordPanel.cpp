@@ -188,9 +188,9 @@ void PasswordPanel::LayoutPasswordPanel() {
     labels_[kBoxConfirm]->setText(ResText(172, lang_));
     labels_[kBoxOld]->setText(ResText(173, lang_));
   } else {
-    labels_[kBoxNew]->setText(QStringLiteral("New Password :"));
-    labels_[kBoxConfirm]->setText(QStringLiteral("Confirm Password :"));
-    labels_[kBoxOld]->setText(QStringLiteral("Old Password :"));
+    labels_[kBoxNew]->setText(CaptionText(QStringLiteral("New Password :"), lang_));
+    labels_[kBoxConfirm]->setText(CaptionText(QStringLiteral("Confirm Password :"), lang_));
+    labels_[kBoxOld]->setText(CaptionText(QStringLiteral("Old Password :"), lang_));
   }
   // Level 2 alone takes the level-1 column's place; both levels stand side by side.
   const bool level2First = show && entry_.TwoLevels && entry_.Choice == 2;

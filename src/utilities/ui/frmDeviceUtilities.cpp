@@ -1,6 +1,7 @@
 #include "utilities/ui/frmDeviceUtilities.h"
 
 #include "model/Language.h"
+#include "model/ui/ApplyLanguage.h"
 #include "utilities/ui/frmSetRstPasswordConf.h"
 
 #include <QFrame>
@@ -53,6 +54,7 @@ frmDeviceUtilities::frmDeviceUtilities(UtilityLink& link, int model, int lang, Q
   connect(configure_, &QPushButton::clicked, this, [this] {
     if (showPasswordConfiguration) showPasswordConfiguration();
   });
+  TranslateCaptions(this, lang);
 }
 
 void frmDeviceUtilities::EnableDeviceControls(bool enabled) {

@@ -1,5 +1,6 @@
 #include "utilities/ui/frmDeviceUtilities_Other.h"
 
+#include "model/ui/ApplyLanguage.h"
 #include "utilities/ui/PasswordPanel.h"
 
 #include <QFrame>
@@ -44,6 +45,7 @@ frmDeviceUtilities_Other::frmDeviceUtilities_Other(UtilityLink& link, int model,
   main->addWidget(rule);
   main->addLayout(bottom);
   main->setSizeConstraint(QLayout::SetFixedSize);
+  TranslateCaptions(this, lang);
 }
 
 void frmDeviceUtilities_Other::EnableDeviceControls(bool enabled) {

@@ -1,6 +1,7 @@
 #include "utilities/ui/frmPasswordCheck.h"
 
 #include "model/Language.h"
+#include "model/ui/ApplyLanguage.h"
 #include "platform/Prompts.h"
 #include "utilities/PasswordEntry.h"
 #include "utilities/ui/PasswordBox.h"
@@ -44,6 +45,7 @@ frmPasswordCheck::frmPasswordCheck(int languageOffset, QWidget* parent)
 
   connect(ok_, &QPushButton::clicked, this, &frmPasswordCheck::OkClicked);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  TranslateCaptions(this, languageOffset);
 }
 
 frmPasswordCheck::~frmPasswordCheck() { text_->clear(); }

@@ -1,6 +1,7 @@
 #include "utilities/ui/frmPasswordSelection.h"
 
 #include "model/Language.h"
+#include "model/ui/ApplyLanguage.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,6 +59,7 @@ frmPasswordSelection::frmPasswordSelection(bool setting, int lang, QWidget* pare
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   // Any way of closing without OK answers 0.
   connect(this, &QDialog::rejected, this, [this] { choice_ = 0; });
+  TranslateCaptions(this, lang);
 }
 
 void frmPasswordSelection::OkClicked() {

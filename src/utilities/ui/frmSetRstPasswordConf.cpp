@@ -1,6 +1,7 @@
 #include "utilities/ui/frmSetRstPasswordConf.h"
 
 #include "model/Language.h"
+#include "model/ui/ApplyLanguage.h"
 #include "utilities/ui/PasswordPanel.h"
 #include "utilities/ui/ResetFunctionFrame.h"
 
@@ -57,6 +58,7 @@ frmSetRstPasswordConf::frmSetRstPasswordConf(UtilityLink& link, int lang, QWidge
     if (u_.showPortSettings) u_.showPortSettings();
   });
   connect(close_, &QPushButton::clicked, this, &frmSetRstPasswordConf::reject);
+  TranslateCaptions(this, lang);
 }
 
 void frmSetRstPasswordConf::EnableOwnControls(bool enabled) {

@@ -1,0 +1,237 @@
+// Every window in Portuguese, Polish and Spanish: no English caption left
+// (names and codes excepted), nothing cut off, and a picture of each.
+#include "blocks/ui/compare_form.h"
+#include "blocks/ui/counter_form.h"
+#include "blocks/ui/timer_form.h"
+#include "cellmenus/ui/frmAllComments.h"
+#include "editor/ui/frmFind.h"
+#include "model/Language.h"
+#include "model/ui/ApplyLanguage.h"
+#include "model/ui/frmSelectLanguage.h"
+#include "platform/TimingProfile.h"
+#include "printing/ui/print_pages_form.h"
+#include "runmode/ui/I_O_form.h"
+#include "runmode/ui/run_parameters.h"
+#include "shell/AppContext.h"
+#include "shell/ui/config_form.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/opening_form.h"
+#include "simulator/ui/SimulatorHost.h"
+#include "simulator/ui/frmDevSimulation.h"
+#include "softtext/ui/dlgSoftMsgEmbeddedData.h"
+#include "softtext/ui/run_text_form.h"
+#include "utilities/ui/frmPasswordCheck.h"
+#include "utilities/ui/frmPasswordSelection.h"
+
+#include "support/FakeSimulationLibrary.h"
+#include "support/ProgramBuilder.h"
+#include "support/RealMainWindow.h"
+#include "support/ScriptedPrompts.h"
+#include "support/WindowLanguages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+using test::UiLanguage;
+
+TEST(CaptionTable, ParsesEscapesAndSkipsCommentsAndBrokenLines) {
+  QHash<QString, QString> t;
+  const int n = StringTableParser::ParseCaptions(
+      QStringLiteral("# comment\r\nCancel\tCancelar\r\nLine one\\nLine two\tLinha um\\nLinha dois\n\tno key\nno tab\n"), t);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(t.value(QStringLiteral("Cancel")), QStringLiteral("Cancelar"));
+  EXPECT_EQ(t.value(QStringLiteral("Line one\nLine two")), QStringLiteral("Linha um\nLinha dois"));
+}
+
+// The %1.. placeholders of a text, sorted.
+QStringList Placeholders(const QString& text) {
+  QStringList out;
+  auto it = QRegularExpression(QStringLiteral("%\\d")).globalMatch(text);
+  while (it.hasNext()) out << it.next().captured();
+  out.sort();
+  return out;
+}
+
+TEST(CaptionTable, EveryLanguageTranslatesTheSameCaptionsAndKeepsPlaceholders) {
+  const auto& pt = CaptionTable(kLanguagePortuguese);
+  ASSERT_FALSE(pt.isEmpty());
+  for (const UiLanguage& l : test::kOtherUiLanguages) {
+    QStringList missing;
+    for (auto it = pt.cbegin(); it != pt.cend(); ++it) {
+      const auto t = CaptionTranslation(it.key(), l.offset);
+      if (!t) missing << it.key();
+      else if (Placeholders(*t) != Placeholders(it.key())) missing << it.key() + QStringLiteral(" (placeholders)");
+    }
+    for (auto it = CaptionTable(l.offset).cbegin(); it != CaptionTable(l.offset).cend(); ++it)
+      if (!pt.contains(it.key())) missing << it.key() + QStringLiteral(" (not in Portuguese)");
+    EXPECT_TRUE(missing.isEmpty()) << l.name << ": " << missing.join(QStringLiteral(" | ")).toStdString();
+  }
+  EXPECT_EQ(CaptionText(QStringLiteral("Cancel"), kLanguageEnglish), QStringLiteral("Cancel"));
+}
+
+TEST(CaptionTable, ATranslatedTextIsNeverTranslatedAgain) {
+  // Windows run the caption pass after texts from the numbered table are in
+  // place, and some run it twice: no text of a language may be the English key
+  // of a different text.
+  for (const UiLanguage& l : test::kOtherUiLanguages) {
+    const auto& table = CaptionTable(l.offset);
+    QStringList twice;
+    auto check = [&](const QString& shown) {
+      const auto again = table.constFind(shown);
+      if (again != table.cend() && *again != shown) twice << shown + QStringLiteral(" -> ") + *again;
+    };
+    for (const QString& t : table) check(t);
+    for (int id = 1; id < 4900; id = id == kLanguagePortuguese - 1 ? 4000 : id + 1)
+      if (const auto t = LookupOwnText(id, l.offset)) check(*t);
+    EXPECT_TRUE(twice.isEmpty()) << l.name << ": " << twice.join(QStringLiteral(" | ")).toStdString();
+  }
+}
+
+TEST(CaptionTable, TheWindowPassTranslatesCaptionsOnceAndLeavesOtherTextsAlone) {
+  QWidget w;
+  w.setWindowTitle(QStringLiteral("Device Utilities"));
+  auto* label = new QLabel(QStringLiteral("Output:"), &w);
+  auto* button = new QPushButton(QStringLiteral("&Cancel"), &w);
+  button->setToolTip(QStringLiteral("Help"));
+  auto* value = new QLabel(QStringLiteral("Pump 3"), &w);
+  auto* date = new QDateEdit(QDate(2026, 12, 17), &w);
+  date->setDisplayFormat(QStringLiteral("dd MMM yyyy"));
+  for (int pass = 0; pass < 2; ++pass) TranslateCaptions(&w, kLanguageSpanish);
+  EXPECT_EQ(date->text(), QStringLiteral("17 dic 2026"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Utilidades del dispositivo"));
+  EXPECT_EQ(label->text(), QStringLiteral("Salida:"));
+  EXPECT_EQ(button->text(), QStringLiteral("&Cancelar"));
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Ayuda"));
+  EXPECT_EQ(value->text(), QStringLiteral("Pump 3"));
+
+  QLabel english(QStringLiteral("Output:"));
+  TranslateCaptions(&english, kLanguageEnglish);
+  EXPECT_EQ(english.text(), QStringLiteral("Output:"));
+}
+
+struct WindowCase {
+  const char* name;
+  std::function<std::unique_ptr<QWidget>(AppContext&, Prompts&, int)> make;
+};
+
+// A program using the first timer and counter, so their windows show the "used" state.
+ProgramData SampleProgram() {
+  using namespace mirvane::testing;
+  ProgramBuilder b;
+  b.line(0).contact(T(1)).contact(C(1)).coil(Q(1));
+  b.line(1).contact(I(1)).coil(T(1));
+  b.line(2).contact(I(2)).coil(C(1));
+  return b.build();
+}
+
+class TranslatedWindows : public ::testing::TestWithParam<UiLanguage> {
+ protected:
+  void SetUp() override {
+    ctx.settings.LanguageOffset = GetParam().offset;
+    ctx.program = SampleProgram();
+  }
+  void Check(const WindowCase& c) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QWidget> w = c.make(ctx, prompts, GetParam().offset);
+    test::ExpectTranslated(*w, GetParam(), QString::fromLatin1(c.name));
+    w->close();
+  }
+  test::ScopedScriptedPrompts prompts;
+  AppContext ctx;
+  ScaleState scale;
+  std::array<int16_t, 8> analog{};
+  bool monitorActive = false, deviceLinkOpen = false;
+};
+
+TEST_P(TranslatedWindows, Dialogs) {
+  const WindowCase cases[] = {
+      {"config_form", [](AppContext& c, Prompts&, int) { return std::make_unique<config_form>(c); }},
+      {"about_form", [](AppContext&, Prompts&, int l) { return std::make_unique<about_form>(l); }},
+      {"frmFind", [](AppContext& c, Prompts& p, int) { return std::make_unique<frmFind>(c, p); }},
+      {"frmAllComments", [](AppContext& c, Prompts&, int) { return std::make_unique<frmAllComments>(c); }},
+      {"print_pages_form",
+       [this](AppContext&, Prompts&, int l) { return std::make_unique<print_pages_form>(l, scale); }},
+      {"frmPasswordCheck", [](AppContext&, Prompts&, int l) { return std::make_unique<frmPasswordCheck>(l); }},
+      {"frmPasswordSelection_set",
+       [](AppContext&, Prompts&, int l) { return std::make_unique<frmPasswordSelection>(true, l); }},
+      {"frmPasswordSelection_reset",
+       [](AppContext&, Prompts&, int l) { return std::make_unique<frmPasswordSelection>(false, l); }},
+      {"timer_form", [](AppContext& c, Prompts&, int) { return std::make_unique<timer_form>(c, 0); }},
+      {"counter_form", [](AppContext& c, Prompts&, int) { return std::make_unique<counter_form>(c, 0); }},
+      {"compare_form", [](AppContext& c, Prompts&, int) { return std::make_unique<compare_form>(c, 0); }},
+      {"dlgSoftMsgEmbeddedData",
+       [](AppContext& c, Prompts& p, int) { return std::make_unique<dlgSoftMsgEmbeddedData>(c, p); }},
+      {"run_text_form", [](AppContext& c, Prompts& p, int) { return std::make_unique<run_text_form>(c, p, 0); }},
+      {"I_O_form",
+       [this](AppContext&, Prompts&, int l) {
+         auto w = std::make_unique<I_O_form>(analog, monitorActive, deviceLinkOpen, l, nullptr);
+         w->SetModel(true, {1, 1, 1});
+         return w;
+       }},
+  };
+  for (const WindowCase& c : cases) Check(c);
+}
+
+TEST_P(TranslatedWindows, FirstRunLanguageQuestionAndSplash) {
+  // The language question is asked before any language is known: it shows
+  // all four languages whatever the setting, so only its fit is checked.
+  QTemporaryDir dir;
+  frmSelectLanguage ask(ctx.settings, dir.filePath(QStringLiteral("Config.ini")), prompts);
+  ask.show();
+  EXPECT_TRUE(test::CutOffCaptions(ask).isEmpty()) << test::CutOffCaptions(ask).join(u'\n').toStdString();
+  QWidget main;
+  opening_form splash(GetParam().offset, &main, 60000);
+  test::ExpectTranslated(splash, GetParam(), QStringLiteral("opening_form"));
+  splash.CloseSplash();
+}
+
+TEST_P(TranslatedWindows, MainWindowItsChildWindowsAndTheWindowsItOpens) {
+  QTemporaryDir dir;
+  TimingProfile timing;
+  timing.RunPassMs = 0;
+  timing.RunRepaintMs = 0;
+  timing.SimLibraryWaitMs = 0;
+  SetTiming(&timing);
+  auto w = test::OpenRealMainWindow(ctx, dir);
+  testing::FakeSimulationLibraries libs;
+  SimulatorHost* sim = InstallDeviceSimulator(*w, ctx, &libs);
+  sim->showMaximized = false;
+  QApplication::processEvents();
+  test::ExpectTranslated(*w, GetParam(), QStringLiteral("frmMain"), {QStringLiteral("Untitled.kw6")});
+
+  w->action("mnuViewParameters")->trigger();
+  QApplication::processEvents();
+  run_parameters* parameters = OpenParametersWindow(w.get());
+  ASSERT_TRUE(parameters);
+  test::ExpectTranslated(*parameters, GetParam(), QStringLiteral("run_parameters"));
+  parameters->close();
+  QApplication::processEvents();
+
+  w->RunCommand(QStringLiteral("mnuOptionDevSim"));
+  QApplication::processEvents();
+  ASSERT_TRUE(sim->window());
+  test::ExpectTranslated(*sim->window(), GetParam(), QStringLiteral("frmDevSimulation"));
+  sim->window()->close();
+  QApplication::processEvents();
+
+  test::CloseRealMainWindow(w);
+  SetTiming(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindows, ::testing::ValuesIn(test::kOtherUiLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mirvane

@@ -1,0 +1,32 @@
+#pragma once
+// Checks of a window built in Portuguese, Polish or Spanish: no English text
+// left (names and codes excepted) and no caption cut off by its control.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace mirvane::test {
+
+struct UiLanguage {
+  int offset;
+  const char* name;
+};
+// Portuguese, Polish and Spanish.
+extern const UiLanguage kOtherUiLanguages[3];
+
+// The texts `window` shows (title, captions, tool tips, tab titles, combo
+// items, table headings) holding a word that no text of the language has:
+// English left over. `names` are words shown as they are in every language.
+QStringList EnglishLeftOvers(QWidget& window, int languageOffset, const QStringList& names = {});
+
+// Captions wider (or, wrapped, taller) than their visible control, and
+// controls reaching outside their parent.
+QStringList CutOffCaptions(QWidget& window);
+
+// Shows `window`, expects both lists empty and takes the picture <shot>_<language>.
+void ExpectTranslated(QWidget& window, const UiLanguage& language, const QString& shot,
+                      const QStringList& names = {});
+
+}  // namespace mirvane::test
