@@ -1,7 +1,9 @@
 // Every window in Portuguese, Polish and Spanish: no English caption left
 // (names and codes excepted), nothing cut off, and a picture of each.
+#include "blocks/ui/analog_form.h"
 #include "blocks/ui/compare_form.h"
 #include "blocks/ui/counter_form.h"
+#include "blocks/ui/frmAnalogScaling.h"
 #include "blocks/ui/timer_form.h"
 #include "cellmenus/ui/frmAllComments.h"
 #include "editor/ui/frmFind.h"
@@ -180,6 +182,14 @@ TEST_P(TranslatedWindows, Dialogs) {
          w->SetModel(true, {1, 1, 1});
          return w;
        }},
+      // The analog windows on a model with analog inputs and every extension module.
+      {"analog_form",
+       [](AppContext& c, Prompts&, int) {
+         c.program.DeviceModelIndex = 6;
+         c.program.ExtModuleSelected = {1, 1, 1};
+         return std::make_unique<analog_form>(c, 0);
+       }},
+      {"frmAnalogScaling", [](AppContext& c, Prompts&, int) { return std::make_unique<frmAnalogScaling>(c); }},
   };
   for (const WindowCase& c : cases) Check(c);
 }

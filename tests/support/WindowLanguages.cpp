@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,8 @@ QList<std::pair<QString, QString>> ShownTexts(QWidget& window) {
         if (auto* h = t->verticalHeaderItem(i)) add(w, QStringLiteral("heading"), h->text());
     } else if (auto* tb = qobject_cast<QToolBar*>(w)) {
       for (QAction* a : tb->actions()) add(w, QStringLiteral("tool tip"), a->toolTip());
+    } else if (auto* te = qobject_cast<QTextEdit*>(w); te && te->isReadOnly()) {
+      for (const QString& line : te->toPlainText().split(u'\n')) add(w, QStringLiteral("text"), line);
     }
   }
   return out;

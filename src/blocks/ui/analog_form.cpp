@@ -261,8 +261,8 @@ bool analog_form::CheckVRefScalingValues() {
 
 bool analog_form::OkChecks(bool editMode) {
   if (!IsValidReferenceText(Text1->text())) {
-    AppPrompts().Message(QStringLiteral("Please Eneter Valid Reference Count"), PromptIcon::Information,
-                         PromptButtons::Ok, kProductTitle);
+    AppPrompts().Message(CaptionText(QStringLiteral("Please Eneter Valid Reference Count"), language()),
+                         PromptIcon::Information, PromptButtons::Ok, kProductTitle);
     return false;
   }
   const bool same = ReferenceChosen() ? CheckVRefScalingValues() : CheckSameScalingValues();

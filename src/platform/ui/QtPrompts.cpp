@@ -1,5 +1,6 @@
 #include "platform/ui/QtPrompts.h"
 
+#include "model/Language.h"
 #include "platform/HelpService.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, Pr
   }
   box.setEscapeButton(escape);
   QAbstractButton* help = helpContextId > 0 ? box.addButton(QMessageBox::Help) : nullptr;
+  // Qt names its standard buttons in English.
+  for (QAbstractButton* b : box.buttons()) b->setText(CaptionText(b->text(), Language()));
   int r = box.exec();
   // Help shows the topic; the question stays to be answered.
   while (help && box.clickedButton() == help) {
@@ -87,11 +90,14 @@ PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, Pr
 }
 
 std::optional<QString> QtPrompts::Input(const QString& prompt, const QString& title, const QString& defaultText) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(Owner(), title.isEmpty() ? kProductTitle : title, prompt,
-                                             QLineEdit::Normal, defaultText, &ok);
-  if (!ok) return std::nullopt;
-  return text;
+  QInputDialog box(Owner());
+  box.setWindowTitle(title.isEmpty() ? kProductTitle : title);
+  box.setLabelText(prompt);
+  box.setTextValue(defaultText);
+  box.setOkButtonText(CaptionText(QStringLiteral("OK"), Language()));
+  box.setCancelButtonText(CaptionText(QStringLiteral("Cancel"), Language()));
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return box.textValue();
 }
 
 }  // namespace mirvane

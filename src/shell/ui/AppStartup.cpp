@@ -93,6 +93,7 @@ int RunMirvane(int argc, char** argv) {
   app.installEventFilter(&helpKey);
 
   AppContext ctx;
+  prompts.SetLanguage(&ctx.settings.LanguageOffset);
   try {
     LoadConfig(ctx.settings, SettingsFilePath(), prompts);
     ctx.RunMode = false;

@@ -64,10 +64,10 @@ constexpr InstructionLine kInstructions[] = {
     {Line::Text, "above procedure for downloading the new version."},
 };
 
-QString InstructionHtml() {
+QString InstructionHtml(int languageOffset) {
   QString html = QStringLiteral("<div style=\"font-family:Verdana,'DejaVu Sans',sans-serif; font-size:10pt\">");
   for (const InstructionLine& l : kInstructions) {
-    const QString text = QString::fromLatin1(l.text).toHtmlEscaped();
+    const QString text = CaptionText(QString::fromLatin1(l.text), languageOffset).toHtmlEscaped();
     QString style = QStringLiteral("margin:0; margin-left:12px; white-space:pre; font-size:9pt;");
     QString body = text.isEmpty() ? QStringLiteral("&nbsp;") : text;
     if (l.kind == Line::Heading) {
@@ -137,7 +137,7 @@ frmUpdateFirmware::frmUpdateFirmware(FirmwareDialogContext& ctx, QWidget* parent
   RichTextBox1->setReadOnly(true);
   RichTextBox1->setOpenLinks(false);
   RichTextBox1->setLineWrapMode(QTextEdit::NoWrap);
-  RichTextBox1->setHtml(InstructionHtml());
+  RichTextBox1->setHtml(InstructionHtml(ctx_.link.settings.LanguageOffset));
   RichTextBox1->hide();
 
   connect(BrowseBinFile, &QPushButton::clicked, this, &frmUpdateFirmware::BrowseBinFile_Click);

@@ -1,0 +1,69 @@
+// The message and input boxes name their own buttons in the chosen language.
+
+#include "model/Language.h"
+#include "platform/ui/QtPrompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+QStringList ButtonTexts(QWidget* box) {
+  QStringList out;
+  for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) out << b->text();
+  out.sort();
+  return out;
+}
+
+TEST(PromptLanguages, MessageBoxButtonsFollowTheLanguage) {
+  struct Case {
+    int language;
+    PromptButtons buttons;
+    QStringList texts;
+  } cases[] = {
+      {kLanguageEnglish, PromptButtons::YesNoCancel, {"&No", "&Yes", "Cancel"}},
+      {kLanguagePortuguese, PromptButtons::YesNoCancel, {"&Não", "&Sim", "Cancelar"}},
+      {kLanguagePolish, PromptButtons::AbortRetryIgnore, {"Ignoruj", "Ponów", "Przerwij"}},
+      {kLanguageSpanish, PromptButtons::OkCancel, {"Aceptar", "Cancelar"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    int language = c.language;
+    QtPrompts prompts;
+    prompts.SetLanguage(&language);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shown = ButtonTexts(box);
+      box->reject();
+    });
+    prompts.Message(QStringLiteral("?"), PromptIcon::Question, c.buttons, kProductTitle);
+    EXPECT_EQ(shown, c.texts);
+  }
+}
+
+TEST(PromptLanguages, InputBoxButtonsFollowTheLanguage) {
+  int language = kLanguagePolish;
+  QtPrompts prompts;
+  prompts.SetLanguage(&language);
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = ButtonTexts(box);
+    box->accept();
+  });
+  EXPECT_EQ(prompts.Input(QStringLiteral("Name"), QString(), QStringLiteral("x")), QStringLiteral("x"));
+  EXPECT_EQ(shown, (QStringList{"Anuluj", "OK"}));
+}
+
+}  // namespace
+}  // namespace mirvane
