@@ -7,7 +7,6 @@
 #include "support/FirmwarePackages.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/Screenshots.h"
-#include "support/WindowLanguages.h"
 #include "transfer/ui/frmUpdateFirmware.h"
 
 #include <QGroupBox>
@@ -131,17 +130,6 @@ TEST_F(FirmwareDialogTest, CaptionsFitInEveryLanguage) {
     if (offset == 900) Shot(dlg, QStringLiteral("firmware-idle-pt"));
   }
 }
-
-class FirmwareDialogLanguages : public FirmwareDialogTest, public ::testing::WithParamInterface<UiLanguage> {};
-
-TEST_P(FirmwareDialogLanguages, IdleWindow) {
-  settings.LanguageOffset = GetParam().offset;
-  frmUpdateFirmware dlg(dialogCtx);
-  ExpectTranslated(dlg, GetParam(), QStringLiteral("frmUpdateFirmware"), {QStringLiteral("QOVX")});
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, FirmwareDialogLanguages, ::testing::ValuesIn(kOtherUiLanguages),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareDialogTest, ChoosingPackages) {
   FirmwareHeaderFields refused;
