@@ -50,6 +50,22 @@ TEST(PromptLanguages, MessageBoxButtonsFollowTheLanguage) {
   }
 }
 
+TEST(PromptLanguages, MessagesGivenInEnglishAreShownInTheLanguage) {
+  int language = kLanguagePolish;
+  QtPrompts prompts;
+  prompts.SetLanguage(&language);
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->accept();
+  });
+  prompts.Message(QStringLiteral("The help pages are not installed."), PromptIcon::Warning, PromptButtons::Ok,
+                  kProductTitle);
+  EXPECT_EQ(shown, QStringLiteral("Strony pomocy nie są zainstalowane."));
+}
+
 TEST(PromptLanguages, InputBoxButtonsFollowTheLanguage) {
   int language = kLanguagePolish;
   QtPrompts prompts;

@@ -5,6 +5,8 @@
 #include "blocks/ui/compare_form.h"
 #include "blocks/ui/counter_form.h"
 #include "blocks/ui/frmAnalogScaling.h"
+#include "blocks/ui/frmTimeswitchBlock.h"
+#include "blocks/ui/HourMeterFrm.h"
 #include "blocks/ui/timer_form.h"
 #include "platform/Prompts.h"
 #include "runmode/RunWindows.h"
@@ -134,6 +136,12 @@ BlockDialogHost* InstallBlockDialogs(frmMain& main, AppContext& ctx) {
   });
   host->Register(BlockDialog::Compare, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
     return new compare_form(c, block, owner);
+  });
+  host->Register(BlockDialog::TimeSwitch, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
+    return new frmTimeswitchBlock(c, block, owner);
+  });
+  host->Register(BlockDialog::HourMeter, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
+    return new HourMeterFrm(c, block, owner);
   });
   host->Register(BlockDialog::Analog, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
     return new analog_form(c, block, owner);

@@ -36,7 +36,10 @@ PromptAnswer QtPrompts::Message(const QString& text, PromptIcon icon, PromptButt
 
 PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, PromptButtons buttons,
                                         const QString& title, int helpContextId) {
-  QMessageBox box(ToIcon(icon), title.isEmpty() ? kProductTitle : title, text, QMessageBox::NoButton, Owner());
+  // Texts given in English outside the string table come from the caption table.
+  const int lang = Language();
+  QMessageBox box(ToIcon(icon), title.isEmpty() ? kProductTitle : CaptionText(title, lang), CaptionText(text, lang),
+                  QMessageBox::NoButton, Owner());
   QMessageBox::StandardButton escape = QMessageBox::NoButton;
   switch (buttons) {
     case PromptButtons::Ok:
@@ -67,7 +70,7 @@ PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, Pr
   box.setEscapeButton(escape);
   QAbstractButton* help = helpContextId > 0 ? box.addButton(QMessageBox::Help) : nullptr;
   // Qt names its standard buttons in English.
-  for (QAbstractButton* b : box.buttons()) b->setText(CaptionText(b->text(), Language()));
+  for (QAbstractButton* b : box.buttons()) b->setText(CaptionText(b->text(), lang));
   int r = box.exec();
   // Help shows the topic; the question stays to be answered.
   while (help && box.clickedButton() == help) {
@@ -91,8 +94,8 @@ PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, Pr
 
 std::optional<QString> QtPrompts::Input(const QString& prompt, const QString& title, const QString& defaultText) {
   QInputDialog box(Owner());
-  box.setWindowTitle(title.isEmpty() ? kProductTitle : title);
-  box.setLabelText(prompt);
+  box.setWindowTitle(title.isEmpty() ? kProductTitle : CaptionText(title, Language()));
+  box.setLabelText(CaptionText(prompt, Language()));
   box.setTextValue(defaultText);
   box.setOkButtonText(CaptionText(QStringLiteral("OK"), Language()));
   box.setCancelButtonText(CaptionText(QStringLiteral("Cancel"), Language()));
