@@ -115,12 +115,12 @@ bool CheckFirmwareFileSupported(const QString& path, FirmwarePackageState& state
   }
   for (int i = 0; i < 4; ++i) state.Compatibility[i] = ByteAt(*bytes, kFirmwareCompatOffset + i);
   if (!IsSupportedProtocolLevel(state.Compatibility[0])) {
-    AppPrompts().Message(QStringLiteral("Selected .QOVX files's Firmware Version is ") + state.PackageVersionText +
+    AppPrompts().MessageWithHelp(QStringLiteral("Selected .QOVX files's Firmware Version is ") + state.PackageVersionText +
                              QStringLiteral(". Current software does not support ") + Crlf() +
                              QStringLiteral("this firmware version. ") + Crlf() +
                              QStringLiteral("Please select proper .QOVX file and try again.") + Crlf() + Crlf() +
                              QStringLiteral("See help for more detail."),
-                         PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+                         PromptIcon::Critical, PromptButtons::Ok, kProductTitle, kFirmwareHelpTopic);
     return false;
   }
   return true;

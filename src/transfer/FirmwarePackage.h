@@ -41,6 +41,9 @@ inline constexpr qint64 kGen2PackageSize = kGen2HeaderSize + qint64(kGen2RecordC
 // Nothing legitimate comes near this; a larger file is read only this far.
 inline constexpr qint64 kFirmwarePackageReadCap = 256 * 1024;
 
+// The help topic of the firmware boxes that say "See help for more detail."
+inline constexpr int kFirmwareHelpTopic = 15;
+
 inline const QString kFirmwareImageFileName = QStringLiteral("QOVX.bin");
 inline const QString kInvalidFirmwarePackageText = QStringLiteral("Invalid QOVX file selected.");
 

@@ -19,7 +19,13 @@ const QString kSeeHelp = QStringLiteral("See help for more detail.");
 
 std::uint8_t U(const QByteArray& b, int i) { return static_cast<std::uint8_t>(b.at(i)); }
 
-void Error(const QString& text) { AppPrompts().Message(text, PromptIcon::Critical, PromptButtons::Ok, kProductTitle); }
+// A box that sends the user to the help also offers its Help button.
+void Error(const QString& text) {
+  if (text.endsWith(QStringLiteral("See help for more detail.")))
+    AppPrompts().MessageWithHelp(text, PromptIcon::Critical, PromptButtons::Ok, kProductTitle, kFirmwareHelpTopic);
+  else
+    AppPrompts().Message(text, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+}
 void Plain(const QString& text) { AppPrompts().Message(text, PromptIcon::None, PromptButtons::Ok, kProductTitle); }
 
 QString EraseFailedText() { return QStringLiteral("Failed to erase program memory. Try again.") + kCrlf + kSeeHelp; }

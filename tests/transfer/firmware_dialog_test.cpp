@@ -116,6 +116,21 @@ TEST_F(FirmwareDialogTest, OpensIdleAndHelpTogglesTheInstructionPane) {
   EXPECT_FALSE(dlg.RichTextBox1->isVisible());
 }
 
+TEST_F(FirmwareDialogTest, CaptionsFitInEveryLanguage) {
+  for (int offset : {0, 900, 1800, 2700}) {
+    SCOPED_TRACE(offset);
+    settings.LanguageOffset = offset;
+    frmUpdateFirmware dlg(dialogCtx);
+    dlg.show();
+    EXPECT_EQ(dlg.Command1->text(), ResText(118, offset));
+    for (QPushButton* b : {dlg.BrowseBinFile, dlg.WriteHexFileButton, dlg.Command1, dlg.StopButton, dlg.Check1})
+      EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+    for (QLabel* l : {dlg.Label5, dlg.Label6, dlg.Label8})
+      EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+    if (offset == 900) Shot(dlg, QStringLiteral("firmware-idle-pt"));
+  }
+}
+
 TEST_F(FirmwareDialogTest, ChoosingPackages) {
   FirmwareHeaderFields refused;
   refused.compat = {0, 4, 2, 3};
@@ -173,6 +188,8 @@ TEST_F(FirmwareDialogTest, ChoosingPackages) {
       ASSERT_EQ(prompts.shown().size(), 1u);
       EXPECT_EQ(prompts.shown()[0].text, c.message);
       EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+      // Only the box that sends the user to the help offers it.
+      EXPECT_EQ(prompts.shown()[0].helpContextId, c.message.endsWith(QStringLiteral("detail.")) ? 15 : 0);
       EXPECT_TRUE(dlg.txtBinFile->text().isEmpty());
       EXPECT_TRUE(dlg.lblVersion->text().isEmpty());
       EXPECT_TRUE(dlg.lblDateTime->text().isEmpty());
@@ -334,6 +351,7 @@ TEST_F(FirmwareDialogTest, StopEscAndCloseOnlyAskTheUpdateToStop) {
     EXPECT_TRUE(last == QStringLiteral("Unable to write into program memory. See help for more detail.") ||
                 last == QStringLiteral("Unable to read the programmed data. See help for more detail."))
         << last.toStdString();
+    EXPECT_EQ(prompts.shown().back().helpContextId, 15);
     EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Successful!")));
     EXPECT_TRUE(dlg.isVisible());
     ExpectIdle(dlg, true);

@@ -225,6 +225,7 @@ TEST_F(FirmwareUpdateTest, BootCompatibilityRefusalErasesNothing) {
     EXPECT_FALSE(StartFirmwareUpdate(ctx, host, true, path));
     ASSERT_FALSE(prompts.shown().empty());
     EXPECT_EQ(prompts.shown().back().text, c.text);
+    EXPECT_EQ(prompts.shown().back().helpContextId, c.text.endsWith(QStringLiteral("detail.")) ? 15 : 0);
     EXPECT_EQ(emu.device().eraseCount, 0);
   }
 }

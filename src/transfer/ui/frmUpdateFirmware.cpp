@@ -95,32 +95,32 @@ frmUpdateFirmware::frmUpdateFirmware(FirmwareDialogContext& ctx, QWidget* parent
   setModal(true);
   // The help pane lies below the buttons; the dialog opens without it.
   constexpr double kPaneTop = 3480;
-  FormKit kit(this, 7560, kPaneTop, QStringLiteral("Update Firmware"), QStringLiteral("4198"));
+  FormKit kit(this, 8700, kPaneTop, QStringLiteral("Update Firmware"), QStringLiteral("4198"));
   Label8 = kit.Label(QStringLiteral("Label8"), {120, 150, 2400, 255}, QStringLiteral("QOVX File"),
                      QStringLiteral("4193"));
-  txtBinFile = kit.TextBox(QStringLiteral("txtBinFile"), {120, 420, 5895, 345});
-  BrowseBinFile = kit.Button(QStringLiteral("BrowseBinFile"), {6135, 405, 1305, 375}, QStringLiteral("&Browse"),
+  txtBinFile = kit.TextBox(QStringLiteral("txtBinFile"), {120, 420, 7035, 345});
+  BrowseBinFile = kit.Button(QStringLiteral("BrowseBinFile"), {7275, 405, 1305, 375}, QStringLiteral("&Browse"),
                              QStringLiteral("326"));
-  Frame2 = kit.Frame(QStringLiteral("Frame2"), {120, 930, 7320, 1035}, QStringLiteral("Information"),
+  Frame2 = kit.Frame(QStringLiteral("Frame2"), {120, 930, 8460, 1035}, QStringLiteral("Information"),
                      QStringLiteral("4194"));
   Label5 = kit.Label(QStringLiteral("Label5"), {240, 330, 1500, 255}, QStringLiteral("Version :"),
                      QStringLiteral("4056"), Frame2);
-  lblVersion = kit.Label(QStringLiteral("lblVersion"), {1800, 330, 5280, 255}, QString(), QString(), Frame2);
+  lblVersion = kit.Label(QStringLiteral("lblVersion"), {1800, 330, 6420, 255}, QString(), QString(), Frame2);
   Label6 = kit.Label(QStringLiteral("Label6"), {240, 660, 1500, 255}, QStringLiteral("Date/Time"),
                      QStringLiteral("4195"), Frame2);
-  lblDateTime = kit.Label(QStringLiteral("lblDateTime"), {1800, 660, 5280, 255}, QString(), QString(), Frame2);
-  lblNote = kit.Label(QStringLiteral("lblNote"), {120, 2085, 7320, 255}, QString());
-  prgBar = kit.Place(new QProgressBar(this), QStringLiteral("prgBar"), {120, 2370, 7320, 285});
-  WriteHexFileButton = kit.Button(QStringLiteral("WriteHexFileButton"), {120, 2835, 1695, 495}, QStringLiteral("Start"),
+  lblDateTime = kit.Label(QStringLiteral("lblDateTime"), {1800, 660, 6420, 255}, QString(), QString(), Frame2);
+  lblNote = kit.Label(QStringLiteral("lblNote"), {120, 2085, 8460, 255}, QString());
+  prgBar = kit.Place(new QProgressBar(this), QStringLiteral("prgBar"), {120, 2370, 8460, 285});
+  WriteHexFileButton = kit.Button(QStringLiteral("WriteHexFileButton"), {120, 2835, 1455, 495}, QStringLiteral("Start"),
                                   QStringLiteral("4196"));
-  Command1 = kit.Button(QStringLiteral("Command1"), {1935, 2835, 2415, 495}, QStringLiteral("Comm Port S&ettings"),
+  Command1 = kit.Button(QStringLiteral("Command1"), {1695, 2835, 3750, 495}, QStringLiteral("Comm Port S&ettings"),
                         QStringLiteral("118"));
-  StopButton = kit.Button(QStringLiteral("StopButton"), {4470, 2835, 1455, 495}, QStringLiteral("&Stop"),
+  StopButton = kit.Button(QStringLiteral("StopButton"), {5565, 2835, 1455, 495}, QStringLiteral("&Stop"),
                           QStringLiteral("4197"));
-  Check1 = kit.Button(QStringLiteral("Check1"), {6045, 2835, 1395, 495}, QStringLiteral("&Help"),
+  Check1 = kit.Button(QStringLiteral("Check1"), {7140, 2835, 1440, 495}, QStringLiteral("&Help"),
                       QStringLiteral("241"));
   RichTextBox1 = kit.Place(new QTextBrowser(this), QStringLiteral("RichTextBox1"),
-                           {120, kPaneTop, 7320, kPaneTop - 110});
+                           {120, kPaneTop, 8460, kPaneTop - 110});
 
   txtBinFile->setReadOnly(true);
   lblNote->setStyleSheet(QStringLiteral("color: #0000ff;"));
