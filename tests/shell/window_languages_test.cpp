@@ -1,9 +1,11 @@
 // Every window in Portuguese, Polish and Spanish: no English caption left
 // (names and codes excepted), nothing cut off, and a picture of each.
+#include "blocks/ui/HourMeterFrm.h"
 #include "blocks/ui/analog_form.h"
 #include "blocks/ui/compare_form.h"
 #include "blocks/ui/counter_form.h"
 #include "blocks/ui/frmAnalogScaling.h"
+#include "blocks/ui/frmTimeswitchBlock.h"
 #include "blocks/ui/timer_form.h"
 #include "cellmenus/ui/frmAllComments.h"
 #include "editor/ui/frmFind.h"
@@ -208,6 +210,8 @@ TEST_P(TranslatedWindows, Dialogs) {
          return std::make_unique<analog_form>(c, 0);
        }},
       {"frmAnalogScaling", [](AppContext& c, Prompts&, int) { return std::make_unique<frmAnalogScaling>(c); }},
+      {"frmTimeswitchBlock", [](AppContext& c, Prompts&, int) { return std::make_unique<frmTimeswitchBlock>(c, 0); }},
+      {"HourMeterFrm", [](AppContext& c, Prompts&, int) { return std::make_unique<HourMeterFrm>(c, 0); }},
   };
   for (const WindowCase& c : cases) Check(c);
 }

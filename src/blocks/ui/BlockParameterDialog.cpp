@@ -47,7 +47,8 @@ void BlockParameterDialog::FinishLoad() {
   ApplyLanguage(this, lang);
   SetHelpContextId(this, values_.helpContextId);
 
-  for (int i = 0; i < values_.blockCount; ++i) Combo1->addItem(values_.listPrefix + QString::number(i + 1));
+  const QString prefix = CaptionText(values_.listPrefix, lang);
+  for (int i = 0; i < values_.blockCount; ++i) Combo1->addItem(prefix + QString::number(i + 1));
   connect(Combo1, &QComboBox::activated, this, [this](int index) { SelectBlock(index); });
   for (QRadioButton* option : {LockedYes, LockedNo})
     connect(option, &QRadioButton::clicked, this, [this] { MarkChanged(); });

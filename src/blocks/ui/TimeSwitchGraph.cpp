@@ -71,7 +71,7 @@ void TimeSwitchGraph::paintEvent(QPaintEvent*) {
   // Hour scale and grid.
   p.setFont(small);
   p.setPen(Qt::black);
-  p.drawText(R(kRowLeft, 40, kRowWidth, 200), Qt::AlignCenter, QStringLiteral("( Hours )"));
+  p.drawText(R(kRowLeft, 40, kRowWidth, 200), Qt::AlignCenter, hoursCaption_);
   for (int h = 0; h < 24; ++h)
     p.drawText(R(kRowLeft + 240 * h, 270, 240, 180), Qt::AlignCenter, QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')));
   const double gridTop = 480, gridBottom = kRowTop + 6 * kRowPitch + kRowHeight + 90;

@@ -31,6 +31,8 @@ class TimeSwitchGraph : public QWidget {
   const std::vector<GraphBar>& bars() const { return bars_; }
   // "Monday" .. "Sunday" in the window's language.
   void SetDayNames(const QStringList& names);
+  // The caption over the hour scale.
+  void SetHoursCaption(const QString& caption) { hoursCaption_ = caption; update(); }
 
   // The run-mode arrows; hidden until shown.
   void SetMarkersVisible(bool visible);
@@ -47,6 +49,7 @@ class TimeSwitchGraph : public QWidget {
  private:
   std::vector<GraphBar> bars_;
   QStringList days_;
+  QString hoursCaption_ = QStringLiteral("( Hours )");
   bool markers_ = false;
   int markerRow_ = 0;
   int markerMinute_ = 0;

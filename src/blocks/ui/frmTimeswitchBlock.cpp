@@ -169,6 +169,7 @@ void frmTimeswitchBlock::BuildWindow() {
     connect(list, &QComboBox::activated, this, [this] { DaySelectorClicked(); });
   }
   Picture1->SetDayNames(dayNames);
+  Picture1->SetHoursCaption(CaptionText(QStringLiteral("( Hours )"), lang));
   for (auto* boxes : {&chkStartDay, &chkSelectEndDay})
     for (QCheckBox* c : *boxes) connect(c, &QCheckBox::clicked, this, [this] { DaySelectorClicked(); });
 
