@@ -4,8 +4,10 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mirvane {
@@ -137,6 +139,111 @@ std::optional<QString> CaptionTranslation(const QString& english, int languageOf
 
 QString CaptionText(const QString& english, int languageOffset) {
   return CaptionTranslation(english, languageOffset).value_or(english);
+}
+
+namespace {
+
+struct MessageTemplate {
+  QRegularExpression pattern;
+  QList<int> groupPlaceholder;  // placeholder number of each capture group
+  qsizetype literalLength = 0;  // more fixed text: the more specific template
+  QString translation;
+};
+
+bool IsPlaceholderAt(const QString& s, qsizetype i) {
+  return s[i] == u'%' && i + 1 < s.size() && s[i + 1] >= u'1' && s[i + 1] <= u'9';
+}
+
+std::optional<MessageTemplate> CompileTemplate(const QString& english, const QString& translation) {
+  MessageTemplate t;
+  QString pattern;
+  QString literal;
+  QHash<int, int> groupOf;
+  auto flush = [&] {
+    pattern += QRegularExpression::escape(literal);
+    t.literalLength += literal.size();
+    literal.clear();
+  };
+  for (qsizetype i = 0; i < english.size(); ++i) {
+    if (!IsPlaceholderAt(english, i)) {
+      literal += english[i];
+      continue;
+    }
+    flush();
+    const int n = english[++i].digitValue();
+    if (const auto g = groupOf.constFind(n); g != groupOf.constEnd()) {
+      pattern += QStringLiteral("\\%1").arg(*g);  // the same piece again
+    } else {
+      t.groupPlaceholder.append(n);
+      groupOf.insert(n, static_cast<int>(t.groupPlaceholder.size()));
+      pattern += QStringLiteral("(.*?)");
+    }
+  }
+  flush();
+  // Keys of bare placeholders would match any text.
+  QString rest = english;
+  rest.remove(QRegularExpression(QStringLiteral("%[1-9]")));
+  if (t.groupPlaceholder.isEmpty() || rest.trimmed().isEmpty()) return std::nullopt;
+  t.pattern = QRegularExpression(QRegularExpression::anchoredPattern(pattern),
+                                 QRegularExpression::DotMatchesEverythingOption);
+  if (!t.pattern.isValid()) return std::nullopt;
+  t.translation = translation;
+  return t;
+}
+
+const QList<MessageTemplate>& Templates(int languageOffset) {
+  static const QHash<int, QList<MessageTemplate>> kAll = [] {
+    QHash<int, QList<MessageTemplate>> all;
+    const auto& captions = Table().captions;
+    for (auto lang = captions.constBegin(); lang != captions.constEnd(); ++lang) {
+      QList<MessageTemplate>& list = all[lang.key()];
+      for (auto it = lang->constBegin(); it != lang->constEnd(); ++it) {
+        if (!it.key().contains(u'%')) continue;
+        if (auto t = CompileTemplate(it.key(), it.value())) list.append(std::move(*t));
+      }
+      // The most specific template first, so a general one cannot take its text.
+      std::stable_sort(list.begin(), list.end(), [](const MessageTemplate& a, const MessageTemplate& b) {
+        return a.literalLength != b.literalLength ? a.literalLength > b.literalLength
+                                                  : a.pattern.pattern() < b.pattern.pattern();
+      });
+    }
+    return all;
+  }();
+  static const QList<MessageTemplate> kNone;
+  const auto it = kAll.constFind(languageOffset);
+  return it == kAll.constEnd() ? kNone : *it;
+}
+
+// One pass, so a piece holding "%1" is not filled again.
+QString FillTemplate(const QString& translation, const QHash<int, QString>& pieces) {
+  QString out;
+  out.reserve(translation.size());
+  for (qsizetype i = 0; i < translation.size(); ++i) {
+    if (IsPlaceholderAt(translation, i)) {
+      const int n = translation[i + 1].digitValue();
+      if (const auto p = pieces.constFind(n); p != pieces.constEnd()) {
+        out += *p;
+        ++i;
+        continue;
+      }
+    }
+    out += translation[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+QString MessageText(const QString& english, int languageOffset) {
+  if (auto exact = CaptionTranslation(english, languageOffset)) return *exact;
+  for (const MessageTemplate& t : Templates(languageOffset)) {
+    const QRegularExpressionMatch m = t.pattern.match(english);
+    if (!m.hasMatch()) continue;
+    QHash<int, QString> pieces;
+    for (int g = 0; g < t.groupPlaceholder.size(); ++g) pieces.insert(t.groupPlaceholder[g], m.captured(g + 1));
+    return FillTemplate(t.translation, pieces);
+  }
+  return english;
 }
 
 const QHash<QString, QString>& CaptionTable(int languageOffset) {

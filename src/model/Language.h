@@ -42,6 +42,10 @@ int StringTableSize(int languageOffset);
 std::optional<QString> CaptionTranslation(const QString& english, int languageOffset);
 // The caption in the language; the English text itself when the table has none.
 QString CaptionText(const QString& english, int languageOffset);
+// A message in the language: its exact caption, else the first caption template
+// ("... %1 ... %2") the whole text matches, filled with the matched pieces (names,
+// numbers, error texts kept as they are); the text itself when none matches.
+QString MessageText(const QString& english, int languageOffset);
 // Every English caption -> text pair of one language (for checks).
 const QHash<QString, QString>& CaptionTable(int languageOffset);
 

@@ -10,6 +10,9 @@
 #include "cellmenus/ui/frmAllComments.h"
 #include "editor/ui/frmFind.h"
 #include "model/Language.h"
+#include "platform/SerialTransport.h"
+#include "simulator/SimulationImageFile.h"
+#include "blocks/AnalogFunctionParams.h"
 #include "model/ui/ApplyLanguage.h"
 #include "model/ui/frmSelectLanguage.h"
 #include "platform/TimingProfile.h"
@@ -104,6 +107,56 @@ TEST(CaptionTable, ATranslatedTextIsNeverTranslatedAgain) {
     for (int id = 1; id < 4900; id = id == kLanguagePortuguese - 1 ? 4000 : id + 1)
       if (const auto t = LookupOwnText(id, l.offset)) check(*t);
     EXPECT_TRUE(twice.isEmpty()) << l.name << ": " << twice.join(QStringLiteral(" | ")).toStdString();
+  }
+}
+
+TEST(CaptionTable, MessagesBuiltFromTemplatesComeOutInTheLanguageWithTheirPiecesIntact) {
+  // A path holding a placeholder of its own must come through as it is.
+  const QString path = QStringLiteral("/home/ana/%1 drafts/pump.kw6");
+  const QString writeFailed = QStringLiteral("Unable to write the file %1.\n%2").arg(path, QStringLiteral("No space left"));
+  const QString busy = SerialOpenFailureText(QStringLiteral("/dev/ttyUSB0"), SerialOpenCause::Busy);
+  const QString modbus = QStringLiteral("ModBus ID modified\r\nDevice ModBus ID =") + QString::number(17);
+  QString noImage;
+  EXPECT_FALSE(ReadSimulationImageFile(QStringLiteral("/nonexistent/sim.img"), 32, &noImage));
+  ASSERT_TRUE(noImage.startsWith(QStringLiteral("Cannot open the simulation image file /nonexistent/sim.img: ")));
+  const QString ioError = noImage.mid(noImage.indexOf(QStringLiteral(": ")) + 2);
+  struct Case {
+    int language;
+    QString english, expected;
+  } cases[] = {
+      {kLanguagePortuguese, writeFailed,
+       QStringLiteral("Não foi possível gravar o arquivo /home/ana/%1 drafts/pump.kw6.\nNo space left")},
+      {kLanguagePolish, writeFailed, QStringLiteral("Nie można zapisać pliku /home/ana/%1 drafts/pump.kw6.\nNo space left")},
+      {kLanguageSpanish, writeFailed,
+       QStringLiteral("No se pudo escribir el archivo /home/ana/%1 drafts/pump.kw6.\nNo space left")},
+      {kLanguagePortuguese, busy,
+       QStringLiteral("Não foi possível abrir a porta serial /dev/ttyUSB0: ela está ocupada.\r\nOutro programa está "
+                      "usando a porta; feche esse programa e tente de novo.")},
+      {kLanguageSpanish, SerialOpenFailureText(QStringLiteral("/dev/ttyS3"), SerialOpenCause::Other,
+                                               QStringLiteral("Input/output error")),
+       QStringLiteral("No se pudo abrir el puerto serie /dev/ttyS3: Input/output error.")},
+      {kLanguagePortuguese, modbus, QStringLiteral("ID ModBus modificado\r\nID ModBus do dispositivo =17")},
+      {kLanguagePolish, modbus, QStringLiteral("Zmieniono ID ModBus\r\nID ModBus urządzenia =17")},
+      {kLanguageSpanish, modbus, QStringLiteral("ID ModBus modificado\r\nID ModBus del dispositivo =17")},
+      {kLanguagePolish, noImage,
+       QStringLiteral("Nie można otworzyć pliku obrazu symulacji /nonexistent/sim.img: ") + ioError},
+      {kLanguageSpanish, ScalingWarningText(QStringLiteral("V1"), QStringLiteral("V3")),
+       QStringLiteral("Los valores de escala analógica de los canales 'V1' y 'V3' no son iguales.\r\n¿Desea continuar "
+                      "?\r\n\r\nConsulte la ayuda para más detalles.")},
+      // A fixed caption still wins over a template it also matches.
+      {kLanguagePortuguese, QStringLiteral("Maximum Value is 999.9"), QStringLiteral("O valor máximo é 999.9")},
+      {kLanguagePortuguese, QStringLiteral("Maximum Value is 9999"), QStringLiteral("O valor máximo é 9999")},
+      // Texts no template covers stay as they are.
+      {kLanguagePolish, QStringLiteral("Unable to write the file x"), QStringLiteral("Unable to write the file x")},
+      {kLanguageSpanish, QStringLiteral("3 bytes"), QStringLiteral("3 bytes")},
+      {kLanguagePortuguese, QString(), QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english.toStdString());
+    const QString shown = MessageText(c.english, c.language);
+    EXPECT_EQ(shown, c.expected);
+    EXPECT_EQ(MessageText(shown, c.language), shown);  // never translated twice
+    EXPECT_EQ(MessageText(c.english, kLanguageEnglish), c.english);
   }
 }
 

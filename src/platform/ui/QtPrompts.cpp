@@ -38,7 +38,7 @@ PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, Pr
                                         const QString& title, int helpContextId) {
   // Texts given in English outside the string table come from the caption table.
   const int lang = Language();
-  QMessageBox box(ToIcon(icon), title.isEmpty() ? kProductTitle : CaptionText(title, lang), CaptionText(text, lang),
+  QMessageBox box(ToIcon(icon), title.isEmpty() ? kProductTitle : CaptionText(title, lang), MessageText(text, lang),
                   QMessageBox::NoButton, Owner());
   QMessageBox::StandardButton escape = QMessageBox::NoButton;
   switch (buttons) {
@@ -99,7 +99,7 @@ PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, Pr
 std::optional<QString> QtPrompts::Input(const QString& prompt, const QString& title, const QString& defaultText) {
   QInputDialog box(Owner());
   box.setWindowTitle(title.isEmpty() ? kProductTitle : CaptionText(title, Language()));
-  box.setLabelText(CaptionText(prompt, Language()));
+  box.setLabelText(MessageText(prompt, Language()));
   box.setTextValue(defaultText);
   if (Language() != 0) box.setOkButtonText(ResText(4084, Language()));
   box.setCancelButtonText(CaptionText(QStringLiteral("Cancel"), Language()));
