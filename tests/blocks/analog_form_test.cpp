@@ -29,27 +29,13 @@
 
 #include <gtest/gtest.h>
 
+#include "form_input.h"
+
 namespace mirvane {
 namespace {
 
+using namespace mirvane::test;
 using namespace mirvane::testing;
-
-void Type(QLineEdit* box, const QString& text) {
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClicks(box, text);
-}
-
-// The box loses the focus (what a Tab or a click elsewhere does).
-void Leave(QLineEdit* box) {
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(box, &out);
-}
-
-void Choose(QComboBox* list, int index) {
-  list->setCurrentIndex(index);
-  Q_EMIT list->activated(index);
-}
 
 std::array<uint8_t, 3> Reference(const std::array<uint8_t, kAnalogCols>& row) {
   return {row[kAnalogColSign], row[kAnalogColRefHigh], row[kAnalogColRefLow]};
@@ -71,12 +57,7 @@ class AnalogDialogTest : public ::testing::Test {
     }
     for (auto& row : ctx.program.ScalingTable) row = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   }
-  std::unique_ptr<analog_form> Open(int block) {
-    auto d = std::make_unique<analog_form>(ctx, block);
-    d->recordUndoStep = [this] { ++undoSteps; };
-    d->show();
-    return d;
-  }
+  std::unique_ptr<analog_form> Open(int block) { return OpenForm<analog_form>(ctx, block, &undoSteps); }
 
   test::ScopedScriptedPrompts prompts;
   AppContext ctx;

@@ -24,24 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include "form_input.h"
+
 namespace mirvane {
 namespace {
 
-void Type(QLineEdit* box, const QString& text) {
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClicks(box, text);
-}
-
-void Leave(QLineEdit* box) {
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(box, &out);
-}
-
-void Choose(QComboBox* list, int index) {
-  list->setCurrentIndex(index);
-  Q_EMIT list->activated(index);
-}
+using namespace mirvane::test;
 
 std::array<uint8_t, 6> MaxBytes(const ScalingRows& t, int ch) {
   const auto& r = t[static_cast<size_t>(ch)];

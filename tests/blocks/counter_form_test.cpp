@@ -21,29 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include "form_input.h"
+
 namespace mirvane {
 namespace {
 
+using namespace mirvane::test;
 using namespace mirvane::testing;
-
-void Type(QLineEdit* box, const QString& text) {
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClicks(box, text);
-}
-
-void Choose(QComboBox* list, int index) {
-  list->setCurrentIndex(index);
-  Q_EMIT list->activated(index);
-}
-
-template <class D>
-std::unique_ptr<D> OpenDialog(AppContext& ctx, int block, int* undo) {
-  auto d = std::make_unique<D>(ctx, block);
-  d->recordUndoStep = [undo] { ++*undo; };
-  d->show();
-  return d;
-}
 
 class CounterDialogTest : public ::testing::Test {
  protected:
@@ -60,7 +44,7 @@ class CounterDialogTest : public ::testing::Test {
 };
 
 TEST_F(CounterDialogTest, SetPointWithDecimalPositionStoresDigitsAndReopensTheSame) {
-  auto d = OpenDialog<counter_form>(ctx, 1, &undo);
+  auto d = OpenForm<counter_form>(ctx, 1, &undo);
   EXPECT_TRUE(d->UsedInProgram->isChecked());
   EXPECT_FALSE(d->Check1[0]->isChecked());
   EXPECT_TRUE(d->Check1[1]->isChecked()) << "only a reset coil";
@@ -72,13 +56,13 @@ TEST_F(CounterDialogTest, SetPointWithDecimalPositionStoresDigitsAndReopensTheSa
   EXPECT_EQ((std::array<uint8_t, 5>{row[1], row[2], row[3], row[4], row[5]}), (std::array<uint8_t, 5>{0, 1, 2, 3, 4}));
   EXPECT_EQ(row[0] >> 5, 2);
   EXPECT_EQ(undo, 1);
-  auto again = OpenDialog<counter_form>(ctx, 1, &undo);
+  auto again = OpenForm<counter_form>(ctx, 1, &undo);
   EXPECT_EQ(again->Text1->text(), QStringLiteral("012"));
   EXPECT_EQ(again->txtSPFlotVal->text(), QStringLiteral("34"));
 }
 
 TEST_F(CounterDialogTest, FractionIsNormalisedWhenOkIsPressedInTheBox) {
-  auto d = OpenDialog<counter_form>(ctx, 0, &undo);
+  auto d = OpenForm<counter_form>(ctx, 0, &undo);
   Choose(d->cboDecimalPos, 3);
   Type(d->txtSPFlotVal, QStringLiteral("5"));
   d->OkButton->click();
@@ -87,7 +71,7 @@ TEST_F(CounterDialogTest, FractionIsNormalisedWhenOkIsPressedInTheBox) {
 }
 
 TEST_F(CounterDialogTest, PulseLimitAndZeroScalingAreRefused) {
-  auto d = OpenDialog<counter_form>(ctx, 0, &undo);
+  auto d = OpenForm<counter_form>(ctx, 0, &undo);
   Type(d->txtNumOfPulse, QStringLiteral("42951"));
   d->OkButton->click();
   ASSERT_EQ(prompts.shown().size(), 1u);
@@ -114,7 +98,7 @@ TEST_F(CounterDialogTest, RunModeShowsTheValueAndUpdateChangesTheRunningSetPoint
   ctx.program.CounterTable[1][0] = 2 << 5;
   PrepareRunState(ctx.program, ctx.Run);
   ctx.RunMode = true;
-  auto d = OpenDialog<counter_form>(ctx, 1, &undo);
+  auto d = OpenForm<counter_form>(ctx, 1, &undo);
   EXPECT_FALSE(d->OkButton->isEnabled());
   EXPECT_FALSE(d->chkRetentive->isEnabled());
   EXPECT_FALSE(d->StatusFrame->isHidden());
@@ -139,7 +123,7 @@ TEST_F(CounterDialogTest, RunModeShowsTheValueAndUpdateChangesTheRunningSetPoint
 TEST_F(CounterDialogTest, LockedCounterDuringARun) {
   ctx.program.CounterTable[1][0] = kFlagLocked;
   ctx.RunMode = true;
-  auto d = OpenDialog<counter_form>(ctx, 1, &undo);
+  auto d = OpenForm<counter_form>(ctx, 1, &undo);
   for (QWidget* w : {static_cast<QWidget*>(d->Text1), static_cast<QWidget*>(d->txtSPFlotVal),
                      static_cast<QWidget*>(d->txtNumOfPulse), static_cast<QWidget*>(d->cboDecimalPos)})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
@@ -149,7 +133,7 @@ class CompareDialogTest : public CounterDialogTest {};
 
 TEST_F(CompareDialogTest, CountersOrAbsoluteReference) {
   {
-    auto d = OpenDialog<compare_form>(ctx, 0, &undo);
+    auto d = OpenForm<compare_form>(ctx, 0, &undo);
     EXPECT_EQ(d->ComboF1->currentText(), QStringLiteral("C1"));
     EXPECT_EQ(d->ComboOp->currentText(), QStringLiteral(">"));
     EXPECT_EQ(d->ComboF2->currentText(), QStringLiteral("C1"));
@@ -165,7 +149,7 @@ TEST_F(CompareDialogTest, CountersOrAbsoluteReference) {
     EXPECT_EQ(ctx.program.CompareTable[0][kCompareColFlags] >> 4, 2);
   }
   {
-    auto d = OpenDialog<compare_form>(ctx, 15, &undo);
+    auto d = OpenForm<compare_form>(ctx, 15, &undo);
     Choose(d->ComboF1, 15);
     Choose(d->ComboOp, 5);
     Choose(d->ComboF2, 0);
@@ -178,7 +162,7 @@ TEST_F(CompareDialogTest, CountersOrAbsoluteReference) {
     EXPECT_EQ((std::array<uint8_t, 5>{row[1], row[2], row[3], row[4], row[5]}),
               (std::array<uint8_t, 5>{0, 0, 2, 5, 0}));
   }
-  auto again = OpenDialog<compare_form>(ctx, 15, &undo);
+  auto again = OpenForm<compare_form>(ctx, 15, &undo);
   EXPECT_EQ(again->Text2->text(), QStringLiteral("250"));
   EXPECT_FALSE(again->ReferenceFrame->isHidden());
 }
@@ -187,7 +171,7 @@ TEST_F(CompareDialogTest, RunModeLinesAndTheSameCounterRule) {
   ctx.program.CompareTable[1] = {static_cast<uint8_t>(kFlagUsed | kCompareFlagAbsolute), 0, 0, 0, 0, 7, 2};
   ctx.program.CounterTable[2][0] = 2 << 5;
   ctx.RunMode = true;
-  auto d = OpenDialog<compare_form>(ctx, 1, &undo);
+  auto d = OpenForm<compare_form>(ctx, 1, &undo);
   ctx.Run.Counters.CounterValue[2] = 12.5;
   d->RefreshFromRun();
   EXPECT_EQ(d->Label3[0]->text(), QStringLiteral("C3 :- 012.50"));
@@ -212,8 +196,8 @@ TEST_F(CounterDialogTest, Screenshots) {
     for (bool run : {false, true}) {
       ctx.RunMode = run;
       ctx.Run.Counters.CounterValue[1] = 12.5;
-      auto c = OpenDialog<counter_form>(ctx, 1, &undo);
-      auto p = OpenDialog<compare_form>(ctx, 1, &undo);
+      auto c = OpenForm<counter_form>(ctx, 1, &undo);
+      auto p = OpenForm<compare_form>(ctx, 1, &undo);
       c->RefreshFromRun();
       p->RefreshFromRun();
       QApplication::processEvents();

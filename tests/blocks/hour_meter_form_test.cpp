@@ -21,22 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include "form_input.h"
+
 namespace mirvane {
 namespace {
 
+using namespace mirvane::test;
 using namespace mirvane::testing;
-
-void Type(QLineEdit* box, const QString& text) {
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClicks(box, text);
-}
-
-// The box loses the focus (an offscreen window may never have it).
-void Leave(QLineEdit* box) {
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(box, &out);
-}
 
 void Paste(QLineEdit* box, const QString& text) {
   QApplication::clipboard()->setText(text);
@@ -61,12 +52,7 @@ class HourMeterDialogTest : public ::testing::Test {
     b.hourMeterPreset(2, {0, 1, 2, 3, 0});  // H2; a new program presets the others to 99999
     ctx.program = b.build();
   }
-  std::unique_ptr<HourMeterFrm> Open(int n) {
-    auto d = std::make_unique<HourMeterFrm>(ctx, n);
-    d->recordUndoStep = [this] { ++undo; };
-    d->show();
-    return d;
-  }
+  std::unique_ptr<HourMeterFrm> Open(int n) { return OpenForm<HourMeterFrm>(ctx, n, &undo); }
   test::ScopedScriptedPrompts prompts;
   AppContext ctx;
   int undo = 0;

@@ -34,26 +34,14 @@
 
 #include <gtest/gtest.h>
 
+#include "form_input.h"
+#include "ladder_dialog_fixture.h"
+
 namespace mirvane {
 namespace {
 
+using namespace mirvane::test;
 using namespace mirvane::testing;
-
-void Type(QLineEdit* box, const QString& text) {
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClicks(box, text);
-}
-
-void Leave(QLineEdit* box) {
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(box, &out);
-}
-
-void Choose(QComboBox* list, int index) {
-  list->setCurrentIndex(index);
-  Q_EMIT list->activated(index);
-}
 
 std::array<uint8_t, 7> Row(const AppContext& ctx, int n) {
   std::array<uint8_t, 7> r{};
@@ -70,12 +58,7 @@ class TimeSwitchDialogTest : public ::testing::Test {
     b.line(1).contactNC(TS(6)).coil(Q(2));
     ctx.program = b.build();
   }
-  std::unique_ptr<frmTimeswitchBlock> Open(int n) {
-    auto d = std::make_unique<frmTimeswitchBlock>(ctx, n);
-    d->recordUndoStep = [this] { ++undo; };
-    d->show();
-    return d;
-  }
+  std::unique_ptr<frmTimeswitchBlock> Open(int n) { return OpenForm<frmTimeswitchBlock>(ctx, n, &undo); }
   void SetTimes(frmTimeswitchBlock& d, const char* onH, const char* onM, const char* offH, const char* offM) {
     const char* t[4] = {onH, onM, offH, offM};
     for (size_t b = 0; b < 4; ++b) Type(d.TimeBox[b], QString::fromLatin1(t[b]));
@@ -260,47 +243,15 @@ TEST_F(TimeSwitchDialogTest, LockedDayMaskSwitchKeepsItsDayBoxesDuringARun) {
 
 // --- from the ladder window: a time switch contact and an H contact
 
-class BlockDialogsFromLadderTest : public ::testing::Test {
+class BlockDialogsFromLadderTest : public test::LadderDialogFixture {
  protected:
-  void SetUp() override {
-    SetRegistryFileOverride(registryDir.filePath("registry.ini"));
+  ProgramData MakeProgram() override {
     ProgramBuilder b;
     b.model(9);
     b.line(0).contact(TS(3)).coil(Q(1));
     b.line(1).contact(H(2)).coil(Q(2));
-    ctx.program = b.build();
-    main = std::make_unique<frmMain>(ctx);
-    main->Load();
-    main->resize(1280, 1000);
-    main->show();
-    form = InstallLadderWindow(*main, ctx);
-    InstallLadderEditing(*main, ctx, *form);
-    host = InstallBlockDialogs(*main, ctx);
-    main->ArrangeChildWindows();
-    main->services().SelectFirstContact();
-    QApplication::processEvents();
+    return b.build();
   }
-  void TearDown() override {
-    main.reset();
-    SetRegistryFileOverride(QString());
-  }
-  void DoubleClickContact(int index) {
-    LadderCell* c = form->cell(kKindContact, index);
-    const QPointF at(c->width() / 2.0, c->height() - 3);
-    QMouseEvent press(QEvent::MouseButtonPress, at, c->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(c, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, c->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(c, &release);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, c->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(c, &dbl);
-  }
-
-  QTemporaryDir registryDir;
-  test::ScopedScriptedPrompts prompts;
-  AppContext ctx;
-  std::unique_ptr<frmMain> main;
-  Form1* form = nullptr;
-  BlockDialogHost* host = nullptr;
 };
 
 TEST_F(BlockDialogsFromLadderTest, EditModeOpensTheModalTimeSwitchDialogThatStores) {

@@ -35,16 +35,14 @@
 
 #include <gtest/gtest.h>
 
+#include "form_input.h"
+#include "ladder_dialog_fixture.h"
+
 namespace mirvane {
 namespace {
 
+using namespace mirvane::test;
 using namespace mirvane::testing;
-
-void Type(QLineEdit* box, const QString& text) {
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClicks(box, text);
-}
 
 // A dialog on its own, over a program with T3 used by a contact.
 class TimerDialogTest : public ::testing::Test {
@@ -55,12 +53,7 @@ class TimerDialogTest : public ::testing::Test {
     b.line(1).contact(I(1)).coil(T(3));
     ctx.program = b.build();
   }
-  std::unique_ptr<timer_form> Open(int timer) {
-    auto d = std::make_unique<timer_form>(ctx, timer);
-    d->recordUndoStep = [this] { ++undoSteps; };
-    d->show();
-    return d;
-  }
+  std::unique_ptr<timer_form> Open(int timer) { return OpenForm<timer_form>(ctx, timer, &undoSteps); }
   test::ScopedScriptedPrompts prompts;
   AppContext ctx;
   int undoSteps = 0;
@@ -304,47 +297,14 @@ TEST(TimerRunEngine, DecodeTimerPresetsFollowsAStoredPreset) {
 
 // --- from the ladder window
 
-class TimerFromLadderTest : public ::testing::Test {
+class TimerFromLadderTest : public test::LadderDialogFixture {
  protected:
-  void SetUp() override {
-    SetRegistryFileOverride(registryDir.filePath("registry.ini"));
+  ProgramData MakeProgram() override {
     ProgramBuilder b;
     b.line(0).contact(I(1)).coil(T(3));
     b.line(1).contact(T(3)).coil(Q(1));
-    ctx.program = b.build();
-    main = std::make_unique<frmMain>(ctx);
-    main->Load();
-    main->resize(1280, 1000);
-    main->show();
-    form = InstallLadderWindow(*main, ctx);
-    InstallLadderEditing(*main, ctx, *form);
-    host = InstallBlockDialogs(*main, ctx);
-    main->ArrangeChildWindows();
-    main->services().SelectFirstContact();
-    QApplication::processEvents();
+    return b.build();
   }
-  void TearDown() override {
-    main.reset();
-    SetRegistryFileOverride(QString());
-  }
-  // A double click on the comment caption of contact cell `index`.
-  void DoubleClickContact(int index) {
-    LadderCell* c = form->cell(kKindContact, index);
-    const QPointF at(c->width() / 2.0, c->height() - 3);
-    QMouseEvent press(QEvent::MouseButtonPress, at, c->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(c, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, c->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(c, &release);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, c->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(c, &dbl);
-  }
-
-  QTemporaryDir registryDir;
-  test::ScopedScriptedPrompts prompts;
-  AppContext ctx;
-  std::unique_ptr<frmMain> main;
-  Form1* form = nullptr;
-  BlockDialogHost* host = nullptr;
 };
 
 TEST_F(TimerFromLadderTest, DoubleClickOnATCellOpensTheModalDialogThatStores) {
