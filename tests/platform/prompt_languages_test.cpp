@@ -64,6 +64,17 @@ TEST(PromptLanguages, MessagesGivenInEnglishAreShownInTheLanguage) {
   prompts.Message(QStringLiteral("The help pages are not installed."), PromptIcon::Warning, PromptButtons::Ok,
                   kProductTitle);
   EXPECT_EQ(shown, QStringLiteral("Strony pomocy nie są zainstalowane."));
+
+  // A message built from a template with a number.
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->accept();
+  });
+  prompts.Message(QStringLiteral("ModBus ID modified\r\nDevice ModBus ID =") + QString::number(5),
+                  PromptIcon::Information, PromptButtons::Ok, kProductTitle);
+  EXPECT_EQ(shown, QStringLiteral("Zmieniono ID ModBus\r\nID ModBus urządzenia =5"));
 }
 
 TEST(PromptLanguages, InputBoxButtonsFollowTheLanguage) {
