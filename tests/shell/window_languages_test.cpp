@@ -143,6 +143,8 @@ TEST(CaptionTable, MessagesBuiltFromTemplatesComeOutInTheLanguageWithTheirPieces
       {kLanguageSpanish, ScalingWarningText(QStringLiteral("V1"), QStringLiteral("V3")),
        QStringLiteral("Los valores de escala analógica de los canales 'V1' y 'V3' no son iguales.\r\n¿Desea continuar "
                       "?\r\n\r\nConsulte la ayuda para más detalles.")},
+      {kLanguagePolish, QStringLiteral("Line 3: the link in cell 5 (value 300) does not fit the device."),
+       QStringLiteral("Linia 3: połączenie w komórce 5 (wartość 300) nie pasuje do urządzenia.")},
       // A fixed caption still wins over a template it also matches.
       {kLanguagePortuguese, QStringLiteral("Maximum Value is 999.9"), QStringLiteral("O valor máximo é 999.9")},
       {kLanguagePortuguese, QStringLiteral("Maximum Value is 9999"), QStringLiteral("O valor máximo é 9999")},
