@@ -25,6 +25,7 @@ class Command {
   explicit Command(ClockCommands& c) : c_(c), link_(c.u.link) {}
 
   QString Text(int id) const { return ResText(id, c_.languageOffset); }
+  QString Caption(const QString& english) const { return CaptionText(english, c_.languageOffset); }
   void Warn(int id) const { Box(Text(id), PromptIcon::Warning); }
   void Inform(int id) const { Box(Text(id), PromptIcon::Information); }
 
@@ -287,7 +288,7 @@ void SetDeviceClockCommand(ClockCommands& c, bool fromPcClock) {
   QString failure;
   const bool ok = WriteDeviceClock(cmd, fromPcClock, &failure);
   if (ok) cmd.Inform(4298);
-  else Box(failure.isEmpty() ? cmd.Text(4299) : cmd.Text(4299) + QStringLiteral("\r\n") + failure,
+  else Box(failure.isEmpty() ? cmd.Text(4299) : cmd.Text(4299) + QStringLiteral("\r\n") + cmd.Caption(failure),
            PromptIcon::Information);
   cmd.CleanUp();
 }

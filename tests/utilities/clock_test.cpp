@@ -332,6 +332,13 @@ TEST_F(ClockCommandsTest, OlderDeviceSetFailsWhenEitherItemIsRefused) {
     EXPECT_EQ(prompts.texts().last(), ResText(4299, 0) + QStringLiteral("\r\n") + QLatin1String(c.says));
     EXPECT_FALSE(prompts.texts().contains(ResText(4298, 0)));
   }
+
+  // The named failure follows the chosen language like the text before it.
+  cmds.languageOffset = kLanguagePolish;
+  prompts.clear();
+  SetDeviceClockCommand(cmds);
+  ASSERT_FALSE(prompts.texts().isEmpty());
+  EXPECT_EQ(prompts.texts().last(), ResText(4299, kLanguagePolish) + QStringLiteral("\r\nNie zapisano godziny."));
 }
 
 TEST_F(ClockCommandsTest, OlderDeviceReadNeedsBothItems) {
