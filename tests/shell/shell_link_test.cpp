@@ -12,6 +12,7 @@
 #include "shell/ui/frmMain.h"
 #include "model/Language.h"
 #include "utilities/ui/frmClockSettings.h"
+#include "support/WindowPolling.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -67,22 +68,8 @@ class ShellLinkTest : public ::testing::Test {
     SetAppDataFolderOverride(QString());
     SetTiming(nullptr);
   }
-  // Runs `act` on the first visible top-level window of type W once it shows;
-  // the polling ends with the test.
   template <class W>
-  void OnWindow(std::function<void(W*)> act) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, act, poll] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* d = qobject_cast<W*>(w); d && d->isVisible()) {
-          act(d);
-          return;
-        }
-      }
-      QTimer::singleShot(10, pollOwner.get(), *poll);
-    };
-    QTimer::singleShot(10, pollOwner.get(), *poll);
-  }
+  void OnWindow(std::function<void(W*)> act) { test::OnWindow<W>(pollOwner.get(), std::move(act)); }
   QString ConfigText() const {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();

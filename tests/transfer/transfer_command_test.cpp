@@ -12,6 +12,7 @@
 #include "shell/ui/frmMain.h"
 #include "transfer/ui/TransferCommand.h"
 #include "transfer/ui/frmUpdateFirmware.h"
+#include "support/WindowPolling.h"
 #include "transfer/ui/transfer_form.h"
 
 #include <QAction>
@@ -59,19 +60,7 @@ class TransferCommandTest : public ::testing::Test {
     SetTiming(nullptr);
   }
   template <class W>
-  void OnWindow(std::function<void(W*)> act) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, act, poll] {
-      for (QWidget* tw : QApplication::topLevelWidgets()) {
-        if (auto* d = qobject_cast<W*>(tw); d && d->isVisible()) {
-          act(d);
-          return;
-        }
-      }
-      QTimer::singleShot(10, pollOwner.get(), *poll);
-    };
-    QTimer::singleShot(10, pollOwner.get(), *poll);
-  }
+  void OnWindow(std::function<void(W*)> act) { test::OnWindow<W>(pollOwner.get(), std::move(act)); }
 
   TimingProfile timing = ShortTiming();
   QTemporaryDir dir;
