@@ -379,5 +379,36 @@ TEST_F(FirmwareDialogTest, StopDuringTheFirstQueryIsNotLostByTheNextRequest) {
   ExpectIdle(dlg, true);
 }
 
+TEST_F(FirmwareDialogTest, DeviceThatNeverStopsSendingGetsOneBoxAndTheNextStartRunsAfresh) {
+  const QString path = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 61)));
+  emu.device().infoBytes = {0, 0, 0x25, 0, 0};  // generation 1
+  frmUpdateFirmware dlg(dialogCtx);
+  dlg.show();
+  Choose(dlg, path);
+  timing.FrameGapMs = 200;  // the stream never leaves a gap that ends a reply
+  emu.InjectFault(EmulatorFault::Stream, -1, 2);
+  emu.ClearLog();
+  dlg.WriteHexFileButton->click();
+  ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join("\n").toStdString();
+  EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("The device sent a reply longer than 256 bytes."));
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(emu.Requests().size(), 1u);
+  ExpectIdle(dlg, true);
+
+  // Quiet again: the next Start is a whole update.
+  emu.ClearFaults();
+  timing.FrameGapMs = 10;
+  prompts.clear();
+  prompts.QueueAnswer(PromptAnswer::Ok);   // hold the OK key
+  prompts.QueueAnswer(PromptAnswer::Yes);  // overwrite
+  dlg.WriteHexFileButton->click();
+  ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join("\n").toStdString();
+  EXPECT_EQ(prompts.shown()[0].text, ResText(328, 0));
+  EXPECT_TRUE(prompts.shown()[1].text.startsWith(QStringLiteral("Firmware version - 07.02.015 will overwrite")));
+  EXPECT_EQ(prompts.shown()[2].text, QStringLiteral("Successful!"));
+  EXPECT_EQ(emu.device().rebootCount, 1);
+  ExpectIdle(dlg, true);
+}
+
 }  // namespace
 }  // namespace mirvane::test
