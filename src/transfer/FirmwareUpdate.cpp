@@ -260,7 +260,7 @@ bool UpdateFirmwareGen1(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
   }
   const QByteArray image = file.read(kImageReadCap);
   file.close();
-  if (image.size() < kGen1ImageSize) {
+  if (image.size() != kGen1ImageSize) {
     Error(kInvalidFirmwarePackageText);
     return false;
   }

@@ -140,6 +140,7 @@ TEST_F(FirmwareDialogTest, ChoosingPackages) {
   const QString gen2 = WritePackage(MakeGen2Package(RandomGen2Records()), QStringLiteral("g2.qovx"));
   const QString c0 = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 3), 240, refused), QStringLiteral("c0.qovx"));
   const QString cut = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 3)).left(40000), QStringLiteral("cut.qovx"));
+  const QString big = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize + 1, 3)), QStringLiteral("big.qovx"));
   const QString image = FirmwareImagePath(dialogCtx.imageFolder);
   ASSERT_TRUE(QDir().mkpath(dialogCtx.imageFolder));
   {
@@ -179,6 +180,7 @@ TEST_F(FirmwareDialogTest, ChoosingPackages) {
                         "this firmware version. \r\nPlease select proper .QOVX file and try again.\r\n\r\n"
                         "See help for more detail.")},
         {"record walk past the end", cut, QStringLiteral("Invalid QOVX file selected.")},
+        {"image larger than the device's memory", big, QStringLiteral("Invalid QOVX file selected.")},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);

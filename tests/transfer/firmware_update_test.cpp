@@ -312,5 +312,36 @@ TEST_F(FirmwareUpdateTest, DeviceThatNeverStopsSendingEndsTheUpdateWithOneMessag
   });
 }
 
+TEST_F(FirmwareUpdateTest, Generation1ImageLargerThanTheDeviceIsRefusedBeforeAnyErase) {
+  emu.device().infoBytes = {0, 0, 0x25, 0, 0};  // generation 1, in its application
+  const QByteArray before = RandomBytes(kGen1ImageSize, 50);
+  struct Case {
+    const char* name;
+    QByteArray package;
+  };
+  const Case cases[] = {
+      {"one byte more", MakeGen1Package(RandomBytes(kGen1ImageSize + 1, 51))},
+      {"a record more", MakeGen1Package(RandomBytes(kGen1ImageSize + 1000, 52), 1000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    emu.device().bootMemory = before;
+    prompts.clear();
+    // Answers that would let a flawed update go all the way.
+    prompts.QueueAnswer(PromptAnswer::Ok);
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    emu.ClearLog();
+    EXPECT_FALSE(StartFirmwareUpdate(ctx, host, true, WritePackage(c.package)));
+    EXPECT_EQ(Shown(), Boxes({Box(kInvalidFirmwarePackageText, PromptIcon::Critical)}));
+    // Only the generation query reached the device: no boot loader, no erase.
+    ASSERT_EQ(emu.Requests().size(), 1u);
+    EXPECT_EQ(emu.Requests()[0].bytes.left(4).toHex(' '), QByteArray("09 64 00 01"));
+    EXPECT_EQ(emu.device().eraseCount, 0);
+    EXPECT_FALSE(emu.device().bootLoader);
+    EXPECT_EQ(emu.device().bootMemory, before);
+    EXPECT_FALSE(QFile::exists(FirmwareImagePath(dir.path())));
+  }
+}
+
 }  // namespace
 }  // namespace mirvane::test
