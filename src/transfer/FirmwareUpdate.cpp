@@ -163,17 +163,21 @@ int BCL_Device_Compatibility_CheckFirmware(FirmwareUpdateContext& ctx) {
   QByteArray rx;
   ctx.link.BootTransaction(tx, rx, false, Timing().CompatFrameGapMs);  // the verdict is in the reply
   if (ctx.link.ErrorShown() || rx.size() < 2) return kCompatNoReply;
-  if (rx.size() < 10) {
+  auto tooShort = [&] {
     Plain(ctx, QStringLiteral("The device's reply is too short."));
     return kCompatNoReply;
-  }
-  if (U(rx, 1) == 228) {
-    if (U(rx, 2) == 13) return kCompatNotSupported;
+  };
+  // The function and its status byte decide first: a short "not supported"
+  // reply is still that. Only the compatibility bytes need the whole reply.
+  const bool refusal = U(rx, 1) == 228;
+  const int statusAt = refusal ? 2 : 5;
+  if (rx.size() <= statusAt) return tooShort();
+  if (U(rx, statusAt) == (refusal ? 13 : 1)) return kCompatNotSupported;
+  if (rx.size() < 10) return tooShort();
+  if (refusal) {
     if (U(rx, 6) != c[0]) return kCompatVersion;
     if (U(rx, 7) != c[1]) return kCompatOtherType;
-    return U(rx, 9) == c[3] ? kCompatOk : kCompatVersion;
   }
-  if (U(rx, 5) == 1) return kCompatNotSupported;
   return U(rx, 9) == c[3] ? kCompatOk : kCompatVersion;
 }
 

@@ -2,6 +2,7 @@
 // erase, both generations' packet loops, and the boot-loader detection.
 
 #include "comm/LinkFixture.h"
+#include "comm/TransactionEngine.h"
 #include "model/Language.h"
 #include "support/FirmwarePackages.h"
 #include "transfer/FirmwareUpdate.h"
@@ -256,6 +257,10 @@ TEST_F(FirmwareUpdateTest, BootCompatibilityRefusalErasesNothing) {
 const QString kOverwriteQuestion = QStringLiteral(
     "Firmware version - 07.02.015 will overwrite the present firmware in device.\r\n"
     "If you still want to continue release OK key of device and press Yes button.");
+const QString kNotSupported = QStringLiteral(
+    "The current software version does not support the connected device's firmware version.\r\n\r\n"
+    "See help for more detail.");
+
 TEST_F(FirmwareUpdateTest, DeviceThatNeverStopsSendingEndsTheUpdateWithOneMessage) {
   timing.FrameGapMs = 200;       // the stream never leaves a gap that ends a reply
   timing.ReplyTimeoutMs = 5000;  // nor does the TCP time-out end the wait first
@@ -341,6 +346,54 @@ TEST_F(FirmwareUpdateTest, Generation1ImageLargerThanTheDeviceIsRefusedBeforeAny
     EXPECT_EQ(emu.device().bootMemory, before);
     EXPECT_FALSE(QFile::exists(FirmwareImagePath(dir.path())));
   }
+}
+
+TEST_F(FirmwareUpdateTest, ShortCompatibilityReplyIsJudgedByItsStatusFirst) {
+  const QString path = WritePackage(MakeGen2Package(RandomGen2Records()));
+  emu.device().infoBytes = {0, 1, 0x25, 0, 0};  // generation 2, in its application
+  emu.device().bootGeneration = 2;
+  const int id = emu.device().slaveId;
+  auto frame = [](std::initializer_list<int> bytes) {
+    QByteArray b;
+    for (int v : bytes) b.append(static_cast<char>(v));
+    return DeviceEmulator::WithCrc(b);
+  };
+  struct Case {
+    const char* name;
+    QByteArray reply;
+    bool tooShort;
+  };
+  const Case cases[] = {
+      {"not supported in 9 bytes", frame({id, 100, 0, 14, 0, 1, 0}), false},
+      {"refused as not supported in 5 bytes", frame({id, 228, 13}), false},
+      {"refused as not supported in 9 bytes", frame({id, 228, 13, 14, 0, 4, 1}), false},
+      {"9 bytes with another status", frame({id, 100, 0, 14, 0, 4, 1}), true},
+      {"refused otherwise in 9 bytes", frame({id, 228, 0, 14, 0, 4, 1}), true},
+      {"refused otherwise in 5 bytes", frame({id, 228, 1}), true},
+  };
+  OnBothLinks([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      emu.ReplyHook = [&](const QByteArray& req, const QByteArray& reply) {
+        return static_cast<uint8_t>(req[1]) == 100 && static_cast<uint8_t>(req[3]) == 14 ? c.reply : reply;
+      };
+      prompts.clear();
+      emu.ClearLog();
+      EXPECT_FALSE(StartFirmwareUpdate(ctx, host, true, path));
+      const QStringList expected =
+          c.tooShort ? QStringList{Box(QStringLiteral("The device's reply is too short."), PromptIcon::None),
+                                   Box(LinkFailureText(state), PromptIcon::Critical)}
+                     : QStringList{Box(kNotSupported, PromptIcon::Critical, 15)};
+      EXPECT_EQ(Shown(), Boxes(expected));
+      // The device heard the generation query and the compatibility query, nothing more.
+      ASSERT_FALSE(emu.Requests().empty());
+      EXPECT_EQ(emu.Requests().back().bytes.left(4).toHex(' '), QByteArray("09 64 00 0e"));
+      EXPECT_FALSE(emu.device().bootLoader);
+      EXPECT_EQ(emu.device().eraseCount, 0);
+    }
+    emu.ReplyHook = nullptr;
+  });
+  EXPECT_EQ(LinkFailureText(state), EthernetFailureText());  // the TCP round did show the TCP text
 }
 
 }  // namespace
