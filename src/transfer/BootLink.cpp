@@ -97,16 +97,19 @@ void BootLink::ResetBootPort() {
 
 bool BootLink::IsBootPortOpen() const { return serial_.IsOpen(); }
 
+int BootLink::RuntimeError(const QString& text) {
+  Warn(text);
+  errorShown_ = true;
+  return kBootRuntimeError;
+}
+
 int BootLink::Send(const QByteArray& tx) {
   LinkTransport& port = Ethernet() ? tcp_ : serial_;
   if (!port.IsOpen()) return kBootRuntimeError;
   // Whatever is pending belongs to an earlier request.
   port.ReadAll();
   port.Discard();
-  if (!port.Write(tx)) {
-    Warn(port.ErrorText());
-    return kBootRuntimeError;
-  }
+  if (!port.Write(tx)) return RuntimeError(port.ErrorText());
   return kBootOk;
 }
 
@@ -166,10 +169,7 @@ int BootLink::Wait(QByteArray& rx, int gapMs) {
   gap.stop();
   timeout.stop();
   poll.stop();
-  if (overflow) {
-    Warn(QStringLiteral("The device sent a reply longer than %1 bytes.").arg(kBootMaxReply));
-    return kBootRuntimeError;
-  }
+  if (overflow) return RuntimeError(QStringLiteral("The device sent a reply longer than %1 bytes.").arg(kBootMaxReply));
   if (!complete) {
     if (stopAsked_) {
       stop_ = true;
@@ -196,10 +196,11 @@ bool BootLink::BootTransaction(QByteArray& tx, QByteArray& rx, bool bootFraming,
   if (busy_ || state_.WaitActive || tx.size() < 4) return false;
   AppendCrc(tx);
   tries_ = 0;
-  if (stopAsked_) {
-    // Nothing more goes to the device once the user has stopped the update.
+  if (stopAsked_ || errorShown_) {
+    // Nothing more goes to the device once the user has stopped the update
+    // or it has ended on a run-time error.
     stop_ = true;
-    lastCode_ = kBootStopped;
+    lastCode_ = stopAsked_ ? kBootStopped : kBootRuntimeError;
     return false;
   }
   stop_ = false;
@@ -213,7 +214,8 @@ bool BootLink::BootTransaction(QByteArray& tx, QByteArray& rx, bool bootFraming,
   for (int t = 1; t <= kTries; ++t) {
     tries_ = t;
     int code = Send(tx);
-    if (code == kBootOk) {
+    const bool sent = code == kBootOk;
+    if (sent) {
       QByteArray reply;
       code = Wait(reply, gapMs);
       if (code == kBootStopped) {
@@ -228,9 +230,14 @@ bool BootLink::BootTransaction(QByteArray& tx, QByteArray& rx, bool bootFraming,
           return true;
         }
       }
-      Pause();
     }
     lastCode_ = code;
+    if (errorShown_) {
+      // Shown once: another try would only show it again.
+      stop_ = true;
+      return false;
+    }
+    if (sent) Pause();  // a send that failed is tried again at once
     if (t == kTries) {
       stop_ = true;
       return false;

@@ -78,6 +78,12 @@ class BootLink {
   void ClearStop() { stopAsked_ = false; }
   bool StopAsked() const { return stopAsked_; }
 
+  // A run-time error (a reply longer than kBootMaxReply, a write the port
+  // refuses) is shown once and ends the update: no try repeats it, every later
+  // transaction is refused until ClearError, and the update adds no message.
+  bool ErrorShown() const { return errorShown_; }
+  void ClearError() { errorShown_ = false; }
+
   bool OpenBootPort();
   void ResetBootPort();
   bool IsBootPortOpen() const;
@@ -109,6 +115,7 @@ class BootLink {
   bool Ethernet() const { return state_.EthernetLink; }
   int Wait(QByteArray& rx, int gapMs);
   int Send(const QByteArray& tx);
+  int RuntimeError(const QString& text);
 
   LinkState& state_;
   bool& stop_;
@@ -118,6 +125,7 @@ class BootLink {
   int tries_ = 0;
   bool busy_ = false;
   bool stopAsked_ = false;
+  bool errorShown_ = false;
 };
 
 }  // namespace mirvane

@@ -39,6 +39,15 @@ std::optional<QByteArray> WalkGeneration1Records(const QByteArray& package, Gen1
   return image;
 }
 
+std::optional<QByteArray> Generation1Image(const QByteArray& package, Gen1WalkError* error) {
+  auto image = WalkGeneration1Records(package, error);
+  if (image && image->size() > kGen1ImageSize) {
+    if (error) *error = Gen1WalkError::ImageTooLong;
+    return std::nullopt;
+  }
+  return image;
+}
+
 CompatibilityBytes ExtractByteFromLong(std::uint32_t value) {
   QString hex = QString::number(value, 16);
   if (hex.size() < 4) hex = hex.rightJustified(4, QLatin1Char('0'));
@@ -136,7 +145,7 @@ FirmwarePayload ExtractFirmwarePayload(const QString& path, const QString& folde
   if (!bytes) return FirmwarePayload::Invalid;
   // A generation-2 package read as length fields would give a random image.
   if (IsGeneration2Package(*bytes)) return FirmwarePayload::Generation2;
-  const auto image = WalkGeneration1Records(*bytes);
+  const auto image = Generation1Image(*bytes);
   if (!image) return FirmwarePayload::Invalid;
   QDir().mkpath(folder);
   QFile out(FirmwareImagePath(folder));

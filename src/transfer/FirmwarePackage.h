@@ -57,12 +57,17 @@ struct FirmwarePackageState {
 
 // ---- pure logic over the package's bytes --------------------------------
 
-enum class Gen1WalkError { None, PastEnd, ImageTooShort };
+enum class Gen1WalkError { None, PastEnd, ImageTooShort, ImageTooLong };
 
 // The generation-1 record walk: the concatenated data of the records. nullopt
 // when a length field or a record's data would lie past the end of the
 // package, or when the image is shorter than the device's memory.
 std::optional<QByteArray> WalkGeneration1Records(const QByteArray& package, Gen1WalkError* error = nullptr);
+
+// The image a generation-1 package puts into the device: the record walk,
+// refused (ImageTooLong) when it holds more than the device's memory, since
+// the device would get it cut at the end of its memory.
+std::optional<QByteArray> Generation1Image(const QByteArray& package, Gen1WalkError* error = nullptr);
 
 // The four check bytes a generation-2 record must carry for a sum S (S = 5 + data sum).
 CompatibilityBytes ExtractByteFromLong(std::uint32_t value);
@@ -99,7 +104,8 @@ enum class FirmwarePayload {
   Generation2,  // a complete generation-2 package; no image is written
   Invalid,      // neither: refused
 };
-// Deletes the previous image, then unpacks a generation-1 package's image.
+// Deletes the previous image, then unpacks a generation-1 package's image
+// (Generation1Image: one that does not fit the device is Invalid).
 // A generation-2 package is recognised and never unpacked.
 FirmwarePayload ExtractFirmwarePayload(const QString& path, const QString& folder);
 

@@ -28,6 +28,14 @@ void Error(const QString& text) {
 }
 void Plain(const QString& text) { AppPrompts().Message(text, PromptIcon::None, PromptButtons::Ok, kProductTitle); }
 
+// After the link has shown a run-time error the update ends without a word more.
+void Error(const FirmwareUpdateContext& ctx, const QString& text) {
+  if (!ctx.link.ErrorShown()) Error(text);
+}
+void Plain(const FirmwareUpdateContext& ctx, const QString& text) {
+  if (!ctx.link.ErrorShown()) Plain(text);
+}
+
 QString EraseFailedText() { return QStringLiteral("Failed to erase program memory. Try again.") + kCrlf + kSeeHelp; }
 QString WriteFailedText() { return QStringLiteral("Unable to write into program memory. ") + kSeeHelp; }
 QString ReadFailedText() { return QStringLiteral("Unable to read the programmed data. ") + kSeeHelp; }
@@ -51,6 +59,7 @@ qint64 VersionNumber(const QString& digits) {
 }
 
 void ShowCompatMessage(FirmwareUpdateContext& ctx, int code, bool bootCheck) {
+  if (ctx.link.ErrorShown()) return;  // the link has said why
   switch (code) {
     case kCompatNotSupported:
       Error(QStringLiteral("The current software version does not support the connected device's firmware version.") +
@@ -80,7 +89,7 @@ bool EnterFromApplication(FirmwareUpdateContext& ctx) {
   ctx.link.ReportTimeout = false;
   ctx.link.EnterBootLoader();
   if (!ctx.link.PingBootLoader()) {
-    Error(OkKeyHintText(ctx.state));
+    Error(ctx, OkKeyHintText(ctx.state));
     return false;
   }
   ctx.link.ReportTimeout = true;
@@ -105,17 +114,17 @@ bool WriteAndVerify(FirmwareUpdateContext& ctx, std::uint8_t writeCmd, std::uint
                     int address, bool verify) {
   const int n = static_cast<int>(data.size());
   if (!ctx.link.WriteImagePackets(writeCmd, data, n, address)) {
-    Error(WriteFailedText());
+    Error(ctx, WriteFailedText());
     return false;
   }
   if (!verify) return true;
   QByteArray back;
   if (ctx.link.ReadImagePackets(readCmd, back, n, address) == 0) {
-    Error(ReadFailedText());
+    Error(ctx, ReadFailedText());
     return false;
   }
   if (back.left(n) != data) {
-    Error(VerifyFailedText());
+    Error(ctx, VerifyFailedText());
     return false;
   }
   return true;
@@ -153,18 +162,22 @@ int BCL_Device_Compatibility_CheckFirmware(FirmwareUpdateContext& ctx) {
     tx.append(static_cast<char>(b));
   QByteArray rx;
   ctx.link.BootTransaction(tx, rx, false, Timing().CompatFrameGapMs);  // the verdict is in the reply
-  if (rx.size() < 2) return kCompatNoReply;
-  if (rx.size() < 10) {
-    Plain(QStringLiteral("The device's reply is too short."));
+  if (ctx.link.ErrorShown() || rx.size() < 2) return kCompatNoReply;
+  auto tooShort = [&] {
+    Plain(ctx, QStringLiteral("The device's reply is too short."));
     return kCompatNoReply;
-  }
-  if (U(rx, 1) == 228) {
-    if (U(rx, 2) == 13) return kCompatNotSupported;
+  };
+  // The function and its status byte decide first: a short "not supported"
+  // reply is still that. Only the compatibility bytes need the whole reply.
+  const bool refusal = U(rx, 1) == 228;
+  const int statusAt = refusal ? 2 : 5;
+  if (rx.size() <= statusAt) return tooShort();
+  if (U(rx, statusAt) == (refusal ? 13 : 1)) return kCompatNotSupported;
+  if (rx.size() < 10) return tooShort();
+  if (refusal) {
     if (U(rx, 6) != c[0]) return kCompatVersion;
     if (U(rx, 7) != c[1]) return kCompatOtherType;
-    return U(rx, 9) == c[3] ? kCompatOk : kCompatVersion;
   }
-  if (U(rx, 5) == 1) return kCompatNotSupported;
   return U(rx, 9) == c[3] ? kCompatOk : kCompatVersion;
 }
 
@@ -174,10 +187,10 @@ int BCL_Device_Compatibility_CheckBoot(FirmwareUpdateContext& ctx, const Compati
     tx.append(static_cast<char>(b));
   QByteArray rx;
   ctx.link.BootTransaction(tx, rx, true, Timing().CompatFrameGapMs);
-  if (rx.size() < 2) return kCompatNoReply;
+  if (ctx.link.ErrorShown() || rx.size() < 2) return kCompatNoReply;
   if (U(rx, 1) == 19 || U(rx, 1) == 16) return kCompatNotSupported;
   if (rx.size() < 8) {
-    Plain(QStringLiteral("The device's reply is too short."));
+    Plain(ctx, QStringLiteral("The device's reply is too short."));
     return kCompatNoReply;
   }
   if (U(rx, 4) != c[0]) return kCompatVersion;
@@ -251,7 +264,7 @@ bool UpdateFirmwareGen1(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
   }
   const QByteArray image = file.read(kImageReadCap);
   file.close();
-  if (image.size() < kGen1ImageSize) {
+  if (image.size() != kGen1ImageSize) {
     Error(kInvalidFirmwarePackageText);
     return false;
   }
@@ -265,7 +278,7 @@ bool UpdateFirmwareGen1(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
   }
   host.SetNote(QStringLiteral("Updating firmware..."));
   if (!ctx.link.SendBootCommand(bootcmd::kEraseGen1)) {
-    Error(EraseFailedText());
+    Error(ctx, EraseFailedText());
     return false;
   }
   for (int address = kGen1Start; address < kGen1ImageSize; address += kGen1PacketSize) {
@@ -274,7 +287,7 @@ bool UpdateFirmwareGen1(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
     host.StepProgress();
   }
   if (ctx.link.RebootDevice()) host.FillProgress();
-  else Error(RebootFailedText());
+  else Error(ctx, RebootFailedText());
   return true;  // every packet is in the device even when the reboot was not answered
 }
 
@@ -315,7 +328,7 @@ bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
   }
   host.SetNote(QStringLiteral("Updating firmware..."));
   if (!EraseGen2(ctx)) {
-    Error(EraseFailedText());
+    Error(ctx, EraseFailedText());
     return false;
   }
   const std::uint8_t writeCmds[3] = {bootcmd::kWriteRegion1, bootcmd::kWriteRegion2, bootcmd::kWriteRegion3};
@@ -329,7 +342,7 @@ bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
     }
   }
   if (!ctx.link.RebootDevice()) {
-    Error(RebootFailedText());
+    Error(ctx, RebootFailedText());
     return false;
   }
   host.FillProgress();
@@ -337,7 +350,9 @@ bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
 }
 
 bool StartFirmwareUpdate(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QString& packagePath) {
+  ctx.link.ClearError();
   const int g = DetectFirmwareGeneration(ctx);
+  if (ctx.link.ErrorShown()) return false;
   if (g != 0) {
     ctx.link.FirmwareGeneration = g;
     return g == 1 ? UpdateFirmwareGen1(ctx, host, verify, packagePath)
@@ -347,10 +362,14 @@ bool StartFirmwareUpdate(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, b
   ctx.link.ReportTimeout = false;
   ctx.link.EnterBootLoader();
   if (!ctx.link.PingBootLoader()) {
-    Error(OkKeyHintText(ctx.state));
+    Error(ctx, OkKeyHintText(ctx.state));
     return false;
   }
   ctx.link.FirmwareGeneration = ctx.link.QueryBootGeneration() ? 2 : 1;
+  if (ctx.link.ErrorShown()) {
+    ctx.link.ReportTimeout = true;
+    return false;
+  }
   const bool result = ctx.link.FirmwareGeneration == 2 ? UpdateFirmwareGen2(ctx, host, verify, packagePath)
                                                        : UpdateFirmwareGen1(ctx, host, verify, packagePath);
   ctx.link.ReportTimeout = true;

@@ -149,6 +149,32 @@ TEST_F(BootLinkTest, SerialSilenceEndsAfterTheProfiledTimeOutWithOneTry) {
   }
 }
 
+TEST_F(BootLinkTest, ReplyLongerThanTheLimitEndsTheTransactionWithOneMessage) {
+  timing.FrameGapMs = 200;       // the stream never leaves a gap that ends a reply
+  timing.ReplyTimeoutMs = 5000;  // nor does the TCP time-out end the wait first
+  OnBothLinks([&] {
+    emu.InjectFault(EmulatorFault::Stream, 1, 2);
+    EXPECT_FALSE(boot.PingBootLoader());
+    EXPECT_EQ(boot.Tries(), 1);
+    EXPECT_EQ(boot.LastCode(), kBootRuntimeError);
+    EXPECT_TRUE(stop);
+    EXPECT_TRUE(boot.ErrorShown());
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("The device sent a reply longer than 256 bytes.")});
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(emu.Requests().size(), 1u);
+    // Until it is cleared, nothing more goes out.
+    EXPECT_FALSE(boot.RebootDevice());
+    EXPECT_EQ(boot.LastCode(), kBootRuntimeError);
+    EXPECT_EQ(emu.Requests().size(), 1u);
+    EXPECT_EQ(prompts.shown().size(), 1u);
+    emu.ClearFaults();
+    boot.ClearError();
+    EXPECT_TRUE(boot.PingBootLoader());
+    EXPECT_EQ(prompts.shown().size(), 1u);
+  });
+}
+
 TEST_F(BootLinkTest, TcpSilenceAndOneByteRepliesAreFailedTries) {
   UseTcp();
   emu.InjectFault(EmulatorFault::Silence, 4);

@@ -140,6 +140,7 @@ TEST_F(FirmwareDialogTest, ChoosingPackages) {
   const QString gen2 = WritePackage(MakeGen2Package(RandomGen2Records()), QStringLiteral("g2.qovx"));
   const QString c0 = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 3), 240, refused), QStringLiteral("c0.qovx"));
   const QString cut = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 3)).left(40000), QStringLiteral("cut.qovx"));
+  const QString big = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize + 1, 3)), QStringLiteral("big.qovx"));
   const QString image = FirmwareImagePath(dialogCtx.imageFolder);
   ASSERT_TRUE(QDir().mkpath(dialogCtx.imageFolder));
   {
@@ -179,6 +180,7 @@ TEST_F(FirmwareDialogTest, ChoosingPackages) {
                         "this firmware version. \r\nPlease select proper .QOVX file and try again.\r\n\r\n"
                         "See help for more detail.")},
         {"record walk past the end", cut, QStringLiteral("Invalid QOVX file selected.")},
+        {"image larger than the device's memory", big, QStringLiteral("Invalid QOVX file selected.")},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
@@ -376,6 +378,37 @@ TEST_F(FirmwareDialogTest, StopDuringTheFirstQueryIsNotLostByTheNextRequest) {
   EXPECT_TRUE(emu.Requests().empty());
   EXPECT_EQ(emu.device().eraseCount, 0);
   EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Successful!")));
+  ExpectIdle(dlg, true);
+}
+
+TEST_F(FirmwareDialogTest, DeviceThatNeverStopsSendingGetsOneBoxAndTheNextStartRunsAfresh) {
+  const QString path = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 61)));
+  emu.device().infoBytes = {0, 0, 0x25, 0, 0};  // generation 1
+  frmUpdateFirmware dlg(dialogCtx);
+  dlg.show();
+  Choose(dlg, path);
+  timing.FrameGapMs = 200;  // the stream never leaves a gap that ends a reply
+  emu.InjectFault(EmulatorFault::Stream, -1, 2);
+  emu.ClearLog();
+  dlg.WriteHexFileButton->click();
+  ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join("\n").toStdString();
+  EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("The device sent a reply longer than 256 bytes."));
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(emu.Requests().size(), 1u);
+  ExpectIdle(dlg, true);
+
+  // Quiet again: the next Start is a whole update.
+  emu.ClearFaults();
+  timing.FrameGapMs = 10;
+  prompts.clear();
+  prompts.QueueAnswer(PromptAnswer::Ok);   // hold the OK key
+  prompts.QueueAnswer(PromptAnswer::Yes);  // overwrite
+  dlg.WriteHexFileButton->click();
+  ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join("\n").toStdString();
+  EXPECT_EQ(prompts.shown()[0].text, ResText(328, 0));
+  EXPECT_TRUE(prompts.shown()[1].text.startsWith(QStringLiteral("Firmware version - 07.02.015 will overwrite")));
+  EXPECT_EQ(prompts.shown()[2].text, QStringLiteral("Successful!"));
+  EXPECT_EQ(emu.device().rebootCount, 1);
   ExpectIdle(dlg, true);
 }
 

@@ -181,6 +181,61 @@ TEST(FirmwareGen1Walk, RefusesWalksPastTheEndAndShortImages) {
   }
 }
 
+// Records of `image` whose last one, `lastRecord` bytes long, has its length
+// field one position below the walk's limit and so reaches past it.
+QByteArray PackageEndingAcrossTheLimit(const QByteArray& image, int lastRecord) {
+  QByteArray p = FirmwareCommonHeader();
+  const QByteArray head = image.left(image.size() - lastRecord);
+  for (int at = 0; at < head.size(); at += 256) {
+    const QByteArray part = head.mid(at, 256);
+    AppendGen1Record(p, static_cast<std::int16_t>(part.size()), part);
+  }
+  while (p.size() < kGen1WalkLimitPosition - 2) AppendGen1Record(p, 0);
+  AppendGen1Record(p, static_cast<std::int16_t>(lastRecord), image.right(lastRecord));
+  return p;
+}
+
+TEST_F(FirmwarePackageTest, Generation1ImageMustFitTheDevicesMemory) {
+  const QString out = dir.filePath(QStringLiteral("user"));
+  const QByteArray exact = RandomBytes(kGen1ImageSize, 61);
+  const QByteArray longer = RandomBytes(kGen1ImageSize + 1, 62);
+  struct Case {
+    const char* name;
+    QByteArray package;
+    std::optional<QByteArray> image;
+    Gen1WalkError error;
+  };
+  const Case cases[] = {
+      {"exactly the memory", MakeGen1Package(exact), exact, Gen1WalkError::None},
+      {"exactly the memory, last record across the limit", PackageEndingAcrossTheLimit(exact, 301), exact,
+       Gen1WalkError::None},
+      {"one byte more", MakeGen1Package(longer), std::nullopt, Gen1WalkError::ImageTooLong},
+      {"one byte more, last record across the limit", PackageEndingAcrossTheLimit(longer, 302), std::nullopt,
+       Gen1WalkError::ImageTooLong},
+      {"a whole record more", MakeGen1Package(RandomBytes(kGen1ImageSize + 1000, 63), 1000), std::nullopt,
+       Gen1WalkError::ImageTooLong},
+      {"one byte short", MakeGen1Package(exact.left(kGen1ImageSize - 1)), std::nullopt, Gen1WalkError::ImageTooShort},
+  };
+  // The last length field of those packages lies at position limit - 1, so the walk reads it.
+  EXPECT_EQ(PackageEndingAcrossTheLimit(exact, 301).size() - 301 - 2, kGen1WalkLimitPosition - 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gen1WalkError error = Gen1WalkError::PastEnd;
+    EXPECT_EQ(Generation1Image(c.package, &error), c.image);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(ExtractFirmwarePayload(write(c.package), out),
+              c.image ? FirmwarePayload::Generation1 : FirmwarePayload::Invalid);
+    QFile f(FirmwareImagePath(out));
+    if (c.image) {
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), *c.image);
+    } else {
+      EXPECT_FALSE(f.exists());
+    }
+  }
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
 TEST(FirmwareGen2, CheckBytesAreHighLowZeroZero) {
   EXPECT_EQ(ExtractByteFromLong(5), (CompatibilityBytes{0, 5, 0, 0}));
   EXPECT_EQ(ExtractByteFromLong(0x1234), (CompatibilityBytes{0x12, 0x34, 0, 0}));
@@ -229,7 +284,7 @@ TEST_F(FirmwarePackageTest, ExtractionWritesOnlyAGen1Image) {
   const QString imagePath = FirmwareImagePath(out);
 
   const QByteArray first = RandomBytes(kGen1ImageSize, 31);
-  const QByteArray second = RandomBytes(kGen1ImageSize + 700, 32);
+  const QByteArray second = RandomBytes(kGen1ImageSize, 32);
   EXPECT_EQ(ExtractFirmwarePayload(write(MakeGen1Package(first), "a.qovx"), out), FirmwarePayload::Generation1);
   EXPECT_EQ(ExtractFirmwarePayload(write(MakeGen1Package(second, 32767), "b.qovx"), out),
             FirmwarePayload::Generation1);

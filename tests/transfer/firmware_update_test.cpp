@@ -2,6 +2,8 @@
 // erase, both generations' packet loops, and the boot-loader detection.
 
 #include "comm/LinkFixture.h"
+#include "comm/TransactionEngine.h"
+#include "model/Language.h"
 #include "support/FirmwarePackages.h"
 #include "transfer/FirmwareUpdate.h"
 
@@ -76,6 +78,28 @@ class FirmwareUpdateTest : public LinkFixture {
     int n = 0;
     for (int c : BootCommands()) n += c == cmd;
     return n;
+  }
+  // The pty with the update's own port, then TCP on 127.0.0.1.
+  template <typename F>
+  void OnBothLinks(F body) {
+    for (bool overTcp : {false, true}) {
+      SCOPED_TRACE(overTcp ? "tcp" : "pty");
+      if (overTcp) {
+        boot.ResetBootPort();
+        UseTcp();
+      }
+      body();
+    }
+  }
+  // The whole prompt list, one line per box: text, icon and help topic.
+  static QString Box(const QString& text, PromptIcon icon, int help = 0) {
+    return QStringLiteral("%1 [icon %2, help %3]").arg(text).arg(int(icon)).arg(help);
+  }
+  static std::string Boxes(const QStringList& boxes) { return boxes.join(u'\n').toStdString(); }
+  std::string Shown() const {
+    QStringList out;
+    for (const auto& p : prompts.shown()) out << Box(p.text, p.icon, p.helpContextId);
+    return Boxes(out);
   }
 
   QTemporaryDir dir;
@@ -228,6 +252,148 @@ TEST_F(FirmwareUpdateTest, BootCompatibilityRefusalErasesNothing) {
     EXPECT_EQ(prompts.shown().back().helpContextId, c.text.endsWith(QStringLiteral("detail.")) ? 15 : 0);
     EXPECT_EQ(emu.device().eraseCount, 0);
   }
+}
+
+const QString kOverwriteQuestion = QStringLiteral(
+    "Firmware version - 07.02.015 will overwrite the present firmware in device.\r\n"
+    "If you still want to continue release OK key of device and press Yes button.");
+const QString kNotSupported = QStringLiteral(
+    "The current software version does not support the connected device's firmware version.\r\n\r\n"
+    "See help for more detail.");
+
+TEST_F(FirmwareUpdateTest, DeviceThatNeverStopsSendingEndsTheUpdateWithOneMessage) {
+  timing.FrameGapMs = 200;       // the stream never leaves a gap that ends a reply
+  timing.ReplyTimeoutMs = 5000;  // nor does the TCP time-out end the wait first
+  const QString path = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 41)));
+  const QString overflow = Box(QStringLiteral("The device sent a reply longer than 256 bytes."), PromptIcon::Warning);
+  struct Case {
+    const char* name;
+    std::function<bool(const QByteArray&)> startsStreaming;
+    QStringList boxes;
+    int erases;
+  };
+  const Case cases[] = {
+      {"at the first query", [](const QByteArray&) { return true; }, {overflow}, 0},
+      {"while writing the third packet",
+       [this](const QByteArray& req) {
+         return emu.device().bootLoader && static_cast<uint8_t>(req[0]) == bootcmd::kWriteGen1 &&
+                static_cast<uint8_t>(req[1]) == ((1024 + 400) & 0xFF);
+       },
+       {Box(ResText(328, 0), PromptIcon::Information), Box(kOverwriteQuestion, PromptIcon::Information), overflow},
+       1},
+  };
+  OnBothLinks([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      emu.ClearFaults();
+      RunEventsFor(20);
+      emu.device().bootLoader = false;
+      emu.device().infoBytes = {0, 0, 0x25, 0, 0};  // generation 1, in its application
+      emu.device().eraseCount = 0;
+      emu.device().rebootCount = 0;
+      size_t framesAtFault = 0;
+      emu.InjectFaultWhen(
+          [&](const QByteArray& req) {
+            if (framesAtFault != 0 || !c.startsStreaming(req)) return false;
+            framesAtFault = emu.Requests().size();
+            return true;
+          },
+          EmulatorFault::Stream, 1, 2);
+      prompts.clear();
+      prompts.QueueAnswer(PromptAnswer::Ok);   // hold the OK key
+      prompts.QueueAnswer(PromptAnswer::Yes);  // overwrite
+      emu.ClearLog();
+      host = CountingHost();
+      EXPECT_FALSE(StartFirmwareUpdate(ctx, host, true, path));
+      EXPECT_EQ(Shown(), Boxes(c.boxes));
+      // Nothing was sent after the request the stream answered.
+      ASSERT_GT(framesAtFault, 0u);
+      EXPECT_EQ(emu.Requests().size(), framesAtFault);
+      EXPECT_EQ(emu.device().eraseCount, c.erases);
+      EXPECT_EQ(emu.device().rebootCount, 0);
+      EXPECT_FALSE(host.filled);
+    }
+    emu.ClearFaults();
+  });
+}
+
+TEST_F(FirmwareUpdateTest, Generation1ImageLargerThanTheDeviceIsRefusedBeforeAnyErase) {
+  emu.device().infoBytes = {0, 0, 0x25, 0, 0};  // generation 1, in its application
+  const QByteArray before = RandomBytes(kGen1ImageSize, 50);
+  struct Case {
+    const char* name;
+    QByteArray package;
+  };
+  const Case cases[] = {
+      {"one byte more", MakeGen1Package(RandomBytes(kGen1ImageSize + 1, 51))},
+      {"a record more", MakeGen1Package(RandomBytes(kGen1ImageSize + 1000, 52), 1000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    emu.device().bootMemory = before;
+    prompts.clear();
+    // Answers that would let a flawed update go all the way.
+    prompts.QueueAnswer(PromptAnswer::Ok);
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    emu.ClearLog();
+    EXPECT_FALSE(StartFirmwareUpdate(ctx, host, true, WritePackage(c.package)));
+    EXPECT_EQ(Shown(), Boxes({Box(kInvalidFirmwarePackageText, PromptIcon::Critical)}));
+    // Only the generation query reached the device: no boot loader, no erase.
+    ASSERT_EQ(emu.Requests().size(), 1u);
+    EXPECT_EQ(emu.Requests()[0].bytes.left(4).toHex(' '), QByteArray("09 64 00 01"));
+    EXPECT_EQ(emu.device().eraseCount, 0);
+    EXPECT_FALSE(emu.device().bootLoader);
+    EXPECT_EQ(emu.device().bootMemory, before);
+    EXPECT_FALSE(QFile::exists(FirmwareImagePath(dir.path())));
+  }
+}
+
+TEST_F(FirmwareUpdateTest, ShortCompatibilityReplyIsJudgedByItsStatusFirst) {
+  const QString path = WritePackage(MakeGen2Package(RandomGen2Records()));
+  emu.device().infoBytes = {0, 1, 0x25, 0, 0};  // generation 2, in its application
+  emu.device().bootGeneration = 2;
+  const int id = emu.device().slaveId;
+  auto frame = [](std::initializer_list<int> bytes) {
+    QByteArray b;
+    for (int v : bytes) b.append(static_cast<char>(v));
+    return DeviceEmulator::WithCrc(b);
+  };
+  struct Case {
+    const char* name;
+    QByteArray reply;
+    bool tooShort;
+  };
+  const Case cases[] = {
+      {"not supported in 9 bytes", frame({id, 100, 0, 14, 0, 1, 0}), false},
+      {"refused as not supported in 5 bytes", frame({id, 228, 13}), false},
+      {"refused as not supported in 9 bytes", frame({id, 228, 13, 14, 0, 4, 1}), false},
+      {"9 bytes with another status", frame({id, 100, 0, 14, 0, 4, 1}), true},
+      {"refused otherwise in 9 bytes", frame({id, 228, 0, 14, 0, 4, 1}), true},
+      {"refused otherwise in 5 bytes", frame({id, 228, 1}), true},
+  };
+  OnBothLinks([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      emu.ReplyHook = [&](const QByteArray& req, const QByteArray& reply) {
+        return static_cast<uint8_t>(req[1]) == 100 && static_cast<uint8_t>(req[3]) == 14 ? c.reply : reply;
+      };
+      prompts.clear();
+      emu.ClearLog();
+      EXPECT_FALSE(StartFirmwareUpdate(ctx, host, true, path));
+      const QStringList expected =
+          c.tooShort ? QStringList{Box(QStringLiteral("The device's reply is too short."), PromptIcon::None),
+                                   Box(LinkFailureText(state), PromptIcon::Critical)}
+                     : QStringList{Box(kNotSupported, PromptIcon::Critical, 15)};
+      EXPECT_EQ(Shown(), Boxes(expected));
+      // The device heard the generation query and the compatibility query, nothing more.
+      ASSERT_FALSE(emu.Requests().empty());
+      EXPECT_EQ(emu.Requests().back().bytes.left(4).toHex(' '), QByteArray("09 64 00 0e"));
+      EXPECT_FALSE(emu.device().bootLoader);
+      EXPECT_EQ(emu.device().eraseCount, 0);
+    }
+    emu.ReplyHook = nullptr;
+  });
+  EXPECT_EQ(LinkFailureText(state), EthernetFailureText());  // the TCP round did show the TCP text
 }
 
 }  // namespace

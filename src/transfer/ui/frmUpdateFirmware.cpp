@@ -215,10 +215,10 @@ void frmUpdateFirmware::BrowseBinFile_Click() {
   lblDateTime->setText(ReadFirmwareBuildDate(packagePath_));
   bool accepted = false;
   if (CheckFirmwareFileSupported(packagePath_, package_)) {
-    // Neither a whole generation-1 record walk nor a whole generation-2
-    // package: refused here rather than at Start.
+    // Neither a generation-1 image that fits the device nor a whole
+    // generation-2 package: refused here rather than at Start.
     const auto bytes = ReadFirmwarePackage(packagePath_);
-    if (bytes && !IsGeneration2Package(*bytes) && !WalkGeneration1Records(*bytes)) {
+    if (bytes && !IsGeneration2Package(*bytes) && !Generation1Image(*bytes)) {
       AppPrompts().Message(kInvalidFirmwarePackageText, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
     } else if (bytes && !lblVersion->text().isEmpty() && !lblDateTime->text().isEmpty() &&
                ExtractFirmwarePayload(packagePath_, ctx_.imageFolder) != FirmwarePayload::Invalid) {
