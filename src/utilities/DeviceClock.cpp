@@ -51,7 +51,7 @@ class Command {
     }
     if (!text.startsWith(QLatin1String("06"))) {
       c_.host.EnableControls(true);
-      Box(FirmwareNotSupportedText(), PromptIcon::Critical);
+      ShowFirmwareNotSupported();
       return false;
     }
     return true;

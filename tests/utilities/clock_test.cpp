@@ -664,16 +664,32 @@ TEST_F(ClockCommandsTest, ReadDstShowsTheRuleOrRefusesItWhole) {
 }
 
 TEST_F(ClockCommandsTest, UnsupportedDeviceTextEndsBeforeAnyChange) {
+  // The refusal has a Help button to the firmware topic.
+  const std::vector<ShownPrompt> refused{
+      {FirmwareNotSupportedText(), PromptIcon::Critical, PromptButtons::Ok, kProductTitle, false, 15}};
   emu.device().deviceText = "05.10.002";
   host.rule = MarchToOctober();
   for (auto* command : {&ReadDeviceClockCommand, &ReadDstCommand, &SetDstCommand}) {
     prompts.clear();
     command(cmds);
-    EXPECT_EQ(prompts.texts(), QStringList{FirmwareNotSupportedText()});
+    EXPECT_EQ(prompts.shown(), refused);
     EXPECT_TRUE(host.enabledNow);
   }
+  prompts.clear();
   SetDeviceClockCommand(cmds);
+  EXPECT_EQ(prompts.shown(), refused);
   EXPECT_TRUE(RegisterWrites().empty());
+
+  // A device of another series refused by the compatibility check of Set DST.
+  emu.device().deviceText = "06.10.002";
+  emu.device().SetModel(12);
+  emu.device().compatModel = 12;
+  emu.device().series = 1;
+  prompts.clear();
+  SetDstCommand(cmds);
+  EXPECT_EQ(prompts.shown(), refused);
+  EXPECT_TRUE(RegisterWrites().empty());
+  EXPECT_TRUE(host.enabledNow);
 }
 
 // ------------------------------------------------------------ the window
