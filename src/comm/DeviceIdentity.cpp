@@ -103,6 +103,11 @@ QString FirmwareNotSupportedText() {
       "See help for more detail.");
 }
 
+void ShowFirmwareNotSupported() {
+  AppPrompts().MessageWithHelp(FirmwareNotSupportedText(), PromptIcon::Critical, PromptButtons::Ok, kProductTitle,
+                               kFirmwareNotSupportedHelp);
+}
+
 int CheckFirmwareSupport(DeviceLink& link, uint8_t argument, const FirmwareQuestions& questions) {
   if (Serial(link)) OpenCommPort(link);
   QByteArray q(12, '\0');
@@ -122,7 +127,7 @@ int CheckFirmwareSupport(DeviceLink& link, uint8_t argument, const FirmwareQuest
     return result;
   };
   auto notSupported = [&] {
-    Show(FirmwareNotSupportedText(), PromptIcon::Critical);
+    ShowFirmwareNotSupported();
     return done(kFirmwareNotSupported);
   };
   if (!ExecuteTransaction(link, q, reply, Timing().CompatFrameGapMs)) return done(kFirmwareNoAnswer);

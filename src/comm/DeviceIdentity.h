@@ -47,6 +47,9 @@ enum FirmwareSupport : int {
 
 // "The current software version does not support ..." with its second line.
 QString FirmwareNotSupportedText();
+// That text in an error box whose Help button opens the firmware topic.
+inline constexpr int kFirmwareNotSupportedHelp = 15;
+void ShowFirmwareNotSupported();
 
 // The item-14 exchange; `argument` 0 for a program transfer, the device's
 // version code for the daylight-saving dialog. Opens and closes the serial port.

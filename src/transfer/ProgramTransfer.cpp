@@ -162,7 +162,7 @@ TransferOutcome DownloadProgram(TransferContext& c, TransferHost& host) {
     const int support = CheckFirmwareSupport(c.link, 0);
     if (support == kFirmwareNoAnswer) {
       host.SetStatusText(QString());
-      Box(FirmwareNotSupportedText(), PromptIcon::Critical);
+      ShowFirmwareNotSupported();
       return TransferOutcome::Failed;
     }
     if (support != kFirmwareOk) {
@@ -253,7 +253,7 @@ TransferOutcome UploadProgram(TransferContext& c, TransferHost& host) {
   const int support = CheckFirmwareSupport(c.link, 0);
   if (support != kFirmwareOk) {
     host.SetStatusText(QString());
-    if (support == kFirmwareNoAnswer) Box(FirmwareNotSupportedText(), PromptIcon::Critical);
+    if (support == kFirmwareNoAnswer) ShowFirmwareNotSupported();
     return TransferOutcome::Failed;
   }
 

@@ -51,19 +51,21 @@ class Command {
     }
     if (!text.startsWith(QLatin1String("06"))) {
       c_.host.EnableControls(true);
-      Box(FirmwareNotSupportedText(), PromptIcon::Critical);
+      ShowFirmwareNotSupported();
       return false;
     }
     return true;
   }
 
-  // Device type, its record and, on types 0..7 with a password, the password.
+  // Device type, its record and, when the record's (level-1) password is in
+  // force, the password: on every type, as the device utilities ask it before
+  // they change a device.
   bool DeviceGates() {
     const int type = ReadDeviceModelCode(link_);
     if (type == kModelCodeUnknown) return Fail();
     DeviceConfigRecord record;
     if (!ReadDeviceConfig(link_, type, record)) return Fail();
-    const bool ask = type < 8 && PasswordEnabled(record.PasswordFlags1);
+    const bool ask = PasswordEnabled(record.PasswordFlags1);
     const uint16_t password = record.Password1;
     WipeConfigRecord(record);
     if (!ask) return true;

@@ -3,7 +3,9 @@
 // the outputs go back with function 15, Stop sends the stop item once, and a
 // device that falls silent gives one message and ends the run cleanly.
 
+#include "comm/DeviceIdentity.h"
 #include "comm/LinkFixture.h"
+#include "model/Language.h"
 #include "model/ProgramFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -192,6 +194,17 @@ TEST_F(DeviceRunTest, TheCommandsChecksRefuseBeforeAnyRun) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the normal pointer on every way out
     EXPECT_EQ(ctx.program.DeviceModelIndex, 8);
   }
+}
+
+TEST_F(DeviceRunTest, AnUnsupportedFirmwareIsRefusedWithTheFirmwareHelpTopic) {
+  emu.device().firmwareText = "05.10.002";
+  w->action("mnuSimulateWithPLC")->trigger();
+  const std::vector<test::ShownPrompt> shown{
+      {ResText(4279, 0) + QStringLiteral("\r\n") + ResText(4282, 0), PromptIcon::Question, PromptButtons::YesNo,
+       kProductTitle},
+      {FirmwareNotSupportedText(), PromptIcon::Critical, PromptButtons::Ok, kProductTitle, false, 15}};
+  EXPECT_EQ(prompts.shown(), shown);
+  EXPECT_FALSE(host->panel());
 }
 
 TEST_F(DeviceRunTest, NoToTheQuestionStartsNothing) {

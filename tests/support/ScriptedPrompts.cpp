@@ -34,6 +34,12 @@ std::optional<QString> ScriptedPrompts::Input(const QString& prompt, const QStri
   return std::nullopt;
 }
 
+void PrintTo(const ShownPrompt& p, std::ostream* os) {
+  *os << "{\"" << p.text.toStdString() << "\", icon " << static_cast<int>(p.icon) << ", buttons "
+      << static_cast<int>(p.buttons) << ", \"" << p.title.toStdString() << "\"" << (p.input ? ", input" : "")
+      << ", help " << p.helpContextId << "}";
+}
+
 QStringList ScriptedPrompts::texts() const {
   QStringList out;
   for (const auto& s : shown_) out << s.text;

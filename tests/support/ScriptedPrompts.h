@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace mirvane::test {
@@ -20,7 +21,9 @@ struct ShownPrompt {
   QString title;
   bool input = false;
   int helpContextId = 0;  // the Help button's topic, 0 without one
+  bool operator==(const ShownPrompt&) const = default;
 };
+void PrintTo(const ShownPrompt& p, std::ostream* os);
 
 class ScriptedPrompts : public Prompts {
  public:

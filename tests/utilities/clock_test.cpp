@@ -1,14 +1,18 @@
 #include "comm/DeviceIdentity.h"
 #include "comm/TransactionEngine.h"
 #include "support/Screenshots.h"
+#include "support/WindowPolling.h"
 #include "utilities/DeviceClock.h"
 #include "utilities/UtilityFixture.h"
 #include "utilities/ui/frmClockSettings.h"
+#include "utilities/ui/frmPasswordCheck.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
@@ -396,14 +400,103 @@ TEST_F(ClockCommandsTest, PasswordOfTheDeviceGuardsSetClock) {
   EXPECT_EQ(prompts.texts(), QStringList{ResText(4298, 0)});
   EXPECT_EQ(RegisterWrites().size(), 1u);
 
-  // Types 8 and above are never asked, and a read never asks.
+  // A read never asks.
   passwordQuestions = 0;
-  emu.device().SetModel(9);
-  emu.device().config = RecordBytes({0x04, 0xD2, 2, 0, 0, 0, 0, 0, 0, 0, 0});
-  SetDeviceClockCommand(cmds);
-  PasswordDevice();
   ReadDeviceClockCommand(cmds);
   EXPECT_EQ(passwordQuestions, 0);
+}
+
+// Every command that changes the device or reads its rule asks the password
+// on every device type whose record has it in force (both record forms), and
+// asks it before anything is written and before the save question, whose Yes
+// stops the device.
+TEST_F(ClockCommandsTest, ThePasswordGuardsEveryDeviceTypeWhoseRecordSetsIt) {
+  const ShownPrompt invalid{ResText(4256, 0), PromptIcon::Warning, PromptButtons::Ok, kProductTitle};
+  const ShownPrompt written{ResText(4298, 0), PromptIcon::Information, PromptButtons::Ok, kProductTitle};
+  const ShownPrompt read{ResText(4306, 0), PromptIcon::Information, PromptButtons::Ok, kProductTitle};
+  const ShownPrompt save{ResText(196, 0) + QStringLiteral("\r\n") + ResText(197, 0) + QStringLiteral("\r\n") +
+                             ResText(198, 0),
+                         PromptIcon::Question, PromptButtons::YesNo, kProductTitle};
+  struct Command {
+    const char* name;
+    void (*run)(ClockCommands&);
+    std::vector<ShownPrompt> success;
+    bool writes;
+  };
+  const Command commands[] = {
+      {"set clock", [](ClockCommands& c) { SetDeviceClockCommand(c); }, {written}, true},
+      {"read DST", &ReadDstCommand, {read}, false},
+      {"set DST, saved", &SetDstCommand, {save, written}, true},
+  };
+  struct Case {
+    int type;
+    bool level1;  // the level-1 (or only) password in force
+    bool level2;  // a level-2 password in force (long record only)
+    bool pty;     // also over the pseudo-terminal (every case goes over TCP)
+  } cases[] = {
+      {3, false, false, false},  {3, true, false, true},   {8, false, false, false}, {8, true, false, false},
+      {9, true, true, false},    {10, false, true, false}, {12, false, false, false}, {12, true, false, true},
+      {15, false, false, false}, {15, true, false, false},
+  };
+  emu.device().protocolLevel = 2;
+  emu.device().featureFlag = 2;  // the device asks for the save question
+  // What the device had seen when the password was asked.
+  struct AtQuestion {
+    size_t prompts, stops, writes;
+    bool operator==(const AtQuestion&) const = default;
+  };
+  std::vector<AtQuestion> atQuestion;
+  hooks.AskPassword = [&]() -> std::optional<int> {
+    atQuestion.push_back({prompts.shown().size(), StopFrames(), RegisterWrites().size()});
+    return typedPassword;
+  };
+  for (bool tcp : {false, true}) {
+    if (tcp) UseTcp();
+    for (const Case& c : cases) {
+      if (!tcp && !c.pty) continue;
+      for (const Command& cmd : commands) {
+        SCOPED_TRACE(testing::Message() << (tcp ? "tcp, " : "pty, ") << "type " << c.type
+                                        << (c.level1 ? ", protected, " : ", open, ")
+                                        << (c.level2 ? "level 2 set, " : "") << cmd.name);
+        EmulatedDevice& d = emu.device();
+        d.SetModel(c.type);
+        d.compatModel = static_cast<uint8_t>(c.type);  // the compatibility bytes of its own model
+        d.config[0] = 0x04, d.config[1] = static_cast<char>(0xD2);  // 1234
+        d.config[2] = c.level1 ? 2 : 0;
+        if (c.level2) d.config[6] = 0x16, d.config[7] = 0x2E, d.config[8] = 2;  // 5678
+        const QByteArray record = d.config;
+        // A wrong password (the level-2 one counts as wrong) changes nothing.
+        std::vector<int> attempts;
+        if (c.level1) attempts.push_back(c.level2 ? 5678 : 1111);
+        attempts.push_back(1234);
+        for (int typed : attempts) {
+          SCOPED_TRACE(typed);
+          const bool right = typed == 1234;
+          const bool saved = right && cmd.success.front() == save;
+          d.running = true;
+          d.saveCount = 0;
+          d.dst = {};
+          host.rule = MarchToOctober();
+          typedPassword = typed;
+          atQuestion.clear();
+          emu.ClearLog();
+          prompts.clear();
+          prompts.QueueAnswer(PromptAnswer::Yes);  // save permanently
+          cmd.run(cmds);
+          // Asked once, before any box, stop or write.
+          EXPECT_EQ(atQuestion, (c.level1 ? std::vector<AtQuestion>{{0, 0, 0}} : std::vector<AtQuestion>{}));
+          EXPECT_EQ(prompts.shown(), right ? cmd.success : std::vector<ShownPrompt>{invalid});
+          EXPECT_EQ(RegisterWrites().size(), right && cmd.writes ? 1u : 0u);
+          EXPECT_EQ(RequestsWithFunction(3), right && !cmd.writes ? 1 : 0);  // the rule's read
+          EXPECT_EQ(d.running, !saved);
+          EXPECT_EQ(d.saveCount, saved ? 1 : 0);
+          EXPECT_EQ(d.config, record);
+          EXPECT_TRUE(host.enabledNow);
+          EXPECT_FALSE(serial.IsOpen());
+        }
+      }
+    }
+  }
 }
 
 TEST_F(ClockCommandsTest, SetDstWritesTheRuleOrOnlyTheOffRegister) {
@@ -571,16 +664,32 @@ TEST_F(ClockCommandsTest, ReadDstShowsTheRuleOrRefusesItWhole) {
 }
 
 TEST_F(ClockCommandsTest, UnsupportedDeviceTextEndsBeforeAnyChange) {
+  // The refusal has a Help button to the firmware topic.
+  const std::vector<ShownPrompt> refused{
+      {FirmwareNotSupportedText(), PromptIcon::Critical, PromptButtons::Ok, kProductTitle, false, 15}};
   emu.device().deviceText = "05.10.002";
   host.rule = MarchToOctober();
   for (auto* command : {&ReadDeviceClockCommand, &ReadDstCommand, &SetDstCommand}) {
     prompts.clear();
     command(cmds);
-    EXPECT_EQ(prompts.texts(), QStringList{FirmwareNotSupportedText()});
+    EXPECT_EQ(prompts.shown(), refused);
     EXPECT_TRUE(host.enabledNow);
   }
+  prompts.clear();
   SetDeviceClockCommand(cmds);
+  EXPECT_EQ(prompts.shown(), refused);
   EXPECT_TRUE(RegisterWrites().empty());
+
+  // A device of another series refused by the compatibility check of Set DST.
+  emu.device().deviceText = "06.10.002";
+  emu.device().SetModel(12);
+  emu.device().compatModel = 12;
+  emu.device().series = 1;
+  prompts.clear();
+  SetDstCommand(cmds);
+  EXPECT_EQ(prompts.shown(), refused);
+  EXPECT_TRUE(RegisterWrites().empty());
+  EXPECT_TRUE(host.enabledNow);
 }
 
 // ------------------------------------------------------------ the window
@@ -665,6 +774,51 @@ TEST_F(ClockWindow, ReadFillsThePickersAndBusyShowsOnlyStop) {
   EXPECT_FALSE(w->StopButton->isVisible());
   EXPECT_TRUE(w->cmdClose->isEnabled());
   EXPECT_EQ(prompts.texts(), QStringList{ResText(4306, 0)});
+}
+
+// A user with a protected device of the long-record family: Set DST in the
+// window opens Verify password before the save question, and the rule is
+// written and saved once the password was right.
+TEST_F(ClockWindow, SetDstOnAProtectedType12AsksVerifyPasswordFirst) {
+  EmulatedDevice& d = emu.device();
+  d.SetModel(12);
+  d.compatModel = 12;
+  d.config[0] = 0x04, d.config[1] = static_cast<char>(0xD2), d.config[2] = 2;  // 1234 in force
+  d.protocolLevel = 2;
+  d.featureFlag = 2;
+  auto w = Open();
+  hooks.AskPassword = [&w] { return AskDevicePassword(w.get(), 0); };
+  size_t promptsAtPassword = 99, stopsAtPassword = 99;
+  QString passwordTitle;
+  OnWindow<frmPasswordCheck>(w.get(), [&](frmPasswordCheck* dlg) {
+    passwordTitle = dlg->windowTitle();
+    promptsAtPassword = prompts.shown().size();
+    stopsAtPassword = StopFrames();
+    QTest::keyClicks(dlg->Text1(), QStringLiteral("1234"));
+    dlg->OKButton()->click();
+  });
+  w->CheckDST->setChecked(true);
+  w->ComDSTDay[2]->setCurrentIndex(2);
+  w->ComDSTDay[3]->setCurrentIndex(4);
+  w->ComDSTDay[4]->setCurrentIndex(0);
+  w->ComDSTDay[5]->setCurrentIndex(9);
+  w->DSTSelectByDay_Time[0]->setTime(QTime(2, 0));
+  w->DSTSelectByDay_Time[1]->setTime(QTime(3, 0));
+  w->cmbDSTOffHr->setCurrentIndex(1);
+  prompts.QueueAnswer(PromptAnswer::Yes);  // save permanently
+  w->CmdSetDst->click();
+  EXPECT_EQ(passwordTitle, QStringLiteral("Verify password"));
+  EXPECT_EQ(promptsAtPassword, 0u);
+  EXPECT_EQ(stopsAtPassword, 0u);
+  const std::vector<ShownPrompt> shown{
+      {ResText(196, 0) + QStringLiteral("\r\n") + ResText(197, 0) + QStringLiteral("\r\n") + ResText(198, 0),
+       PromptIcon::Question, PromptButtons::YesNo, kProductTitle},
+      {ResText(4298, 0), PromptIcon::Information, PromptButtons::Ok, kProductTitle}};
+  EXPECT_EQ(prompts.shown(), shown);
+  EXPECT_EQ(std::vector<uint16_t>(d.dst.begin(), d.dst.end()), kMarchToOctoberWords);
+  EXPECT_EQ(d.saveCount, 1);
+  EXPECT_FALSE(d.running);
+  EXPECT_TRUE(w->CmdSetDst->isEnabled());
 }
 
 TEST_F(ClockWindow, StopEndsTheWaitingCommand) {

@@ -1,4 +1,7 @@
+#include "platform/HelpService.h"
+#include "platform/ui/HelpKey.h"
 #include "support/Screenshots.h"
+#include "support/WindowPolling.h"
 #include "utilities/DeviceUtilities.h"
 #include "utilities/UtilityFixture.h"
 #include "utilities/ui/PasswordPanel.h"
@@ -7,9 +10,11 @@
 #include "utilities/ui/frmDeviceUtilities_Other.h"
 #include "utilities/ui/frmSetRstPasswordConf.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +298,69 @@ TEST_F(UtilitiesWindow, BothLevelEntryHoldsTheOtherGroups) {
   EXPECT_TRUE(w.SetModeButton()->isEnabled());
   EXPECT_TRUE(w.btnDeviceStart()->isEnabled());
   EXPECT_FALSE(w.Panel()->Box(kBoxNew)->isVisible());
+}
+
+// F1 as a user presses it: in the window for models 8..11, in the password
+// configuration its Configure button opens, and in the window of the other models.
+class UtilitiesHelp : public UtilityFixture {
+ protected:
+  struct RecordingHelp : HelpService {
+    std::vector<int> topics;
+    void ShowTopic(int id) override { topics.push_back(id); }
+  };
+  void SetUp() override {
+    UtilityFixture::SetUp();
+    SetAppHelp(&help);
+    qApp->installEventFilter(&filter);
+  }
+  void TearDown() override {
+    qApp->removeEventFilter(&filter);
+    SetAppHelp(nullptr);
+    UtilityFixture::TearDown();
+  }
+  // Presses F1 on `focus` in its active window; the topics it opened.
+  std::vector<int> F1(QWidget* focus) {
+    help.topics.clear();
+    QWidget* window = focus->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_F1);
+    return help.topics;
+  }
+
+  RecordingHelp help;
+  HelpKeyFilter filter;
+};
+
+TEST_F(UtilitiesHelp, F1InEachDeviceUtilitiesWindowOpensTheirTopic) {
+  const std::vector<int> topic{370};
+  {
+    frmDeviceUtilities w(ulink, 8, 0);
+    w.show();
+    EXPECT_EQ(F1(w.btnDeviceStart()), topic);
+    std::vector<int> inConfiguration;
+    OnWindow<frmSetRstPasswordConf>(&w, [&](frmSetRstPasswordConf* d) {
+      inConfiguration = F1(d->findChild<QPushButton*>(QStringLiteral("Command3")));
+      d->reject();
+    });
+    w.cmdSetRstPassConf()->click();
+    EXPECT_EQ(inConfiguration, topic);
+  }
+  {
+    // Its own topic, not only its owner's.
+    frmSetRstPasswordConf w(ulink, 0);
+    w.show();
+    EXPECT_EQ(F1(w.findChild<QPushButton*>(QStringLiteral("Command3"))), topic);
+  }
+  for (int model : {0, 2}) {
+    SCOPED_TRACE(model);
+    frmDeviceUtilities_Other w(ulink, model, 0);
+    w.show();
+    EXPECT_EQ(F1(w.Panel()->SetPasswordButton()), topic);
+    EXPECT_EQ(F1(w.Command3()), topic);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +16,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace mirvane::test {
 namespace {
@@ -257,6 +262,29 @@ TEST(VerifyPasswordDialog, ShortEntryStaysOpen) {
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_FALSE(dlg.PasswordCancelled());
   EXPECT_EQ(dlg.EnteredPassword(), 42);
+}
+
+// A window manager puts the title between the window icon and its buttons in
+// a bold title font; the dialog's controls alone left "Verify...word".
+TEST(VerifyPasswordDialog, WideEnoughForItsTitleInEveryLanguage) {
+  const std::pair<int, QString> titles[] = {{kLanguageEnglish, QStringLiteral("Verify password")},
+                                            {kLanguagePortuguese, QStringLiteral("Verificar senha")},
+                                            {kLanguagePolish, QStringLiteral("Sprawdź hasło")},
+                                            {kLanguageSpanish, QStringLiteral("Verificar contraseña")}};
+  for (const auto& [language, title] : titles) {
+    SCOPED_TRACE(title.toStdString());
+    frmPasswordCheck dlg(language);
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), title);
+    QFont font = dlg.font();
+    font.setBold(true);
+    font.setPointSizeF(std::max(font.pointSizeF(), 11.0));
+    const QFontMetrics titleFont(font);
+    // The text, the icon and three buttons at least a line high each, and a margin on each side.
+    EXPECT_GE(dlg.width(), titleFont.horizontalAdvance(title) + 4 * titleFont.height() + 2 * 8);
+    // Still a small box: the controls are not spread over a wide window.
+    EXPECT_LE(dlg.width(), 2 * (titleFont.horizontalAdvance(title) + 4 * titleFont.height()));
+  }
 }
 
 TEST(VerifyPasswordDialog, DigitsOnlyTypedOrPasted) {

@@ -208,7 +208,7 @@ void RunModeHost::SimulateWithDevice() {
     s.CommErrorReported = false;
     ModelCheckTarget target{ctx_.program.DeviceModelIndex, [this] { main_.ApplyModelSelection(); }};
     auto refuseFirmware = [&] {
-      AppPrompts().Message(FirmwareNotSupportedText(), PromptIcon::Critical);
+      ShowFirmwareNotSupported();
       pointer.Restore();
     };
     if (!s.EthernetLink) {

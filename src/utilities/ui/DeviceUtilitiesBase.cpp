@@ -4,6 +4,7 @@
 #include "model/Language.h"
 #include "platform/Prompts.h"
 #include "platform/TimingProfile.h"
+#include "platform/ui/HelpKey.h"
 #include "utilities/DeviceConfigRecord.h"
 #include "utilities/DeviceUtilities.h"
 #include "utilities/ui/frmDeviceUtilities.h"
@@ -21,6 +22,8 @@
 
 namespace mirvane {
 namespace {
+
+constexpr int kHelpContext = 370;
 
 QPushButton* NewButton(const QString& name, const QString& caption, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
@@ -55,6 +58,7 @@ DeviceUtilitiesBase::DeviceUtilitiesBase(UtilityLink& link, int deviceModelIndex
       model_(deviceModelIndex),
       lang_(lang) {
   setWindowTitle(ResText(4125, lang));
+  SetHelpContextId(this, kHelpContext);
 
   backlight_ = new QWidget(this);
   backlight_->setObjectName(QStringLiteral("BacklightGroup"));

@@ -3,6 +3,7 @@
 #include "model/Language.h"
 #include "model/ui/ApplyLanguage.h"
 #include "platform/Prompts.h"
+#include "platform/ui/TitleWidth.h"
 #include "utilities/PasswordEntry.h"
 #include "utilities/ui/PasswordBox.h"
 
@@ -46,6 +47,9 @@ frmPasswordCheck::frmPasswordCheck(int languageOffset, QWidget* parent)
   connect(ok_, &QPushButton::clicked, this, &frmPasswordCheck::OkClicked);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   TranslateCaptions(this, languageOffset);
+  // The controls alone make a window narrower than its title.
+  const QMargins m = main->contentsMargins();
+  main->addStrut(TitleBarWidth(windowTitle(), this) - m.left() - m.right());
 }
 
 frmPasswordCheck::~frmPasswordCheck() { text_->clear(); }

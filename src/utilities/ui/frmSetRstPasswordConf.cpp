@@ -2,6 +2,7 @@
 
 #include "model/Language.h"
 #include "model/ui/ApplyLanguage.h"
+#include "platform/ui/HelpKey.h"
 #include "utilities/ui/PasswordPanel.h"
 #include "utilities/ui/ResetFunctionFrame.h"
 
@@ -12,11 +13,18 @@
 #include <QVBoxLayout>
 
 namespace mirvane {
+namespace {
+
+// The device utilities' topic: this window is opened from them.
+constexpr int kHelpContext = 370;
+
+}  // namespace
 
 frmSetRstPasswordConf::frmSetRstPasswordConf(UtilityLink& link, int lang, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), u_(link) {
   setObjectName(QStringLiteral("frmSetRstPasswordConf"));
   setWindowTitle(ResText(722, lang));
+  SetHelpContextId(this, kHelpContext);
   panel_ = new PasswordPanel(link, lang, this);
   panel_->enableHostControls = [this](bool on) { EnableOwnControls(on); };
   reset_ = new ResetFunctionFrame(link, lang, this);
