@@ -166,7 +166,7 @@ void CheckTimers(RuleContext& c) {
   CheckMainInputs(c, kTimerBlock);
   // A trigger coil starts a timer; a zero preset would end it at once.
   for (int line = 0; line < kLadderLines; ++line) {
-    if (c.Cell(line, kColCoilMode) != CoilTrigger) continue;
+    if (c.Cell(line, kColCoilMode) != CoilTrigger || IsMissingNumber(c.Cell(line, kColCoilNumber))) continue;
     const int index = BlockIndex(c.Cell(line, kColCoilNumber), kTimers);
     if (AllZero(&c.p.TimerTable[index][3], 4))
       c.AddNoPlace(c.Text(kTimerZeroPreset, QString::number(index + 1)));
@@ -196,7 +196,8 @@ void CheckHourMeters(RuleContext& c) {
 void CheckCompareCounters(RuleContext& c) {
   for (int line = 0; line < kLadderLines; ++line)
     for (int k = 0; k < 3; ++k) {
-      if (!ContactIs(c.Cell(line, ContactElementColumn(k)), 80)) continue;
+      if (!ContactIs(c.Cell(line, ContactElementColumn(k)), 80) || IsMissingNumber(c.Cell(line, ContactNumberColumn(k))))
+        continue;
       const int index = BlockIndex(c.Cell(line, ContactNumberColumn(k)), kCompares);
       const auto& row = c.p.CompareTable[index];
       const bool absolute = (row[0] & 0x08) != 0;

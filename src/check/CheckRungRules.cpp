@@ -1,6 +1,7 @@
-// Rules on the junction (link) cells: every rung must be joined left and
-// right, vertical links must meet, and every vertical group needs an input
-// and an output.
+// Rules on the ladder cells themselves: every element needs its number; and
+// on the junction (link) cells: every rung must be joined left and right,
+// vertical links must meet, and every vertical group needs an input and an
+// output.
 #include "check/CheckRules.h"
 
 namespace mirvane::checkrules {
@@ -22,12 +23,26 @@ const Texts kDownOpen{"DOWN Connection open or not required", "Conexões baixo a
                       "Conexión Abajo abierta o no requerida."};
 const Texts kDownOnLastLine{"DOWN Connection not required", "Conexões baixo não necessárias.",
                             "Conexión Abajo no requerida."};
+const Texts kNumberMissing{"Element number missing", "Faltando o número do elemento",
+                           "Falta el número del elemento"};
 const Texts kWithoutInput{"Rung without input", "Rung without input", "Líneas Sin entrada"};
 const Texts kWithoutOutput{"Rung without output", "Rung without output", "Líneas Sin salida"};
 
 bool Has(int16_t link, int arm) { return (link & arm) != 0; }
 
 }  // namespace
+
+void CheckElementNumbers(RuleContext& c) {
+  for (int line = 0; line < kLadderLines; ++line) {
+    for (int k = 0; k < 3; ++k) {
+      const int16_t element = c.Cell(line, ContactElementColumn(k));
+      if (element != kCellEmpty && element != kCellWire && IsMissingNumber(c.Cell(line, ContactNumberColumn(k))))
+        c.Add(line, ErrorPlaceContact, k, c.Text(kNumberMissing));
+    }
+    if (c.Cell(line, kColCoilMode) != kCellEmpty && IsMissingNumber(c.Cell(line, kColCoilNumber)))
+      c.Add(line, ErrorPlaceCoil, -1, c.Text(kNumberMissing));
+  }
+}
 
 void CheckRungConnections(RuleContext& c) {
   const int last = kLadderLines - 1;

@@ -154,6 +154,7 @@ QString ContactLetter(int code) {
 }
 
 QString ElementText(const QString& letter, int numberCode) {
+  if (IsMissingNumber(numberCode)) return letter + QLatin1Char('?');
   return letter + QString::number(numberCode - 209);
 }
 
@@ -199,6 +200,7 @@ ContactCellView DrawContactCell(const ProgramData& p, int topLine, int n, uint32
     return v;
   }
   v.label.text = ElementText(ContactLetter(code), number);
+  v.label.missingNumber = IsMissingNumber(number);
   v.label.visible = true;
   if (c.style == 0) {
     // Centred on the label's own size for the new text.
@@ -241,6 +243,7 @@ CoilCellView DrawCoilCell(const ProgramData& p, int topLine, int row, uint32_t b
   }
   const QChar letterChar = CodeChar(letter);
   v.label.text = ElementText(letterChar.isNull() ? QString() : QString(letterChar), number);
+  v.label.missingNumber = IsMissingNumber(number);
   const std::optional<QSizeF> glyph = CoilGlyphSize(function);
   if (!glyph) {
     // No picture for this function: the cell stays as it was and the caller reports it.

@@ -67,6 +67,7 @@ struct CellText {
   bool visible = false;
   QString text;
   double left = 0, top = 0;  // unrounded, as labels are placed
+  bool missingNumber = false;  // the element has no number: shown with "?" in the warning colour
   friend bool operator==(const CellText&, const CellText&) = default;
 };
 
@@ -93,7 +94,8 @@ CellPicture DrawElecNCContact(CellArea a, uint32_t back, uint32_t lineColour, do
 // --- element texts and comment captions --------------------------------------------
 // The letter of a contact's element code ("I", "i", "Ø", "ø"); empty for a non-element code.
 QString ContactLetter(int code);
-// Letter and number: "i3", "Ø6", "Q1".
+// Letter and number: "i3", "Ø6", "Q1"; "I?" when the number cell holds no
+// number (IsMissingNumber), never a number made up from it.
 QString ElementText(const QString& letter, int numberCode);
 
 // The caption under a cell: nullopt leaves the caption as it was (a code that

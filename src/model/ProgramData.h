@@ -32,6 +32,10 @@ constexpr int kNumberBase = 210;
 constexpr int kOldNumberBase = 49;
 constexpr int DecodeNumber(int value) { return value <= 209 ? value - kOldNumberBase : value - kNumberBase; }
 constexpr int16_t EncodeNumber(int zeroBased) { return static_cast<int16_t>(kNumberBase + zeroBased); }
+// A number cell beside an element that holds no number at all. No editing
+// makes one; an upload leaves one where the device's number byte named no
+// element. It is drawn as missing and named by the program check.
+constexpr bool IsMissingNumber(int value) { return value == kCellEmpty || value == kCellWire; }
 
 // Link cells: 128 + junction arms.
 constexpr int kArmLeft = 1;

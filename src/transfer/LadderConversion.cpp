@@ -165,8 +165,10 @@ void UnpackLadder(const ProgramImage& image, ProgramData& p) {
         value = DecodeElementCode(byte);
       } else if (IsNumberColumn(column)) {
         if (byte != kCellEmpty && byte != kCellWire) {
-          // A number the element's kind does not have would reach the tables of
-          // every reader as an index; such a cell comes back empty.
+          // A number the element's kind does not have (0 on a blank device)
+          // would reach the tables of every reader as an index; such a cell
+          // comes back empty, which the editor draws as a missing number and
+          // the program check names.
           const int count = ElementCountFor(DecodeElementCode(in[column - 1]));
           value = (byte >= 1 && byte <= count) ? static_cast<int16_t>(byte + kNumberBase - 1) : kCellEmpty;
         }

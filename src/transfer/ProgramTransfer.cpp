@@ -8,10 +8,15 @@
 #include "model/Language.h"
 #include "model/ProgramView.h"
 #include "model/ProgramLock.h"
+#include "model/ProgramOps.h"
 #include "platform/Prompts.h"
 #include "transfer/ProgramImage.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace mirvane {
 namespace {
@@ -307,40 +312,58 @@ QStringList UnpackLosses(const DeviceImageBytes& image, const ProgramData& decod
   ProgramImage again{};
   const ImageResult packed = PackImageTables(decoded, again, endianBig);
   if (!packed) return {packed.error};
+  // A record that no element of the ladder uses holds nothing of the program:
+  // what it held on the device (zeros on a blank one) is no loss.
+  ProgramData uses = decoded;
+  UpdateBlockUsedFlags(uses);
+  auto flagged = [](const auto& table) {
+    return [&table](int n) { return (table[static_cast<size_t>(n)][0] & kFlagUsed) != 0; };
+  };
   struct Area {
     int offset, size, count;
-    const char* name;
+    const char* one;
+    const char* many;
+    const char* prefix;
+    std::function<bool(int)> used;
   };
-  static const Area kAreas[] = {
-      {kTimerRecordOffset, kTimerRecordSize, 16, "timer T%1"},
-      {kCounterRecordOffset, kCounterRecordSize, 16, "counter C%1"},
-      {kTimeSwitchRecordOffset, kTimeSwitchRecordSize, 16, "time switch %1"},
-      {kAnalogRecordOffset, kAnalogRecordSize, 12, "analog function A%1"},
-      {kCompareRecordOffset, kCompareRecordSize, 16, "compare counter P%1"},
-      {kHourMeterRecordOffset, kHourMeterRecordSize, 4, "hour meter H%1"},
-      {kSoftTextRecordOffset, kSoftTextRecordSize, 16, "soft text X%1"},
-      {kScalingRecordOffset, kScalingRecordSize, 8, "analog scaling V%1"},
+  const Area areas[] = {
+      {kLadderBlockOffset, kCellsPerLine, kLadderLines, "line", "lines", "", [](int) { return true; }},
+      {kTimerRecordOffset, kTimerRecordSize, kTimers, "timer", "timers", "T", flagged(uses.TimerTable)},
+      {kCounterRecordOffset, kCounterRecordSize, kCounters, "counter", "counters", "C", flagged(uses.CounterTable)},
+      {kTimeSwitchRecordOffset, kTimeSwitchRecordSize, kTimeSwitches, "time switch", "time switches", "",
+       flagged(uses.TimeSwitchTable)},
+      {kAnalogRecordOffset, kAnalogRecordSize, kAnalogs, "analog function", "analog functions", "A",
+       flagged(uses.AnalogTable)},
+      {kCompareRecordOffset, kCompareRecordSize, kCompares, "compare counter", "compare counters", "P",
+       flagged(uses.CompareTable)},
+      {kHourMeterRecordOffset, kHourMeterRecordSize, kHourMeters, "hour meter", "hour meters", "H",
+       flagged(uses.HourMeterTable)},
+      {kSoftTextRecordOffset, kSoftTextRecordSize, kSoftTexts, "soft text", "soft texts", "X",
+       [&uses](int n) { return uses.SoftTextUsed[static_cast<size_t>(n)] != 0; }},
+      // The input channels' scaling belongs to the device, whatever the ladder uses.
+      {kScalingRecordOffset, kScalingRecordSize, kScalingChannels, "analog scaling", "analog scaling", "V",
+       [](int) { return true; }},
   };
   QStringList out;
-  auto add = [&](const QString& place) {
-    if (!out.contains(place)) out << place;
-  };
-  constexpr int kLineBytes = kLadderBlockSize / 250;
-  for (int i = 0; i < kProgramImageSize; ++i) {
-    if (image[static_cast<size_t>(i)] == again[static_cast<size_t>(i)]) continue;
-    if (i < kLadderBlockSize) {
-      add(QStringLiteral("line %1").arg(i / kLineBytes + 1));
-      continue;
+  for (const Area& a : areas) {
+    std::vector<int> lost;  // 1-based record numbers, ascending
+    for (int n = 0; n < a.count; ++n) {
+      const auto first = image.begin() + a.offset + n * a.size;
+      if (a.used(n) && !std::equal(first, first + a.size, again.begin() + a.offset + n * a.size)) lost.push_back(n + 1);
     }
-    bool named = false;
-    for (const Area& a : kAreas) {
-      if (i >= a.offset && i < a.offset + a.size * a.count) {
-        add(QString::fromLatin1(a.name).arg((i - a.offset) / a.size + 1));
-        named = true;
-        break;
-      }
+    if (lost.empty()) continue;
+    // Runs of neighbours as "T1-T3", so a whole ladder is one short line.
+    const QString prefix = QString::fromLatin1(a.prefix);
+    QStringList runs;
+    for (size_t i = 0; i < lost.size();) {
+      size_t j = i;
+      while (j + 1 < lost.size() && lost[j + 1] == lost[j] + 1) ++j;
+      runs << (j == i ? prefix + QString::number(lost[i])
+                      : prefix + QString::number(lost[i]) + QLatin1Char('-') + prefix + QString::number(lost[j]));
+      i = j + 1;
     }
-    if (!named) add(QStringLiteral("image byte %1").arg(i));
+    const bool single = lost.size() == 1;
+    out << QString::fromLatin1(single ? a.one : a.many) + QLatin1Char(' ') + runs.join(QStringLiteral(", "));
   }
   return out;
 }

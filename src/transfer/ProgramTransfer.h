@@ -79,8 +79,10 @@ void ReplaceWithDeviceProgram(FileContext& fc, int model, const DeviceImageBytes
 void RequestTransferStop(LinkState& state, bool& stopRequest);
 
 // What of `image` did not survive decoding into `decoded`: the image is packed
-// again from the decoded program and compared; each differing place is named
-// ("line 7", "timer T3", ...). Empty when everything came through.
+// again from the decoded program and compared. Only what the program uses
+// counts: a block record that no element of the ladder uses, and the reserved
+// bytes, hold nothing of it. One entry per kind, neighbours as ranges ("line 7",
+// "lines 1-250", "timers T1-T3, T5"). Empty when everything came through.
 QStringList UnpackLosses(const DeviceImageBytes& image, const ProgramData& decoded, bool endianBig);
 
 }  // namespace mirvane

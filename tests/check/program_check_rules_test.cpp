@@ -544,6 +544,50 @@ TEST(ProgramCheckRules, ItemMarkerAtMessageEnd) {
   }
 }
 
+// A contact or coil whose number cell holds no number (what an upload leaves
+// where the device's number byte named no element) is named where it stands,
+// first of all rows, and the block rules go on past it.
+TEST(ProgramCheckRules, ElementsWithoutANumber) {
+  const std::vector<Row> contactAndCoil{{1, kContact, 2, "Element number missing"}, {1, kCoil, 0, "Element number missing"}};
+  RunCases({
+      {"a contact and a coil",
+       [](ProgramBuilder& b) {
+         b.line(0).contact(I(1)).contactNC(M(2)).coil(Q(1));
+         b.cell(0, ContactNumberColumn(1), kCellEmpty).cell(0, kColCoilNumber, kCellWire);
+       },
+       {{kEnglish, contactAndCoil},
+        {kPolish, contactAndCoil},
+        {kPortuguese, {{1, kContact, 2, "Faltando o número do elemento"}, {1, kCoil, 0, "Faltando o número do elemento"}}},
+        {kSpanish, {{1, kContact, 2, "Falta el número del elemento"}, {1, kCoil, 0, "Falta el número del elemento"}}}}},
+      {"a timer trigger coil",
+       [](ProgramBuilder& b) { b.line(3).contact(I(1)).coil(T(1)).cell(kColCoilNumber, kCellEmpty); },
+       {{kEnglish, {{4, kCoil, 0, "Element number missing"}}}}},
+      {"a compare counter contact",
+       [](ProgramBuilder& b) {
+         b.line(0).contact(C(1)).coil(C(1));
+         b.line(1).contact(P(1)).coil(Q(1)).cell(ContactNumberColumn(0), kCellEmpty);
+       },
+       {{kEnglish, {{2, kContact, 1, "Element number missing"}}}}},
+      {"a wire and an empty coil are no elements",
+       [](ProgramBuilder& b) { b.line(0).contact(I(1)).wire().wire().coil(Q(1)).cell(kColCoilMode, kCellEmpty); },
+       {{kEnglish, {{1, kConnection, 3, "Right connection missing"}}}}},
+  });
+  // A line of a blank device: I contacts and an I coil without numbers, links without arms.
+  ProgramBuilder b;
+  const int16_t zeros[kCellsPerLine] = {73, 128, 0, 73, 128, 0, 73, 128, 0, CoilContactor, 73, 128};
+  for (int column = 0; column < kCellsPerLine; ++column) b.cell(6, column, zeros[column]);
+  std::vector<Row> rows;
+  for (int k = 1; k <= 3; ++k) rows.push_back({7, kContact, k, "Element number missing"});
+  rows.push_back({7, kCoil, 0, "Element number missing"});
+  for (int k = 1; k <= 3; ++k) rows.push_back({7, kConnection, k, "Left connection missing"});
+  for (int k = 1; k <= 3; ++k) rows.push_back({7, kConnection, k, "Right connection missing"});
+  for (int k = 1; k <= 3; ++k) {
+    rows.push_back({7, kConnection, k, "Rung without input"});
+    rows.push_back({7, kConnection, k, "Rung without output"});
+  }
+  EXPECT_EQ(Checked(b, kEnglish), rows);
+}
+
 // Data no editing makes must not pass as a clean program: the rows found so
 // far stay, one row says the check is incomplete, and later rules do not run.
 TEST(ProgramCheckRules, UnreadableDataEndsTheCheckWithARow) {

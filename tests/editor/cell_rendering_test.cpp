@@ -143,6 +143,32 @@ TEST(CellRendering, ContactCellsInTheThreeStyles) {
   }
 }
 
+// A number cell holding no number (empty or wire) beside an element: the
+// letter and "?", marked as missing, never a number made up from the cell.
+TEST(CellRendering, AnElementWithoutANumberShowsAQuestionMark) {
+  EXPECT_EQ(ElementText(ContactLetter(73), kCellEmpty), "I?");
+  EXPECT_EQ(ElementText(ContactLetter(103), kCellWire), "m?");
+  ProgramData p;
+  const int16_t line[kCellsPerLine] = {73, kCellEmpty, 0, 99, kCellWire, 0, 73, 210, 0, CoilContactor, 73, kCellEmpty};
+  std::copy(line, line + kCellsPerLine, p.LadderGrid.begin());
+  struct Case {
+    int style;
+    CellText contact0, contact1, contact2, coil;
+  } cases[] = {
+      {0, {true, "I?", 41.5, 17, true}, {true, "i?", 41.5, 17, true}, {true, "I1", 41.5, 17, false},
+       {true, "I?", 48, 16, true}},
+      {1, {true, "I?", 2, 2, true}, {true, "i?", 2, 2, true}, {true, "I1", 2, 2, false}, {true, "I?", 15, 2, true}},
+      {2, {true, "I?", 2, 2, true}, {true, "i?", 2, 2, true}, {true, "I1", 2, 2, false}, {true, "I?", 15, 2, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    EXPECT_EQ(DrawContactCell(p, 0, 0, 0xFFFFFF, Ctx(c.style)).label, c.contact0);
+    EXPECT_EQ(DrawContactCell(p, 0, 1, 0xFFFFFF, Ctx(c.style)).label, c.contact1);
+    EXPECT_EQ(DrawContactCell(p, 0, 2, 0xFFFFFF, Ctx(c.style)).label, c.contact2);
+    EXPECT_EQ(DrawCoilCell(p, 0, 0, 0xFFFFC0, Ctx(c.style)).label, c.coil);
+  }
+}
+
 TEST(CellRendering, UnknownContactCodeKeepsThePictureInPlcAndElectrical) {
   ProgramData p;
   p.Cell(0, 0) = 66;  // no element has code 66

@@ -3,9 +3,11 @@
 #include "support/LadderShowcase.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -175,6 +177,43 @@ TEST_F(LadderWindowTest, SymbolStyleFollowsTheTickedItem) {
   style = 2;
   w->RefreshLadderScreen(false);
   EXPECT_EQ(w->cell(kKindContact, 1)->label().text, "i2");
+}
+
+// An element whose number cell holds no number (an upload of a blank device
+// leaves one in every contact and coil) shows its letter and "?" in red, in
+// every symbol style, never a number made up from the cell.
+TEST_F(LadderWindowTest, AnElementWithoutANumberIsDrawnAsMissing) {
+  ProgramData& p = ctx.program;
+  const int16_t line[kCellsPerLine] = {73, kCellEmpty, 0, 99, kCellWire, 0, 73, 210, 0, CoilContactor, 73, kCellEmpty};
+  std::copy(line, line + kCellsPerLine, p.LadderGrid.begin());
+  auto redPixels = [](LadderCell* cell) {
+    const QImage image = cell->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+      }
+    return red;
+  };
+  int style = 0;
+  w->hooks.symbolStyle = [&] { return style; };
+  w->resize(900, 600);
+  w->show();
+  for (style = 0; style < 3; ++style) {
+    SCOPED_TRACE(style);
+    w->RefreshLadderScreen(false);
+    using Shown = std::pair<QString, bool>;  // text, drawn as missing
+    auto shown = [](LadderCell* c) { return Shown{c->label().text, c->label().missingNumber}; };
+    EXPECT_EQ(shown(w->cell(kKindContact, 0)), (Shown{"I?", true}));
+    EXPECT_EQ(shown(w->cell(kKindContact, 1)), (Shown{"i?", true}));
+    EXPECT_EQ(shown(w->cell(kKindContact, 2)), (Shown{"I1", false}));
+    EXPECT_EQ(shown(w->cell(kKindCoil, 0)), (Shown{"I?", true}));
+    EXPECT_GT(redPixels(w->cell(kKindContact, 0)), 0);
+    EXPECT_GT(redPixels(w->cell(kKindCoil, 0)), 0);
+    EXPECT_EQ(redPixels(w->cell(kKindContact, 2)), 0);
+    test::Shot(*w, QStringLiteral("ladder_missing_numbers_style%1").arg(style));
+  }
 }
 
 TEST_F(LadderWindowTest, CommentCaptionsGoOnPastANumberOutsideItsTable) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 namespace mirvane::test {
 namespace {
 
@@ -226,6 +229,123 @@ TEST_F(ProgramTransfer, UploadNamesWhatItCouldNotTake) {
   UnpackProgramImage(damaged, q, true);
   const QStringList losses = UnpackLosses(damaged, q, true);
   EXPECT_TRUE(losses.contains(QStringLiteral("line 3"))) << losses.join(',').toStdString();
+}
+
+// The boxes an upload showed, as (text, icon, buttons).
+using Box = std::tuple<QString, PromptIcon, PromptButtons>;
+std::vector<Box> Boxes(const ScriptedPrompts& prompts) {
+  std::vector<Box> out;
+  for (const ShownPrompt& p : prompts.shown()) out.emplace_back(p.text, p.icon, p.buttons);
+  return out;
+}
+
+
+// A device whose memory is blank (all zeros) and one holding a packed empty
+// program: the exact boxes and the exact cells. Zeros are I contacts and I
+// coils whose numbers (0) name no element: every line comes back with its
+// numbers missing, which one short line reports; the zero block records are
+// unused and are no loss.
+TEST_F(ProgramTransfer, UploadsOfABlankDeviceAndOfAnEmptyProgram) {
+  const QString kLeaveRunMode = ResText(4279, 0) + QStringLiteral("\r\n") + ResText(4282, 0);
+  const QString kReadDone = QStringLiteral("The program has been read successfully.");
+  const QString kLossHead = QStringLiteral("Some values read from the device could not be taken into the program:\r\n");
+  ProgramImage empty{};
+  ASSERT_TRUE(PackImageTables(ProgramData(), empty, true).ok);
+  using Line = std::array<int16_t, kCellsPerLine>;
+  struct Case {
+    const char* name;
+    QByteArray memory;  // the device's blocks 2 and 3
+    Line everyLine;
+    std::vector<Box> boxes;
+  } cases[] = {
+      {"blank device",
+       QByteArray(kProgramImageSize, '\0'),
+       {73, 128, 0, 73, 128, 0, 73, 128, 0, CoilContactor, 73, 128},
+       {{kLeaveRunMode, PromptIcon::Question, PromptButtons::YesNo},
+        {kLossHead + QStringLiteral("lines 1-250"), PromptIcon::Warning, PromptButtons::Ok},
+        {kReadDone, PromptIcon::Information, PromptButtons::Ok}}},
+      {"packed empty program",
+       QByteArray(reinterpret_cast<const char*>(empty.data()), kProgramImageSize),
+       {128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128},
+       {{kLeaveRunMode, PromptIcon::Question, PromptButtons::YesNo},
+        {kReadDone, PromptIcon::Information, PromptButtons::Ok}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    emu.device().ladder = c.memory.left(kLadderBlockSize);
+    emu.device().sfb = c.memory.mid(kSfbBlockOffset);
+    emu.device().config = QByteArray(11, '\0');
+    rig.program = FullProgram();
+    rig.program.ProgramModified = false;
+    box.clear();
+    box.QueueAnswer(PromptAnswer::Yes);  // leave Run mode
+    ASSERT_EQ(UploadProgram(ctx, host), TransferOutcome::Done);
+    EXPECT_EQ(Boxes(box), c.boxes);
+    for (int line = 0; line < kLadderLines; ++line) {
+      Line cells;
+      std::copy_n(rig.program.LadderGrid.begin() + line * kCellsPerLine, kCellsPerLine, cells.begin());
+      ASSERT_EQ(cells, c.everyLine) << "line " << line + 1;
+    }
+    EXPECT_EQ(rig.program.ExtModuleSelected, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_TRUE(rig.program.ProgramModified);
+  }
+}
+
+// What a loss report names: the places of the image that did not come
+// through, only where the program uses them, neighbours as ranges.
+TEST(UploadLosses, NameOnlyWhatTheProgramUsesInRanges) {
+  ProgramData p = FullProgram();  // uses T1, C2, A3, P4, H1, time switch 5, X4
+  ProgramImage good{};
+  ASSERT_TRUE(PackImageTables(p, good, true).ok);
+  auto at = [](ProgramImage& image, int offset) -> uint8_t& { return image[static_cast<size_t>(offset)]; };
+  struct Case {
+    const char* name;
+    std::function<void(ProgramImage&)> damage;
+    QStringList losses;
+  } cases[] = {
+      {"nothing damaged", [](ProgramImage&) {}, {}},
+      {"a number byte of one line", [&](ProgramImage& i) { at(i, 2 * 12 + 1) = 0; }, {"line 3"}},
+      {"lines 3 and 5 to 7",
+       [&](ProgramImage& i) {
+         for (int line : {2, 4, 5, 6}) at(i, line * 12 + 1) = 0;
+       },
+       {"lines 3, 5-7"}},
+      {"every line blank", [](ProgramImage& i) { std::fill_n(i.begin(), kLadderBlockSize, 0); }, {"lines 1-250"}},
+      {"an unknown timer mode of the used T1 and the unused T2",
+       [&](ProgramImage& i) {
+         at(i, kTimerRecordOffset + 2) = 200;
+         at(i, kTimerRecordOffset + kTimerRecordSize + 2) = 200;
+       },
+       {"timer T1"}},
+      {"compare counters P1 to P16 zeroed, P4 used",
+       [](ProgramImage& i) { std::fill_n(i.begin() + kCompareRecordOffset, 16 * kCompareRecordSize, 0); },
+       {"compare counter P4"}},
+      {"every block record zeroed",
+       [](ProgramImage& i) { std::fill(i.begin() + kSfbBlockOffset, i.end(), 0); },
+       {"analog function A3", "compare counter P4"}},
+      {"a decimal point position the scaling cannot hold",
+       [&](ProgramImage& i) {
+         at(i, kScalingRecordOffset) = 9;
+         at(i, kScalingRecordOffset + 2 * kScalingRecordSize) = 7;
+         at(i, kScalingRecordOffset + 3 * kScalingRecordSize) = 7;
+       },
+       {"analog scaling V1, V3-V4"}},
+      {"the reserved bytes", [&](ProgramImage& i) { at(i, kImageReservedOffset) = at(i, kImageReservedOffset + 1) = 0x5A; }, {}},
+      {"a line and a timer",
+       [&](ProgramImage& i) {
+         at(i, 7 * 12 + 11) = 99;  // Q number 99
+         at(i, kTimerRecordOffset + 2) = 14;
+       },
+       {"line 8", "timer T1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramImage image = good;
+    c.damage(image);
+    ProgramData decoded;
+    UnpackProgramImage(image, decoded, true);
+    EXPECT_EQ(UnpackLosses(image, decoded, true), c.losses);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace mirvane::test {
@@ -73,7 +75,9 @@ class TransferCommandTest : public ::testing::Test {
 };
 
 TEST_F(TransferCommandTest, TransferProgramOpensTheDialogAndAnUploadReplacesTheProgram) {
+  // A blank device: every byte of the program zero.
   emu.device().ladder = QByteArray(3000, '\0');
+  emu.device().sfb = QByteArray(1190, '\0');
   emu.device().config = QByteArray(11, '\0');
   emu.device().config[4] = 0x05;  // Ext A and C
   ctx.program.DeviceModelIndex = 3;
@@ -95,7 +99,17 @@ TEST_F(TransferCommandTest, TransferProgramOpensTheDialogAndAnUploadReplacesTheP
   EXPECT_EQ(ctx.program.ProgramTitle, QStringLiteral("Untitled.kw6"));
   EXPECT_TRUE(ctx.program.ProgramModified);
   EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Untitled.kw6")));
-  EXPECT_TRUE(prompts.texts().contains(QStringLiteral("The program has been read successfully.")));
+  // One short report of what could not be taken, then the success.
+  EXPECT_EQ(prompts.texts(),
+            (QStringList{ResText(4279, 0) + QStringLiteral("\r\n") + ResText(4282, 0),
+                         QStringLiteral("Some values read from the device could not be taken into the program:\r\n"
+                                        "lines 1-250"),
+                         QStringLiteral("The program has been read successfully.")}));
+  // Zeros are I contacts and I coils whose numbers (0) name no element.
+  const std::array<int16_t, kCellsPerLine> zeros = {73, 128, 0, 73, 128, 0, 73, 128, 0, CoilContactor, 73, 128};
+  for (int line = 0; line < kLadderLines; ++line)
+    ASSERT_TRUE(std::equal(zeros.begin(), zeros.end(), ctx.program.LadderGrid.begin() + line * kCellsPerLine))
+        << "line " << line + 1;
   EXPECT_FALSE(link->serial().IsOpen());
 }
 

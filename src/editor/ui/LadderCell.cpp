@@ -197,7 +197,8 @@ void LadderCell::paintEvent(QPaintEvent*) {
   if (label_.visible) {
     const QFont f = LadderFontFor(LadderFont::Element, lowScreen_);
     p.setFont(f);
-    p.setPen(Qt::black);
+    // A number the program does not have must not pass for an ordinary element.
+    p.setPen(label_.missingNumber ? QColor(0xD0, 0, 0) : QColor(Qt::black));
     const QFontMetricsF m(f);
     p.drawText(QPointF(label_.left + kLabelMargin, label_.top + m.ascent()), label_.text);
   }

@@ -4,12 +4,164 @@
 #include "platform/HelpService.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace mirvane {
 namespace {
+
+// Room a window manager takes around a box: borders and the title bar.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 56;
+// The title bar's own icon and buttons beside the title text.
+constexpr int kTitleBarExtras = 140;
+// The text column of a box whose text scrolls.
+constexpr int kScrollingTextWidth = 460;
+
+QSize AvailableSize(const QWidget& w) {
+  const QScreen* screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+  const QSize avail = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+  return {std::max(1, avail.width() - kFrameWidth), std::max(1, avail.height() - kFrameHeight)};
+}
+
+// Width a box needs so that a window manager shows its whole title. Its font
+// is not ours to know: take the larger of the application's and the title
+// bar's, bold and a little larger, as title bars often use.
+int TitleWidth(const QString& title) {
+  int width = 0;
+  for (QFont font : {QApplication::font(), QApplication::font("QMdiSubWindowTitleBar")}) {
+    font.setBold(true);
+    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * 1.2);
+    else if (font.pixelSize() > 0) font.setPixelSize(font.pixelSize() * 6 / 5);
+    width = std::max(width, QFontMetrics(font).horizontalAdvance(title));
+  }
+  return width + kTitleBarExtras;
+}
+
+// A message box that never outgrows the screen: a text too long for it
+// scrolls inside the box, so its buttons stay on screen. It is also wide
+// enough for its title. Qt sizes the box on every show and layout request;
+// the fit follows each of them.
+class FittedMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  bool event(QEvent* e) override {
+    const bool done = QMessageBox::event(e);
+    if (e->type() == QEvent::LayoutRequest) Fit();
+    return done;
+  }
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);
+    const QSize placed = size();
+    Fit();
+    // Qt placed the box for its own size; place it again for the fitted one.
+    if (!e->spontaneous() && size() != placed && !testAttribute(Qt::WA_Moved)) {
+      adjustPosition(parentWidget());
+      setAttribute(Qt::WA_Moved, false);
+    }
+  }
+  // The buttons keep the focus; the page keys scroll a long text.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (area_) {
+      QScrollBar* bar = area_->verticalScrollBar();
+      switch (e->key()) {
+        case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); return;
+        case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); return;
+        case Qt::Key_Home: bar->triggerAction(QAbstractSlider::SliderToMinimum); return;
+        case Qt::Key_End: bar->triggerAction(QAbstractSlider::SliderToMaximum); return;
+        default: break;
+      }
+    }
+    QMessageBox::keyPressEvent(e);
+  }
+
+ private:
+  void Fit() {
+    if (!isVisible() || fitting_ || !layout()) return;
+    fitting_ = true;
+    const QSize avail = AvailableSize(*this);
+    if (scrolling_.isEmpty()) {
+      // Qt's own size, widened for the title, while it fits.
+      int w = std::max(width(), std::min(TitleWidth(windowTitle()), avail.width()));
+      const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : layout()->totalMinimumSize().height();
+      if (w <= avail.width() && h <= avail.height()) {
+        if (size() != QSize(w, h)) setFixedSize(w, h);
+      } else {
+        StartScrolling(avail);
+      }
+    }
+    if (!scrolling_.isEmpty()) {
+      // Qt unwraps the text whenever it measures the box again.
+      if (label_) label_->setWordWrap(true);
+      if (size() != scrolling_) setFixedSize(scrolling_);
+    }
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    fitting_ = false;
+  }
+
+  // Moves the text into a scrolling area of a size that fits.
+  void StartScrolling(const QSize& avail) {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || layout()->indexOf(label) < 0) {
+      // Not the layout this box knows: at least stay on the screen.
+      scrolling_ = size().boundedTo(avail);
+      return;
+    }
+    area_ = new QScrollArea(this);
+    area_->setObjectName(QStringLiteral("mirvane_msgbox_text"));
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setWidgetResizable(true);
+    area_->setFocusPolicy(Qt::NoFocus);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    label->setWordWrap(false);
+    int textWidth = std::min(label->sizeHint().width(), kScrollingTextWidth);
+    delete layout()->replaceWidget(label, area_);
+    area_->setWidget(label);
+    label->setWordWrap(true);
+    label->show();  // a widget moved into a visible area is hidden until shown
+    area_->show();
+    label_ = label;
+
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_);
+    // The box with a text area one pixel high: what the icon, buttons and margins take.
+    auto boxFor = [&](int text) {
+      area_->setFixedSize(text + bar, 1);
+      layout()->activate();
+      return layout()->totalMinimumSize();
+    };
+    QSize chrome = boxFor(textWidth);
+    if (chrome.width() > avail.width()) {
+      textWidth = std::max(1, textWidth - (chrome.width() - avail.width()));
+      chrome = boxFor(textWidth);
+    }
+    const int textHeight = label->heightForWidth(textWidth);
+    const int areaHeight = std::max(1, std::min(textHeight, avail.height() - (chrome.height() - 1)));
+    area_->setFixedHeight(areaHeight);
+    const int w = std::min(avail.width(), std::max(chrome.width(), TitleWidth(windowTitle())));
+    if (w > chrome.width()) area_->setFixedWidth(textWidth + bar + w - chrome.width());
+    scrolling_ = QSize(w, chrome.height() - 1 + areaHeight);
+  }
+
+  QScrollArea* area_ = nullptr;
+  QLabel* label_ = nullptr;
+  QSize scrolling_;  // the fixed size once the text scrolls
+  bool fitting_ = false;
+};
 
 QWidget* Owner() {
   QWidget* w = QApplication::activeModalWidget();
@@ -38,8 +190,8 @@ PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, Pr
                                         const QString& title, int helpContextId) {
   // Texts given in English outside the string table come from the caption table.
   const int lang = Language();
-  QMessageBox box(ToIcon(icon), title.isEmpty() ? kProductTitle : CaptionText(title, lang), MessageText(text, lang),
-                  QMessageBox::NoButton, Owner());
+  FittedMessageBox box(ToIcon(icon), title.isEmpty() ? kProductTitle : CaptionText(title, lang),
+                       MessageText(text, lang), QMessageBox::NoButton, Owner());
   QMessageBox::StandardButton escape = QMessageBox::NoButton;
   switch (buttons) {
     case PromptButtons::Ok:
@@ -103,6 +255,11 @@ std::optional<QString> QtPrompts::Input(const QString& prompt, const QString& ti
   box.setTextValue(defaultText);
   if (Language() != 0) box.setOkButtonText(ResText(4084, Language()));
   box.setCancelButtonText(CaptionText(QStringLiteral("Cancel"), Language()));
+  // As the message boxes: wide enough for the title, never beyond the screen.
+  const QSize avail = AvailableSize(box);
+  box.setMaximumSize(avail);
+  box.setMinimumWidth(std::min(TitleWidth(box.windowTitle()), avail.width()));
+  for (QLabel* label : box.findChildren<QLabel*>()) label->setWordWrap(true);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return box.textValue();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Message and input boxes on screen (QMessageBox / QInputDialog).
+// Message and input boxes on screen (QMessageBox / QInputDialog), sized to fit
+// the screen and their titles.
 
 #include "platform/Prompts.h"
 
