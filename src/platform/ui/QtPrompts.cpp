@@ -2,6 +2,7 @@
 
 #include "model/Language.h"
 #include "platform/HelpService.h"
+#include "platform/ui/TitleWidth.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -25,8 +26,6 @@ namespace {
 // Room a window manager takes around a box: borders and the title bar.
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 56;
-// The title bar's own icon and buttons beside the title text.
-constexpr int kTitleBarExtras = 140;
 // The text column of a box whose text scrolls.
 constexpr int kScrollingTextWidth = 460;
 
@@ -36,19 +35,6 @@ QSize AvailableSize(const QWidget& w) {
   return {std::max(1, avail.width() - kFrameWidth), std::max(1, avail.height() - kFrameHeight)};
 }
 
-// Width a box needs so that a window manager shows its whole title. Its font
-// is not ours to know: take the larger of the application's and the title
-// bar's, bold and a little larger, as title bars often use.
-int TitleWidth(const QString& title) {
-  int width = 0;
-  for (QFont font : {QApplication::font(), QApplication::font("QMdiSubWindowTitleBar")}) {
-    font.setBold(true);
-    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * 1.2);
-    else if (font.pixelSize() > 0) font.setPixelSize(font.pixelSize() * 6 / 5);
-    width = std::max(width, QFontMetrics(font).horizontalAdvance(title));
-  }
-  return width + kTitleBarExtras;
-}
 
 // A message box that never outgrows the screen: a text too long for it
 // scrolls inside the box, so its buttons stay on screen. It is also wide
@@ -96,7 +82,7 @@ class FittedMessageBox : public QMessageBox {
     const QSize avail = AvailableSize(*this);
     if (scrolling_.isEmpty()) {
       // Qt's own size, widened for the title, while it fits.
-      int w = std::max(width(), std::min(TitleWidth(windowTitle()), avail.width()));
+      int w = std::max(width(), std::min(TitleBarWidth(windowTitle(), this), avail.width()));
       const int h = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w) : layout()->totalMinimumSize().height();
       if (w <= avail.width() && h <= avail.height()) {
         if (size() != QSize(w, h)) setFixedSize(w, h);
@@ -152,7 +138,7 @@ class FittedMessageBox : public QMessageBox {
     const int textHeight = label->heightForWidth(textWidth);
     const int areaHeight = std::max(1, std::min(textHeight, avail.height() - (chrome.height() - 1)));
     area_->setFixedHeight(areaHeight);
-    const int w = std::min(avail.width(), std::max(chrome.width(), TitleWidth(windowTitle())));
+    const int w = std::min(avail.width(), std::max(chrome.width(), TitleBarWidth(windowTitle(), this)));
     if (w > chrome.width()) area_->setFixedWidth(textWidth + bar + w - chrome.width());
     scrolling_ = QSize(w, chrome.height() - 1 + areaHeight);
   }
@@ -258,7 +244,7 @@ std::optional<QString> QtPrompts::Input(const QString& prompt, const QString& ti
   // As the message boxes: wide enough for the title, never beyond the screen.
   const QSize avail = AvailableSize(box);
   box.setMaximumSize(avail);
-  box.setMinimumWidth(std::min(TitleWidth(box.windowTitle()), avail.width()));
+  box.setMinimumWidth(std::min(TitleBarWidth(box.windowTitle(), &box), avail.width()));
   for (QLabel* label : box.findChildren<QLabel*>()) label->setWordWrap(true);
   if (box.exec() != QDialog::Accepted) return std::nullopt;
   return box.textValue();
