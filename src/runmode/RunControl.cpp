@@ -46,6 +46,8 @@ RunController::RunController(RunContext ctx, RunHost& host) : c_(ctx), host_(hos
 bool RunController::PrepareSimulation() {
   host_.ClearLineSelection();
   if (WarnIfProgramHasErrors(c_.program, c_.net, c_.errors, c_.compile)) return false;
+  // The check compiled the program too: from here on the run goes ahead.
+  host_.RunAccepted();
   host_.HideEditorSideWindows();
   host_.ShowIoPanel();
   // The used bits must match the ladder before the presets are decoded.

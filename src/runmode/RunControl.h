@@ -72,6 +72,9 @@ class RunHost {
   virtual void FocusLadder() = 0;
   // The visible ladder cells; null when there is no ladder window.
   virtual LiveCellCanvas* LadderCanvas() = 0;
+  // The program passed its checks and the run goes ahead: from here on the
+  // window may show a run. A refused start never gets here.
+  virtual void RunAccepted() {}
 };
 
 // The device exchanges of a device run, on the link the run holds.

@@ -1,11 +1,9 @@
 #include "simulator/QuendraLibrary.h"
 
 #include "check/Compiler.h"
-#include "model/Cp1252.h"
 #include "model/ProgramOps.h"
 #include "runmode/SignalImage.h"
 #include "softtext/LiveFields.h"
-#include "softtext/SoftTextEncoding.h"
 #include "transfer/ImageConverters.h"
 
 namespace mirvane {
@@ -13,17 +11,29 @@ namespace mirvane {
 namespace {
 
 constexpr int kDrawEveryHundredths = 2;  // the display follows at most 50 times a second
+constexpr int64_t kHundredthsPerDay = 8640000;
+static_assert(kSoftTextBytes == SimScreen::kCells, "the display is the Device Screen's 3 x 12 cells");
 
-// Z1..Z4 by key code; -1 for the keys that are not Z keys.
-int ZIndexOfKey(uint8_t key) {
+// The Device Screen's key of a display key code; -1 for the start key's codes.
+int PadKeyOfCode(uint8_t key) {
   switch (key) {
-    case SimKeyZ1: return 0;
-    case SimKeyZ2: return 1;
-    case SimKeyZ3: return 2;
-    case SimKeyZ4: return 3;
+    case SimKeyZ1: return KeyZ1;
+    case SimKeyZ2: return KeyZ2;
+    case SimKeyZ3: return KeyZ3;
+    case SimKeyZ4: return KeyZ4;
+    case SimKeyDel: return KeyDel;
+    case SimKeyAlt: return KeyAlt;
+    case SimKeyEsc: return KeyEsc;
+    case SimKeyOk: return KeyOk;
     default: return -1;
   }
 }
+
+// Where the Z-key screen puts the labels Z1..Z4: the key pad's cross.
+struct ZLabelPlace {
+  int row, column;
+};
+constexpr ZLabelPlace kZLabels[4] = {{1, 2}, {2, 5}, {1, 8}, {0, 5}};
 
 uint8_t OutputByte(const SignalImage& image, int onBase) {
   uint8_t v = 0;
@@ -31,8 +41,6 @@ uint8_t OutputByte(const SignalImage& image, int onBase) {
     if (image[onBase + k] == 1) v = static_cast<uint8_t>(v | (1u << k));
   return v;
 }
-
-constexpr const char16_t* kWeekdays[7] = {u"MO", u"TU", u"WE", u"TH", u"FR", u"SA", u"SU"};
 
 }  // namespace
 
@@ -61,6 +69,13 @@ QuendraLibrary::QuendraLibrary(SimVariant variant, RunClock* clock)
     clockBaseDate_ = own->ClockBase();
     ownClock_ = std::move(own);
     clock_ = ownClock_.get();
+  } else {
+    // Day 0 of an injected clock falls on the weekday the clock gives it, so
+    // that the display's weekday and the time switches agree.
+    const RunClockReading r = clock_->Read();
+    const int64_t days = r.hundredths > 0 ? r.hundredths / kHundredthsPerDay : 0;
+    const int day0 = static_cast<int>(((r.weekday - 1 - days) % 7 + 7) % 7) + 1;
+    clockBaseDate_ = clockBaseDate_.addDays(-((clockBaseDate_.dayOfWeek() - day0 + 7) % 7));
   }
 }
 
@@ -80,6 +95,8 @@ void QuendraLibrary::Unload() {
   runProgram_ = ProgramData();
   net_ = CompiledNetwork();
   run_ = RunState();
+  display_.reset();
+  heldKey_ = -1;
   outputs_.fill(0);
   failureCalls_ = 0;
 }
@@ -122,7 +139,10 @@ int QuendraLibrary::InitialiseDLL(const QByteArray& imageFilePath, int16_t bodyC
   net_ = net;
   runProgramStale_ = false;
   inputs_ = InputArrays();
-  zKeys_.fill(false);
+  // A fresh display every load: the rank starts at 0, so the first update shows the top message.
+  display_ = std::make_unique<DeviceScreen>();
+  display_->locale = QLocale(QLocale::English);
+  heldKey_ = -1;
   clearRetainedAtStart_ = false;
   lastDrawn_ = -1;
   PrepareRunState(runProgram_, run_);
@@ -176,7 +196,8 @@ uint8_t QuendraLibrary::RunInfiniteLoopFunction(SimScreen* screen, int16_t runFl
     if (!running_) return kSimRunOk;
   }
   if (runProgramStale_) RefreshRunProgram();
-  for (int i = 0; i < 4; ++i) run_.Image.SetPair(kSigZ, kSigZNc, i, zKeys_[static_cast<size_t>(i)]);
+  // The display's keys hold the Z entries; a start of the program must not drop a key still held.
+  for (int i = 0; i < 4; ++i) run_.Image.SetPair(kSigZ, kSigZNc, i, display_->ZKeyPressed(i));
   ScanIo io;
   io.inputs = &inputs_;
   io.prompts = &quiet_;
@@ -194,51 +215,40 @@ uint8_t QuendraLibrary::RunInfiniteLoopFunction(SimScreen* screen, int16_t runFl
 }
 
 void QuendraLibrary::DrawScreen(SimScreen& screen, const RunClockReading& now) {
-  std::array<char16_t, SimScreen::kCells> cells;
-  cells.fill(u' ');
-  std::array<bool, SimScreen::kCells> lit{};
-  const auto put = [&](int row, int col, const char16_t* text) {
-    for (int i = 0; text[i] && col + i < SimScreen::kColumns; ++i) cells[static_cast<size_t>(row * 12 + col + i)] = text[i];
-  };
-  const int count = FindActiveMessage(net_.Coils, run_, 0);
-  if (count < 1) {
-    put(0, 0, u"I12345678");
-    for (int n = 0; n < 8; ++n) lit[static_cast<size_t>(1 + n)] = run_.Image[kSigI + n] == 1;
-    const int weekday = now.weekday >= 1 && now.weekday <= 7 ? now.weekday : 1;
-    put(1, 10, kWeekdays[weekday - 1]);
-    put(2, 0, u"Q1234");
-    for (int n = 0; n < 4; ++n) lit[static_cast<size_t>(25 + n)] = run_.Image[kSigQ + n] != 0;
-    const QString time = TimeFieldText(now.hour, now.minute);
-    for (int i = 0; i < time.size() && 7 + i < 12; ++i) cells[static_cast<size_t>(24 + 7 + i)] = time[i].unicode();
+  ScreenMoment moment;
+  moment.date = clockBaseDate_.addDays(now.hundredths / kHundredthsPerDay);
+  moment.hour = now.hour;
+  moment.minute = now.minute;
+  // A field that cannot be shown ends the drawing there, as on the Device
+  // Screen; the device itself runs on (its text is LastScanFault).
+  display_->UpdateSoftTextDisplay(runProgram_, net_.Coils, run_, moment, true, quiet_);
+  SimScreen drawn;
+  if (display_->ZKeyMode()) {
+    DrawZKeyScreen(drawn);
   } else {
-    const int message = FindActiveMessage(net_.Coils, run_, 1);
-    const auto& bytes = runProgram_.SoftTextTable[static_cast<size_t>(message)];
-    ScreenMoment moment;
-    moment.date = clockBaseDate_.addDays(now.hundredths / 8640000);
-    moment.hour = now.hour;
-    moment.minute = now.minute;
-    for (int row = 0; row < kSoftTextRows; ++row) {
-      const int first = row * kSoftTextColumns;
-      int k = 0;
-      while (k < kSoftTextColumns) {
-        const uint8_t b = bytes[static_cast<size_t>(first + k)];
-        if (b != kSoftTextMarker) {
-          cells[static_cast<size_t>(first + k)] = b == 0 ? u' ' : Cp1252ToUnicode(b);
-          ++k;
-          continue;
-        }
-        const LiveField f = LiveFieldAt(runProgram_, run_, moment, message, first + k);
-        if (f.errorId || f.failed || f.stopRow) break;
-        for (int i = 0; i < f.cells && k + i < kSoftTextColumns; ++i)
-          cells[static_cast<size_t>(first + k + i)] = i < f.text.size() ? f.text[i].unicode() : u' ';
-        k += f.cells > 0 ? f.advance : 1;
-      }
+    for (size_t i = 0; i < drawn.cells.size(); ++i) {
+      const QString& c = display_->cells[i];
+      drawn.cells[i] = c.isEmpty() ? u' ' : c.at(0).unicode();
+      drawn.lit[i] = display_->back[i] == kScreenCellLit;
     }
   }
-  if (cells != screen.cells || lit != screen.lit) {
-    screen.cells = cells;
-    screen.lit = lit;
+  if (drawn.cells != screen.cells || drawn.lit != screen.lit) {
+    screen.cells = drawn.cells;
+    screen.lit = drawn.lit;
     ++screen.revision;
+  }
+}
+
+// The Z-key mode covers the display with the key pad, as the Device Screen's
+// key picture does: Z4 on top, Z1 and Z3 at the sides, Z2 below, a held key inverted.
+void QuendraLibrary::DrawZKeyScreen(SimScreen& screen) const {
+  screen.cells.fill(u' ');
+  screen.lit.fill(false);
+  for (int k = 0; k < 4; ++k) {
+    const auto at = static_cast<size_t>(kZLabels[k].row * SimScreen::kColumns + kZLabels[k].column);
+    screen.cells[at] = u'Z';
+    screen.cells[at + 1] = static_cast<char16_t>(u'1' + k);
+    screen.lit[at] = screen.lit[at + 1] = display_->ZKeyPressed(k);
   }
 }
 
@@ -284,14 +294,24 @@ void QuendraLibrary::UpdateVoltage(SimModule module, int16_t input7, int16_t inp
 }
 
 void QuendraLibrary::SetNewKeyCode(uint8_t key) {
-  const int z = ZIndexOfKey(key);
-  if (z >= 0) zKeys_[static_cast<size_t>(z)] = true;
+  const int pad = PadKeyOfCode(key);
+  if (pad < 0 || !display_) return;
+  // A key held on the PC keyboard repeats its press: one hold is one press,
+  // so ALT does not flicker and Z2/Z4 page once.
+  if (key == heldKey_) return;
+  heldKey_ = key;
+  display_->ZKeyDown(pad, run_.Image);
+  lastDrawn_ = -1;  // the display answers at the next run
 }
 
 void QuendraLibrary::ResetNewKeyCode(uint8_t key) {
-  const int z = ZIndexOfKey(key);
-  if (z >= 0) {
-    zKeys_[static_cast<size_t>(z)] = false;
+  const int pad = PadKeyOfCode(key);
+  if (pad >= 0) {
+    // Any release ends the hold: the mouse may be released over another key than it pressed.
+    heldKey_ = -1;
+    if (!display_) return;
+    display_->ZKeyUp(pad, run_.Image);
+    lastDrawn_ = -1;
     return;
   }
   if (key == SimKeyStartMedium) clearRetainedAtStart_ = true;

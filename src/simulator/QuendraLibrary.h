@@ -5,11 +5,14 @@
 // clock; it draws the device display and writes the program back into the
 // same file when it ends.
 //
-// What it imitates of the device: the inputs, analog voltages, the Z keys
-// (held between a press and its release), the outputs, the display (the
-// active message of highest priority, or the input/output status screen),
-// and the run/stop state of the LED models. The device's own menus,
-// power-cycle retention and scan jitter are not imitated.
+// What it imitates of the device: the inputs, analog voltages, the outputs,
+// the run/stop state of the LED models, and the display with its keys, which
+// follow the rules of the Device Screen of a PC run (the same DeviceScreen
+// does the work): the active messages by priority, Z2/Z4 paging through them
+// with the return to the top message, ALT switching the Z-key mode in which
+// Z1..Z4 are the ladder's Z keys (held between a press and its release), and
+// DEL, ESC and OK without an effect. The device's own menus, power-cycle
+// retention and scan jitter are not imitated.
 //
 // The start key's release codes mean here: 9 nothing of its own (the run
 // flag alone starts and stops the program); 10 the retained values (retentive
@@ -24,6 +27,7 @@
 #include "runmode/Scan.h"
 #include "simulator/SimulationImageFile.h"
 #include "simulator/SimulationLibrary.h"
+#include "softtext/DeviceScreen.h"
 
 #include <QDate>
 
@@ -79,6 +83,7 @@ class QuendraLibrary : public SimulationLibrary {
   void StartProgram();
   void StopProgram();
   void DrawScreen(SimScreen& screen, const RunClockReading& now);
+  void DrawZKeyScreen(SimScreen& screen) const;
   bool LedModel() const { return bodyCode_ >= 2; }
 
   SimVariant variant_;
@@ -101,7 +106,8 @@ class QuendraLibrary : public SimulationLibrary {
 
   // Device state.
   InputArrays inputs_;
-  std::array<bool, 4> zKeys_{};
+  std::unique_ptr<DeviceScreen> display_;
+  int heldKey_ = -1;  // the key last pressed and not released yet: its repeats are no new press
   std::array<uint8_t, 4> outputs_{};
   bool running_ = false;
   bool clearRetainedAtStart_ = false;

@@ -4,6 +4,8 @@
 // through the active messages with Z2/Z4, and the Z-key mode in which the
 // arrow keys press Z1..Z4 of the signal image. The window paints this state
 // and forwards its keys; the run loop calls Update at the end of every scan.
+// The device simulator's library runs its display on one of these too, so the
+// simulated device pages and takes its keys by the same rules.
 
 #include "model/CoilTables.h"
 #include "model/ProgramData.h"

@@ -2,7 +2,9 @@
 // shows the I/O panel, a ticked input lights its lamp and colours the rung,
 // Stop ends the run and the editor is usable again with the analog inputs reset.
 
+#include "commands/MenuTree.h"
 #include "editor/ui/Form1.h"
+#include "editor/ui/FunctionToolbox.h"
 #include "editor/ui/LadderCell.h"
 #include "model/ProgramFile.h"
 #include "platform/Paths.h"
@@ -21,12 +23,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,40 @@ class RunWindowTest : public ::testing::Test {
   }
   bool Enabled(const char* item) const { return w->action(QLatin1String(item))->isEnabled(); }
   uint32_t Back(int kind, int index) const { return form->cell(kind, index)->background(); }
+  void Click(QWidget* target) {
+    ASSERT_TRUE(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+  }
+  // Every menu item and toolbar button as the window shows it, one line each.
+  QStringList CommandLook() const {
+    QStringList out;
+    for (const MenuEntryDef& e : MainMenuEntries()) {
+      const QString name = QString::fromLatin1(e.name);
+      const MenuItemState& s = w->commands().Item(name);
+      const QAction* a = w->action(name);
+      out << QStringLiteral("%1 enabled=%2 visible=%3 checked=%4 caption=%5 action=%6")
+                 .arg(name)
+                 .arg(s.enabled)
+                 .arg(s.visible)
+                 .arg(s.checked)
+                 .arg(s.caption)
+                 .arg(a ? QStringLiteral("%1/%2").arg(a->isEnabled()).arg(a->isChecked()) : QStringLiteral("-"));
+    }
+    for (const ToolbarButtonDef& b : MainToolbarButtons()) {
+      const QString key = QString::fromLatin1(b.key);
+      const ToolbarButtonState& s = w->commands().Button(key);
+      const QToolButton* t = w->toolButton(key);
+      out << QStringLiteral("button %1 enabled=%2 pressed=%3 tip=%4 widget=%5")
+                 .arg(key)
+                 .arg(s.enabled)
+                 .arg(s.pressed)
+                 .arg(s.toolTip)
+                 .arg(t ? QString::number(t->isEnabled()) : QStringLiteral("-"));
+    }
+    out << QStringLiteral("line numbers %1").arg(w->commands().LineNumberButtonsEnabled());
+    return out;
+  }
 
   QTemporaryDir dir;
   test::ScopedScriptedPrompts prompts;
@@ -129,6 +167,53 @@ TEST_F(RunWindowTest, ARuleErrorIsRefusedOnceWithoutAPanel) {
   EXPECT_FALSE(ctx.RunMode);
   EXPECT_TRUE(Enabled("mnuSimulateWithPC"));
   EXPECT_TRUE(w->errorListSubWindow()->isVisible());
+}
+
+TEST_F(RunWindowTest, ARefusedStartLeavesEveryCommandAsItWas) {
+  ProgramBuilder b;
+  b.line(0).contact(I(1)).coil(T(1), CoilReset);  // no trigger coil for T1
+  LoadProgram(b);
+  ASSERT_TRUE(ctx.ProgramErrors.HasErrorRows());
+  // Two placements and one undo: Undo and Redo are both offered.
+  auto* box = w->findChild<FunctionToolbox*>();
+  ASSERT_TRUE(box);
+  for (int contact : {1, 2}) {
+    Click(box->button(QStringLiteral("Inputs")));
+    Click(box->findChild<QLabel*>(QStringLiteral("lblElement_0")));
+    Click(form->cell(kKindContact, contact));
+  }
+  ASSERT_EQ(ctx.program.Cell(0, 6), 'I');
+  w->action("mnuEditUndo")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(ctx.program.Cell(0, 6), kCellWire);
+  ASSERT_EQ(ctx.program.Cell(0, 3), 'I');
+  ASSERT_TRUE(Enabled("mnuEditUndo"));
+  ASSERT_TRUE(Enabled("mnuEditRedo"));
+  ASSERT_TRUE(ctx.ProgramErrors.HasErrorRows());
+
+  const QStringList before = CommandLook();
+  ASSERT_FALSE(Enabled("mnuSimulationEnd"));
+  QStringList whileOpen;
+  bool stopShown = true;
+  prompts.whileShown = [&](const test::ShownPrompt&) {
+    whileOpen = CommandLook();
+    stopShown = w->toolButton(QStringLiteral("SimulationEnd"))->isEnabled() || Enabled("mnuSimulationEnd");
+  };
+  w->toolbarMain_ButtonClick(QStringLiteral("SimulationWithPC"));
+  QApplication::processEvents();
+  prompts.whileShown = nullptr;
+
+  EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Few errors have been noticed while compiling the program. "
+                                                        "Please verify the program before proceeding.")});
+  EXPECT_FALSE(stopShown) << "the box is over the editor, not over a run";
+  EXPECT_EQ(whileOpen, before);
+  EXPECT_EQ(CommandLook(), before);
+  EXPECT_FALSE(ctx.RunMode);
+  EXPECT_EQ(host->panel(), nullptr);
+  // Undo and Redo still work on the program as it was.
+  w->action("mnuEditRedo")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(ctx.program.Cell(0, 6), 'I');
 }
 
 TEST_F(RunWindowTest, EnableEditMenusLocksTheMainWindowButAnalogAndWhatsNew) {

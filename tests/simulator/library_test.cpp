@@ -123,6 +123,8 @@ const ProgramCase kCases[] = {
      }},
     {"Z1KeyHeld", 9, [](ProgramBuilder& b) { b.line(0).contact(Z(1)).coil(Q(2)); },
      [](LibraryFixture& f) {
+       f.lib.SetNewKeyCode(SimKeyAlt);  // the Z keys press the ladder's Z keys in the Z-key mode
+       f.lib.ResetNewKeyCode(SimKeyAlt);
        f.lib.SetNewKeyCode(SimKeyZ1);
        f.Tick();
        f.clock.Advance(1);

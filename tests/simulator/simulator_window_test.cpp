@@ -216,6 +216,86 @@ TEST_F(SimulatorWindowTest, RealLibraryRunsTheProgramInTheWindow) {
   EXPECT_FALSE(ctx.program.ProgramModified);
 }
 
+QStringList ScreenRows(const SimScreen& screen) {
+  QStringList rows;
+  for (int r = 0; r < SimScreen::kRows; ++r) {
+    QString s;
+    for (int c = 0; c < SimScreen::kColumns; ++c) s += QChar(screen.cells[static_cast<size_t>(r * 12 + c)]);
+    rows << s;
+  }
+  return rows;
+}
+
+TEST_F(SimulatorWindowTest, DisplayKeysPageThroughTheMessagesAndPressTheZKeys) {
+  ManualRunClock clock(2, 8 * 360000);
+  QuendraLibraries real(&clock);
+  host = InstallDeviceSimulator(*w, ctx, &real);
+  host->showMaximized = false;
+  ProgramBuilder b;
+  b.model(4);
+  b.line(0).contact(I(1)).coil(X(1));
+  b.line(1).contact(I(2)).coil(X(3));
+  b.line(2).contact(I(3)).coil(X(7));
+  b.line(3).contact(Z(1)).coil(Q(1));
+  b.softText(1, "LEVEL LOW   TANK 1      CHECK PUMP  ");
+  b.softText(3, "DOOR OPEN   GATE 2      CLOSE IT    ");
+  b.softText(7, "MOTOR HOT   LINE 5      WAIT        ");
+  LoadProgram(b);
+  Open();
+  ASSERT_TRUE(host->window());
+  frmDevSimulation& win = *host->window();
+  win.resize(1060, 790);
+  DeviceSimulation& sim = win.simulation();
+  SimulatorCanvas* canvas = win.canvas();
+  sim.StopTimers();
+  const auto tick = [&] {
+    sim.StopTimers();  // the test runs the library itself
+    clock.Advance(0.05);
+    sim.InfinitTick();
+    QApplication::processEvents();
+  };
+  tick();
+  EXPECT_EQ(ScreenRows(sim.screen), (QStringList{"I12345678   ", "          TU", "Q1234  08:00"}));
+  for (int input = 0; input < 3; ++input)
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, SimulatorCanvas::SwitchRect(0, input).center().toPoint());
+  tick();
+  const QStringList x7{"MOTOR HOT   ", "LINE 5      ", "WAIT        "};
+  const QStringList x3{"DOOR OPEN   ", "GATE 2      ", "CLOSE IT    "};
+  const QStringList x1{"LEVEL LOW   ", "TANK 1      ", "CHECK PUMP  "};
+  EXPECT_EQ(ScreenRows(sim.screen), x7);
+  test::Shot(win, QStringLiteral("simulator_display_top_message"));
+
+  // Up is Z4: the next message; a click on the Z4 key: the one after.
+  QTest::keyClick(canvas, Qt::Key_Up);
+  tick();
+  EXPECT_EQ(ScreenRows(sim.screen), x3);
+  const QPointF z4 = SimulatorCanvas::BodyRect(0).topLeft() + SimKeyShapeRect(ShapeZ4).center();
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, z4.toPoint());
+  tick();
+  EXPECT_EQ(ScreenRows(sim.screen), x1);
+  test::Shot(win, QStringLiteral("simulator_display_third_message"));
+  for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Escape, Qt::Key_Return}) QTest::keyClick(canvas, key);
+  tick();
+  EXPECT_EQ(ScreenRows(sim.screen), x1) << "DEL, ESC and OK change nothing";
+
+  // Insert is ALT: the Z keys; Left held is Z1, which lights Q1.
+  QTest::keyClick(canvas, Qt::Key_Insert);
+  QTest::keyPress(canvas, Qt::Key_Left);
+  tick();
+  tick();
+  EXPECT_EQ(ScreenRows(sim.screen), (QStringList{"     Z4     ", "  Z1    Z3  ", "     Z2     "}));
+  EXPECT_TRUE(sim.screen.lit[14] && sim.screen.lit[15]) << "Z1 shows held";
+  EXPECT_TRUE(sim.lampOn[0][0]);
+  test::Shot(win, QStringLiteral("simulator_display_z_keys"));
+  QTest::keyRelease(canvas, Qt::Key_Left);
+  QTest::keyClick(canvas, Qt::Key_Insert);
+  tick();
+  tick();
+  EXPECT_FALSE(sim.lampOn[0][0]);
+  EXPECT_EQ(ScreenRows(sim.screen), x1) << "the Z-key mode ends on the message it covered";
+  CloseWindow();
+}
+
 struct ShotCase {
   int model;
   std::array<int, 3> ext;

@@ -5,6 +5,7 @@ namespace mirvane::test {
 PromptAnswer ScriptedPrompts::Message(const QString& text, PromptIcon icon, PromptButtons buttons,
                                       const QString& title) {
   shown_.push_back({text, icon, buttons, title, false});
+  if (whileShown) whileShown(shown_.back());
   if (!answers_.empty()) {
     PromptAnswer a = answers_.front();
     answers_.pop_front();
@@ -26,6 +27,7 @@ PromptAnswer ScriptedPrompts::MessageWithHelp(const QString& text, PromptIcon ic
 
 std::optional<QString> ScriptedPrompts::Input(const QString& prompt, const QString& title, const QString&) {
   shown_.push_back({prompt, PromptIcon::None, PromptButtons::OkCancel, title, true});
+  if (whileShown) whileShown(shown_.back());
   if (!inputs_.empty()) {
     const auto [answered, text] = inputs_.front();
     inputs_.pop_front();

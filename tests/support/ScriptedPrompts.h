@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -40,6 +41,10 @@ class ScriptedPrompts : public Prompts {
   const std::vector<ShownPrompt>& shown() const { return shown_; }
   QStringList texts() const;
   void clear() { shown_.clear(); answers_.clear(); inputs_.clear(); }
+
+  // Called with each box while it is open, before it answers: what the
+  // windows show behind a box can be checked here.
+  std::function<void(const ShownPrompt&)> whileShown;
 
  private:
   std::vector<ShownPrompt> shown_;

@@ -89,6 +89,8 @@ void RunModeHost::RestoreSelection() {
 
 void RunModeHost::ShowCellContextMenu() { mirvane::ShowCellContextMenu(main_.commands(), ctx_); }
 
+void RunModeHost::RunAccepted() { main_.RunAccepted(); }
+
 void RunModeHost::FocusLadder() {
   if (QMdiSubWindow* s = main_.ladderSubWindow()) main_.mdiArea()->setActiveSubWindow(s);
   if (ladder_) ladder_->setFocus();
@@ -249,7 +251,7 @@ void RunModeHost::SimulateWithDevice() {
       return;
     }
     LinkDeviceRun device(link, ctx_.program, shell->commandHooks());
-    main_.RunFramed([this, &device] { controller_->RunSimulationWithDevice(device); });
+    main_.RunFramedOnceAccepted([this, &device] { controller_->RunSimulationWithDevice(device); });
     return;
   }
 }

@@ -56,6 +56,7 @@ class RunModeHost : public QObject, public RunHost, public LiveCellCanvas {
   void ShowCellContextMenu() override;
   void FocusLadder() override;
   LiveCellCanvas* LadderCanvas() override { return ladder_ ? this : nullptr; }
+  void RunAccepted() override;
 
   // LiveCellCanvas
   uint32_t Background(int kind, int index) const override;

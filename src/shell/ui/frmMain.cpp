@@ -501,17 +501,35 @@ void frmMain::ResetRunState() {
 }
 
 void frmMain::RunFramed(const std::function<void()>& loop) {
-  UpdateUndoRedoCommands(commands_, false, ctx_.RunMode, false, false);
-  EnableEditCommands(commands_, false, ctx_.RunMode);
+  RunFramedOnceAccepted([this, &loop] {
+    RunAccepted();
+    loop();
+  });
+}
+
+void frmMain::RunFramedOnceAccepted(const std::function<void()>& loop) {
+  const bool outerSwitched = runCommandsSwitched_;
+  runCommandsSwitched_ = false;
   ++runDepth_;
   loop();
   --runDepth_;
-  EnableEditCommands(commands_, true, ctx_.RunMode);
-  UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, false, false);
+  if (runCommandsSwitched_) {
+    EnableEditCommands(commands_, true, ctx_.RunMode);
+    // Undo and Redo as the history allows, as before the run.
+    UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, ctx_.Undo.CanUndoMore(), ctx_.Undo.CanRedoMore());
+  }
+  runCommandsSwitched_ = outerSwitched;
   if (closeAfterRun_ && runDepth_ == 0) {
     closeAfterRun_ = false;
     QTimer::singleShot(0, this, &QWidget::close);
   }
+}
+
+void frmMain::RunAccepted() {
+  if (runDepth_ == 0 || runCommandsSwitched_) return;
+  runCommandsSwitched_ = true;
+  UpdateUndoRedoCommands(commands_, false, ctx_.RunMode, false, false);
+  EnableEditCommands(commands_, false, ctx_.RunMode);
 }
 
 void frmMain::EnableEditMenus(bool enabled) {

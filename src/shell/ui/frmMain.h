@@ -114,6 +114,11 @@ class frmMain : public QMainWindow, public ProgramView {
   // A run of the program, framed as the simulation commands frame it. A close
   // asked for during the run is carried out after `loop` has returned.
   void RunFramed(const std::function<void()>& loop);
+  // The same for a run that may still be refused (program errors, a device that
+  // does not fit): the commands switch to the run only at RunAccepted, so a
+  // refused start leaves them exactly as they were.
+  void RunFramedOnceAccepted(const std::function<void()>& loop);
+  void RunAccepted();
   // The editing commands, the toolbar's editing buttons, the ladder area and
   // the function toolbox, off while the device simulator runs the program.
   void EnableEditMenus(bool enabled);
@@ -222,6 +227,7 @@ class frmMain : public QMainWindow, public ProgramView {
   bool ToolbarSpaceGiven = false;
   bool closeAfterRun_ = false;
   int runDepth_ = 0;
+  bool runCommandsSwitched_ = false;  // the innermost framed run has switched the commands
   bool closing_ = false;
   bool arrangeOnResize_ = false;  // children arranged for a maximised size not applied yet
   bool maximiseFallbackArmed_ = false;

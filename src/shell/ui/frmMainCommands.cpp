@@ -326,7 +326,7 @@ int frmMain::SaveProgram(bool saveAs) {
 // A run must not have Find moving the selection under it: both runs close it first.
 void frmMain::mnuSimulateWithPC_Click() {
   if (services_.UnloadFindWindow) services_.UnloadFindWindow();
-  if (services_.RunSimulationWithPc) RunFramed(services_.RunSimulationWithPc);
+  if (services_.RunSimulationWithPc) RunFramedOnceAccepted(services_.RunSimulationWithPc);
 }
 
 void frmMain::mnuSimulateWithPLC_Click() {
