@@ -8,12 +8,14 @@
 #include "comm/MonitorRequests.h"
 #include "comm/ModbusFrame.h"
 #include "support/emulator/StandaloneEmulator.h"
+#include "transfer/FirmwarePackage.h"
 #include "transfer/FirmwareUpdate.h"
 #include "utilities/DeviceClock.h"
 #include "utilities/DeviceConfigRecord.h"
 #include "utilities/DeviceUtilities.h"
 #include "utilities/UtilityFixture.h"
 
+#include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -175,6 +177,34 @@ TEST(StandaloneOptions, DefaultsAndRefusedValues) {
     EXPECT_FALSE(ParseStandaloneOptions(QStringList{"x"} + c.args, &error));
     EXPECT_EQ(error, QString::fromLatin1(c.error));
   }
+}
+
+TEST(StandaloneOptions, WritePackageLeavesAPackageForTheDeviceBeforeServing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("fits.qovx"));
+  QString error;
+  const auto options = ParseStandaloneOptions(
+      {"x", "--model", "3", "--boot-generation", "1", "--write-package", path}, &error);
+  ASSERT_TRUE(options);
+  DeviceEmulator emu;
+  ASSERT_TRUE(StartStandalone(emu, *options, &error)) << error.toStdString();
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray package = f.readAll();
+  EXPECT_EQ(package, FittingFirmwarePackage(emu.device()));
+  // Generation 1, version 06.41.000, compatibility bytes: level 2, model 3, series 1, feature 2.
+  EXPECT_FALSE(IsGeneration2Package(package));
+  EXPECT_EQ(WalkGeneration1Records(package).value_or(QByteArray()).size(), kGen1ImageSize);
+  EXPECT_EQ(package.mid(9, 13), QByteArray("06.41.000") + Bytes({2, 3, 1, 2}));
+
+  // A package that cannot be written stops the start.
+  DeviceEmulator other;
+  StandaloneOptions unwritable = *options;
+  unwritable.packagePath = dir.filePath(QStringLiteral("no/such/folder/fits.qovx"));
+  EXPECT_FALSE(StartStandalone(other, unwritable, &error));
+  EXPECT_EQ(error, QStringLiteral("cannot write ") + unwritable.packagePath);
+  EXPECT_EQ(other.TcpPort(), 0);
 }
 
 // The clock window as the commands see it: the pickers and the rule.
