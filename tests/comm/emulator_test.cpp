@@ -1,13 +1,40 @@
 // The emulated device's side of the contract: items, segmented blocks and
-// phases of functions 100/101, and its request framing.
+// phases of functions 100/101, its request framing, and the devices the
+// standalone emulator's options set up, held against the program's own gates.
 #include "LinkFixture.h"
 
+#include "comm/DeviceIdentity.h"
+#include "comm/DeviceParams.h"
+#include "comm/MonitorRequests.h"
 #include "comm/ModbusFrame.h"
+#include "support/emulator/StandaloneEmulator.h"
+#include "transfer/FirmwarePackage.h"
+#include "transfer/FirmwareUpdate.h"
+#include "utilities/DeviceClock.h"
+#include "utilities/DeviceConfigRecord.h"
+#include "utilities/DeviceUtilities.h"
+#include "utilities/UtilityFixture.h"
 
+#include <QFile>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 namespace mirvane::test {
 namespace {
+
+QByteArray Bytes(std::initializer_list<int> bytes) {
+  QByteArray b;
+  for (int v : bytes) b.append(static_cast<char>(v));
+  return b;
+}
+
+// The device the standalone program makes from these arguments.
+void SetUpAsStandalone(EmulatedDevice& device, const QStringList& arguments) {
+  QString error;
+  const auto options = ParseStandaloneOptions(QStringList{QStringLiteral("mirvane-device-emulator")} + arguments, &error);
+  ASSERT_TRUE(options) << error.toStdString();
+  ConfigureStandaloneDevice(device, *options);
+}
 
 using Emulator = LinkFixture;
 
@@ -110,6 +137,212 @@ TEST_F(Emulator, FramesRequestsByLengthAndSkipsNoise) {
   EXPECT_EQ(emu.Requests()[0].bytes, other);
   EXPECT_EQ(emu.Requests()[1].bytes, good);
   EXPECT_EQ(emu.Replies().size(), 1u);
+}
+
+TEST(StandaloneOptions, DefaultsAndRefusedValues) {
+  QString error;
+  const auto defaults = ParseStandaloneOptions({QStringLiteral("mirvane-device-emulator")}, &error);
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->tcpPort, 0);
+  EXPECT_EQ(defaults->slaveId, 1);
+  EXPECT_EQ(defaults->model, 9);
+  EXPECT_EQ(defaults->bootGeneration, 2);
+  EXPECT_TRUE(defaults->packagePath.isEmpty());
+
+  const auto chosen = ParseStandaloneOptions(
+      {"x", "--tcp-port", "5020", "--slave-id", "247", "--model", "0", "--boot-generation", "1", "--write-package", "f.qovx"},
+      &error);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->tcpPort, 5020);
+  EXPECT_EQ(chosen->slaveId, 247);
+  EXPECT_EQ(chosen->model, 0);
+  EXPECT_EQ(chosen->bootGeneration, 1);
+  EXPECT_EQ(chosen->packagePath, QStringLiteral("f.qovx"));
+
+  struct Case {
+    QStringList args;
+    const char* error;
+  } cases[] = {
+      {{"--slave-id", "0"}, "--slave-id must be a number from 1 to 247"},
+      {{"--slave-id", "248"}, "--slave-id must be a number from 1 to 247"},
+      {{"--model", "-1"}, "--model must be a number from 0 to 99"},
+      {{"--model", "nine"}, "--model must be a number from 0 to 99"},
+      {{"--boot-generation", "3"}, "--boot-generation must be a number from 1 to 2"},
+      {{"--tcp-port", "65536"}, "--tcp-port must be a number from 0 to 65535"},
+      {{"--colour", "red"}, "Unknown option 'colour'."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    error.clear();
+    EXPECT_FALSE(ParseStandaloneOptions(QStringList{"x"} + c.args, &error));
+    EXPECT_EQ(error, QString::fromLatin1(c.error));
+  }
+}
+
+TEST(StandaloneOptions, WritePackageLeavesAPackageForTheDeviceBeforeServing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("fits.qovx"));
+  QString error;
+  const auto options = ParseStandaloneOptions(
+      {"x", "--model", "3", "--boot-generation", "1", "--write-package", path}, &error);
+  ASSERT_TRUE(options);
+  DeviceEmulator emu;
+  ASSERT_TRUE(StartStandalone(emu, *options, &error)) << error.toStdString();
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray package = f.readAll();
+  EXPECT_EQ(package, FittingFirmwarePackage(emu.device()));
+  // Generation 1, version 06.41.000, compatibility bytes: level 2, model 3, series 1, feature 2.
+  EXPECT_FALSE(IsGeneration2Package(package));
+  EXPECT_EQ(WalkGeneration1Records(package).value_or(QByteArray()).size(), kGen1ImageSize);
+  EXPECT_EQ(package.mid(9, 13), QByteArray("06.41.000") + Bytes({2, 3, 1, 2}));
+
+  // A package that cannot be written stops the start.
+  DeviceEmulator other;
+  StandaloneOptions unwritable = *options;
+  unwritable.packagePath = dir.filePath(QStringLiteral("no/such/folder/fits.qovx"));
+  EXPECT_FALSE(StartStandalone(other, unwritable, &error));
+  EXPECT_EQ(error, QStringLiteral("cannot write ") + unwritable.packagePath);
+  EXPECT_EQ(other.TcpPort(), 0);
+}
+
+// The clock window as the commands see it: the pickers and the rule.
+struct ClockHost : ClockDialogHost {
+  void EnableControls(bool) override {}
+  QDate PickerDate() const override { return QDate(2026, 3, 29); }
+  QTime PickerTime() const override { return QTime(1, 59, 30); }
+  void ShowClock(const QDate& d, const QTime& t) override { shown = QDateTime(d, t); }
+  DstRule DstChoice() const override { return rule; }
+  void ShowDst(const DstRule&) override {}
+  QDateTime shown;
+  DstRule rule;
+};
+
+using StandaloneModels = UtilityFixture;
+
+// Each model the program knows, set up by --model, passes the checks a transfer,
+// a run with the device and the clock window make before they act.
+TEST_F(StandaloneModels, EveryModelPassesTheIdentityCompatibilityAndClockGates) {
+  struct Row {
+    int model, series, recordSize;
+  } rows[] = {{0, 1, 8},   {1, 1, 8},   {2, 1, 8},   {3, 1, 8},   {4, 1, 8},   {5, 1, 8},
+              {6, 1, 8},   {7, 1, 8},   {8, 2, 11},  {9, 2, 11},  {10, 2, 11}, {11, 2, 11},
+              {12, 2, 11}, {13, 2, 11}, {14, 2, 11}, {15, 2, 11}};
+  ClockHost host;
+  host.rule.on = true;
+  host.rule.beginMonth = 2, host.rule.endMonth = 9;
+  ClockCommands clock{ulink, host, 0};
+  const QString saveQuestion =
+      ResText(196, 0) + QStringLiteral("\r\n") + ResText(197, 0) + QStringLiteral("\r\n") + ResText(198, 0);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.model);
+    SetUpAsStandalone(emu.device(), {QStringLiteral("--model"), QString::number(r.model)});
+    emu.device().day = 28, emu.device().month = 2, emu.device().year = 2027;
+    emu.device().hour = 23, emu.device().minute = 0, emu.device().second = 4;
+    prompts.clear();
+    emu.ClearLog();
+
+    // The model a transfer compares with the program's, and the firmware text a run tests.
+    int programModel = r.model;
+    ASSERT_TRUE(OpenCommPort(link));
+    EXPECT_TRUE(CheckDeviceModel(link, {programModel, {}}));
+    CloseCommPort(link);
+    EXPECT_EQ(state.DeviceFirmwareText, QStringLiteral("06.40.001"));
+
+    // The compatibility query: refused once with the device's own bytes, then answered with them.
+    EXPECT_EQ(CheckFirmwareSupport(link, 0), kFirmwareOk);
+    const QByteArray own = Bytes({2, r.model, r.series, 2});
+    const auto queries = ItemRequests(kFnReadItem, kItemCompat);
+    ASSERT_EQ(queries.size(), 2u);
+    EXPECT_EQ(queries[0].mid(6, 4), Bytes({1, 0, 1, 0}));
+    EXPECT_EQ(queries[1].mid(6, 4), own);
+    EXPECT_EQ(emu.Replies().back().bytes, DeviceEmulator::WithCrc(Bytes({1, 100, 1, 14, 0, 4}) + own));
+
+    // The configuration record in the model's size.
+    DeviceConfigRecord record;
+    EXPECT_TRUE(ReadDeviceConfig(link, r.model, record));
+    EXPECT_EQ(record.Size, r.recordSize);
+
+    // The clock window: the device's clock read, and the rule written after the save question.
+    ReadDeviceClockCommand(clock);
+    EXPECT_EQ(host.shown, QDateTime(QDate(2027, 2, 28), QTime(23, 0, 4)));
+    prompts.QueueAnswer(PromptAnswer::No);
+    SetDstCommand(clock);
+    EXPECT_EQ(emu.device().dst[0], 1);
+    EXPECT_EQ(emu.device().dst[3], 2);
+    EXPECT_EQ(prompts.texts(), (QStringList{ResText(4306, 0), saveQuestion, ResText(4298, 0)}))
+        << prompts.texts().join(QStringLiteral(" | ")).toStdString();
+  }
+}
+
+// The default device also opens the gates of the password and reset-function windows.
+TEST_F(StandaloneModels, TheDefaultDeviceHasTwoPasswordLevelsAndTheResetFunction) {
+  SetUpAsStandalone(emu.device(), {});
+  const int type = ReadDeviceModelCode(link);
+  EXPECT_EQ(type, 9);
+  EXPECT_TRUE(HasTwoPasswordLevels(type));
+  EXPECT_EQ(ResetFirmwareRefusal(state.ReportedFirmwareText), 0);
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(Emulator, SerialParameterRegistersAnswerAtSlaveAddressOneWhateverItsOwnId) {
+  timing.ReplyTimeoutMs = 80;  // several requests below go unanswered
+  SetUpAsStandalone(emu.device(), {QStringLiteral("--slave-id"), QStringLiteral("5"), QStringLiteral("--model"),
+                                   QStringLiteral("12")});
+  ASSERT_TRUE(OpenCommPort(link));
+  EXPECT_TRUE(ReadDeviceCommParams(link));
+  EXPECT_TRUE(WriteDeviceCommParams(link, 7, 1, 2, 1));
+  CloseCommPort(link);
+  EXPECT_EQ(settings.ModbusId, 5);
+  EXPECT_EQ(emu.device().serialParams, (std::array<uint16_t, 4>{7, 1, 2, 1}));
+  ASSERT_EQ(emu.Replies().size(), 2u);
+  EXPECT_EQ(emu.Replies()[0].bytes, DeviceEmulator::WithCrc(Bytes({1, 3, 8, 0, 5, 0, 0, 0, 0, 0, 0})));
+  EXPECT_EQ(emu.Replies()[1].bytes, DeviceEmulator::WithCrc(Bytes({1, 16, 3, 0xE8, 0, 4})));
+
+  // Only those four registers answer there: not the others, nor any other request.
+  const QByteArray notAtOne[] = {
+      Query({1, 17}),
+      Query({1, 100, 0, 6, 0, 0}),
+      Query({1, 3, 1, 128, 0, 6}),
+      Query({1, 3, 3, 0xE7, 0, 4}),
+      Query({1, 3, 3, 0xE9, 0, 4}),
+      Query({1, 16, 3, 0xEB, 0, 2, 4, 0, 1, 0, 1}),
+  };
+  for (const QByteArray& q : notAtOne) {
+    SCOPED_TRACE(q.toHex(' ').toStdString());
+    EXPECT_FALSE(Exchange(q));
+  }
+  // At its own address it answers them as usual.
+  EXPECT_TRUE(Exchange(Query({5, 3, 3, 0xE8, 0, 4})));
+  EXPECT_TRUE(Exchange(Query({5, 100, 0, 6, 0, 0})));
+}
+
+TEST_F(Emulator, BootLoaderGenerationIsChosenByItsOption) {
+  timing.BootReplyTimeoutMs = 100;  // a generation-1 boot loader leaves command 35 unanswered
+  timing.BootEraseGapMs = 20;
+  QTemporaryDir dir;
+  SerialTransport bootSerial;
+  BootLink boot{state, stop, bootSerial, tcp};
+  FirmwarePackageState package;
+  FirmwareUpdateContext ctx{boot, state, package, dir.path()};
+  boot.CommPort = kCom;
+  boot.ModbusId = 1;
+  for (int generation : {1, 2}) {
+    SCOPED_TRACE(generation);
+    SetUpAsStandalone(emu.device(), {QStringLiteral("--boot-generation"), QString::number(generation)});
+    ASSERT_TRUE(boot.OpenBootPort());
+    // The application names the generation, and so does its boot loader.
+    EXPECT_EQ(DetectFirmwareGeneration(ctx), generation);
+    EXPECT_TRUE(boot.EnterBootLoader());
+    EXPECT_TRUE(boot.PingBootLoader());
+    EXPECT_EQ(boot.QueryBootGeneration(), generation == 2);
+    EXPECT_EQ(boot.SendBootCommand(bootcmd::kEraseGen1), generation == 1);
+    EXPECT_EQ(boot.SendBootCommand(bootcmd::kEraseGen2A), generation == 2);
+    EXPECT_TRUE(boot.RebootDevice());
+    EXPECT_FALSE(emu.device().bootLoader);
+    boot.ResetBootPort();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "comm/TransactionEngine.h"
 #include "model/Language.h"
 #include "support/FirmwarePackages.h"
+#include "support/emulator/StandaloneEmulator.h"
 #include "transfer/FirmwareUpdate.h"
 
 #include <QTemporaryDir>
@@ -394,6 +395,50 @@ TEST_F(FirmwareUpdateTest, ShortCompatibilityReplyIsJudgedByItsStatusFirst) {
     emu.ReplyHook = nullptr;
   });
   EXPECT_EQ(LinkFailureText(state), EthernetFailureText());  // the TCP round did show the TCP text
+}
+
+
+// What a user does with the standalone emulator: its package, written for its
+// device, taken by the update of either boot-loader generation.
+TEST_F(FirmwareUpdateTest, TheStandaloneDeviceTakesThePackageWrittenForIt) {
+  for (int generation : {1, 2}) {
+    SCOPED_TRACE(generation);
+    QString error;
+    const auto options = ParseStandaloneOptions(
+        {QStringLiteral("mirvane-device-emulator"), QStringLiteral("--boot-generation"), QString::number(generation)},
+        &error);
+    ASSERT_TRUE(options) << error.toStdString();
+    ConfigureStandaloneDevice(emu.device(), *options);
+    boot.ModbusId = 1;
+    const QByteArray package = FittingFirmwarePackage(emu.device());
+    const QString path = WritePackage(package);
+    // As the dialog reads the chosen package.
+    ASSERT_TRUE(CheckFirmwareFileSupported(path, pkgState));
+    EXPECT_EQ(ReadFirmwareVersionText(path, pkgState), QStringLiteral("06.41.000"));
+    EXPECT_EQ(pkgState.Compatibility, (CompatibilityBytes{2, 9, 2, 2}));
+    EXPECT_EQ(IsGeneration2Package(package), generation == 2);
+
+    prompts.clear();
+    prompts.QueueAnswer(PromptAnswer::Ok);   // hold the OK key
+    prompts.QueueAnswer(PromptAnswer::Yes);  // overwrite
+    host = CountingHost();
+    ASSERT_TRUE(StartFirmwareUpdate(ctx, host, true, path)) << prompts.texts().join("\n").toStdString();
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{QStringLiteral("Now Press and Hold the OK key on Device....."),
+                           QStringLiteral("Firmware version - 06.41.000 will overwrite the present firmware in device.\r\n"
+                                          "If you still want to continue release OK key of device and press Yes button.")}));
+    QByteArray written;
+    if (generation == 1) {
+      written = WalkGeneration1Records(package).value_or(QByteArray());
+      EXPECT_EQ(emu.device().bootMemory.mid(1024), written.mid(1024));
+    } else {
+      for (int r = 0; r < kGen2RecordCount; ++r) written += package.mid(Gen2RecordOffset(r), kGen2RecordData);
+      EXPECT_EQ(emu.device().bootMemory, written);
+    }
+    EXPECT_EQ(emu.device().rebootCount, 1);
+    EXPECT_FALSE(emu.device().bootLoader);
+    EXPECT_TRUE(host.filled);
+  }
 }
 
 }  // namespace

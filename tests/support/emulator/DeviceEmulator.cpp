@@ -40,7 +40,26 @@ std::optional<int> RequestLength(const QByteArray& b) {
   }
 }
 
+// The serial parameter registers answer at slave address 1 whatever the device's own ID.
+bool SerialParamsAtAddressOne(const QByteArray& req) {
+  if (U(req, 0) != 1 || (U(req, 1) != 3 && U(req, 1) != 16)) return false;
+  const int start = Word(req, 2), qty = Word(req, 4);
+  return qty >= 1 && start >= 1000 && start + qty <= 1004;
+}
+
 }  // namespace
+
+EmulatedDevice EmulatedDevice::OfModel(int code, int bootGeneration) {
+  EmulatedDevice d;
+  d.SetModel(code);
+  d.SetBootGeneration(bootGeneration);
+  d.firmwareText = kCurrentFirmware;
+  d.deviceText = kCurrentFirmware;
+  d.infoBytes[2] = 0x25;
+  d.protocolLevel = kCurrentProtocolLevel;
+  d.featureFlag = kKeepRuleOnRequest;
+  return d;
+}
 
 uint16_t DeviceEmulator::Crc(const QByteArray& bytes, int n) {
   uint16_t crc = 0xFFFF;
@@ -189,7 +208,8 @@ void DeviceEmulator::Frame(EmulatorChannel ch, QObject* source) {
     const QByteArray req = buf.left(*len);
     buf.remove(0, *len);
     requests_.push_back({ch, MaskSecrets(req, false), clock_.elapsed()});
-    const bool mine = dev_.bootLoader || U(req, 0) == dev_.slaveId;  // the boot loader has no address
+    // The boot loader has no address.
+    const bool mine = dev_.bootLoader || U(req, 0) == dev_.slaveId || SerialParamsAtAddressOne(req);
     if (!preFaults_.empty() && mine) {
       int pauseMs = 0, splitAt = 0;
       bool faulted = false;

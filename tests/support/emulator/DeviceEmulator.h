@@ -83,14 +83,30 @@ struct EmulatedDevice {
   int rebootCount = 0;         // command 13 answered
   int eraseCount = 0;          // erase commands answered
 
-  // A device of model `code`: models 8..15 keep the 11-byte configuration
-  // record and series 2, the others the 8-byte record and series 1.
+  // A device of model `code`: function 17 and item 14 both name the model;
+  // models 8..15 keep the 11-byte configuration record and series 2, the
+  // others the 8-byte record and series 1.
   void SetModel(int code) {
     modelCode = code;
     const bool second = code >= 8 && code <= 15;
     config = QByteArray(second ? 11 : 8, 0);
     series = second ? 2 : 1;
+    compatModel = static_cast<uint8_t>(code);
   }
+  // The application names its boot loader's generation in item 1 (byte 16: 1 for generation 2).
+  void SetBootGeneration(int generation) {
+    bootGeneration = generation;
+    infoBytes[1] = generation == 2 ? 1 : 0;
+  }
+
+  // A device of model `code` (0..15) as a user meets one: SetModel's identity,
+  // a boot loader of `bootGeneration`, and current firmware: kCurrentFirmware
+  // in function 17 and as the item-1 text, clock registers, protocol level 2
+  // and the feature byte that has the daylight-saving rule kept on request.
+  static EmulatedDevice OfModel(int code, int bootGeneration);
+  static constexpr const char* kCurrentFirmware = "06.40.001";
+  static constexpr uint8_t kCurrentProtocolLevel = 2;
+  static constexpr uint8_t kKeepRuleOnRequest = 2;  // item-14 feature byte
 };
 
 class DeviceEmulator : public QObject {

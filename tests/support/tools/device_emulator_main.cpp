@@ -1,8 +1,10 @@
 // mirvane-device-emulator: serves one emulated device on a pseudo-terminal and
 // on a TCP port of 127.0.0.1, for driving the program by hand.
 //   mirvane-device-emulator [--tcp-port N] [--slave-id N] [--model N]
-// Point COM n at the printed pty with MIRVANE_COM<n>=<path>.
+//                           [--boot-generation 1|2] [--write-package FILE]
+// Point COM n at the printed pty with MIRVANE_COM<n>=<path>; --help says more.
 #include "support/emulator/DeviceEmulator.h"
+#include "support/emulator/StandaloneEmulator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,34 +14,22 @@
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Emulated device on a pty and on 127.0.0.1"));
-  parser.addHelpOption();
-  const QCommandLineOption portOpt(QStringLiteral("tcp-port"), QStringLiteral("TCP port (0: any free)."),
-                                   QStringLiteral("port"), QStringLiteral("0"));
-  const QCommandLineOption idOpt(QStringLiteral("slave-id"), QStringLiteral("Slave address."), QStringLiteral("id"),
-                                 QStringLiteral("1"));
-  const QCommandLineOption modelOpt(QStringLiteral("model"), QStringLiteral("Model code 0..15."),
-                                    QStringLiteral("code"), QStringLiteral("9"));
-  parser.addOption(portOpt);
-  parser.addOption(idOpt);
-  parser.addOption(modelOpt);
+  mirvane::test::AddStandaloneOptions(parser);
   parser.process(app);
-
-  mirvane::test::DeviceEmulator emulator;
-  const int id = parser.value(idOpt).toInt();
-  const int model = parser.value(modelOpt).toInt();
-  if (id < 1 || id > 247 || model < 0 || model > 99) {
-    std::fprintf(stderr, "slave id must be 1..247 and model 0..99\n");
+  QString error;
+  const auto options = mirvane::test::ReadStandaloneOptions(parser, &error);
+  if (!options) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
     return 2;
   }
-  emulator.device().slaveId = static_cast<uint8_t>(id);
-  emulator.device().serialParams[0] = static_cast<uint16_t>(id);
-  emulator.device().SetModel(model);
-  if (!emulator.Start(static_cast<quint16>(parser.value(portOpt).toUInt()))) {
-    std::fprintf(stderr, "cannot open the pty or listen on 127.0.0.1\n");
+
+  mirvane::test::DeviceEmulator emulator;
+  if (!mirvane::test::StartStandalone(emulator, *options, &error)) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
     return 1;
   }
   std::printf("pty: %s\ntcp: 127.0.0.1:%u\n", qPrintable(emulator.PtyPath()), emulator.TcpPort());
+  if (!options->packagePath.isEmpty()) std::printf("firmware package: %s\n", qPrintable(options->packagePath));
   std::fflush(stdout);
   QObject::connect(&emulator, &mirvane::test::DeviceEmulator::RequestReceived, &app, [&emulator] {
     const auto& f = emulator.Requests().back();
