@@ -29,6 +29,7 @@ ShellLink::ShellLink(AppContext& ctx, QWidget* owner, std::unique_ptr<UsbBridgeE
   setObjectName(QStringLiteral("ShellLink"));
   InstallCommErrorDialog(probe_);
   link_.ShowPortSettingsDialog = [this] { ShowPortSettings(); };
+  link_.ConnectSocket = [this] { return ConnectEthernet(link_, tcp_); };
   hooks_.AskPassword = [this]() -> std::optional<int> {
     QWidget* parent = QApplication::activeWindow();
     return AskDevicePassword(parent ? parent : owner_, ctx_.settings.LanguageOffset);
