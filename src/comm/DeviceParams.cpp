@@ -153,6 +153,12 @@ void ReadParametersCommand(DeviceLink& link, CommParamsView& view) {
 void WriteParametersCommand(DeviceLink& link, CommParamsView& view, const DeviceCommandHooks& hooks) {
   view.EnableFrames(false);
   auto leave = [&] { view.EnableFrames(true); };
+  // Ethernet chosen: this dialog's Connect opens the connection, with the
+  // address its boxes show; the command does not connect by itself.
+  if (EthernetChosen(link) && !link.tcp.IsOpen()) {
+    Show(NotConnectedText(true), PromptIcon::Warning);
+    return leave();
+  }
   if (!link.state.EthernetLink && !CheckPortReady(link)) return leave();
   Settings& s = link.settings;
   const uint8_t keptId = s.ModbusId;

@@ -32,6 +32,8 @@ struct DeviceLink {
   std::function<void()> CloseCommErrorDialog;
   // Modal port settings dialog, shown when no link has been chosen.
   std::function<void()> ShowPortSettingsDialog;
+  // ConnectEthernet on the link's socket (the TCP transport).
+  std::function<bool()> ConnectSocket = {};
 };
 
 // Opens the serial port COM (CommPort AND 0x7FFF) with the current settings;

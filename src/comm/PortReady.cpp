@@ -23,13 +23,30 @@ int UsbPortFromSystem(const std::vector<UsbBridgeInfo>& bridges, uint16_t vid, u
 
 }  // namespace
 
+bool EthernetChosen(const DeviceLink& link) {
+  return link.state.EthernetLink || link.settings.CommPort == kCommPortTcp;
+}
+
 bool CheckPortReady(DeviceLink& link) {
   Settings& s = link.settings;
   if (s.CommPort == 0) {
     if (link.ShowPortSettingsDialog) link.ShowPortSettingsDialog();
     if (s.CommPort == 0) return false;
   }
-  if (link.state.EthernetLink) return true;
+  if (EthernetChosen(link)) {
+    // Also when the choice comes from the settings file alone: the link runs
+    // over TCP, connected once here with the saved address when it is not
+    // (a failure shows the socket's text), and never tries a COM port.
+    link.state.EthernetLink = true;
+    if (link.tcp.IsOpen() || !link.ConnectSocket) return true;
+    if (s.IpAddress.isEmpty() || s.IpAddress == kNoIpAddress) {
+      // No address was ever saved: nothing to connect to.
+      link.state.EthernetConnected = false;
+      Show(SocketErrorText(QAbstractSocket::HostNotFoundError), PromptIcon::Critical);
+      return false;
+    }
+    return link.ConnectSocket();
+  }
   if ((s.CommPort & kCommPortUsbFlag) == 0) {
     // Test-open the COM port and leave it closed.
     const bool opened = OpenCommPort(link);

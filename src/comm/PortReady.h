@@ -14,8 +14,14 @@ inline constexpr int16_t kCommPortTcp = 1000;
 inline constexpr int16_t kCommPortUsbFlag = static_cast<int16_t>(0x8000);
 inline constexpr int16_t kCommPortUsbNotFound = -1;
 
+// The device is reached over TCP: connected through the port dialog, or
+// Ethernet is the stored choice (CommPort 1000).
+bool EthernetChosen(const DeviceLink& link);
+
 // True when the link may be used; false when the reason has been shown or the
-// user closed the settings dialog without choosing a link.
+// user closed the settings dialog without choosing a link. With Ethernet
+// chosen it sets EthernetLink and, unless the socket is connected, connects
+// once through ConnectSocket with the saved address.
 bool CheckPortReady(DeviceLink& link);
 
 // "9600,N,8,1" from BaudText, ParityText and StopBitText.

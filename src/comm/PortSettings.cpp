@@ -121,7 +121,7 @@ PortStoreResult StorePortChoice(const PortChoice& choice, Settings& settings, Li
   PortStoreResult r;
   const double typed = LeadingNumber(choice.modbusIdText);
   const double id = std::nearbyint(typed);
-  if (!(id >= kMinModbusId && id <= kMaxModbusId)) {
+  if (!(id >= kMinModbusId && id <= kMaxModbusId) && id != kAnyDeviceModbusId) {
     r.refusal = ModbusIdRangeText();
     return r;
   }

@@ -25,6 +25,8 @@ inline const QString kNoIpAddress = QStringLiteral("1.1.1.1");
 
 inline constexpr int kMinModbusId = 1;
 inline constexpr int kMaxModbusId = 247;
+// The address every device also answers; the stored default, and one OK takes.
+inline constexpr int kAnyDeviceModbusId = 254;
 
 QString ModbusIdRangeText();      // "Modbus ID should be within 1 to 247"
 QString InvalidIpOrPortText();    // "Please enter valid IP Address and/or Port Number"
@@ -90,8 +92,9 @@ struct PortStoreResult {
   bool warnIpOrPort = false; // Ethernet chosen with the first address box or the port box at 0
 };
 
-// OK's steps 1..3: checks the ID, then writes CommPort, EthernetLink, ModbusId
-// and the three list positions and texts. Nothing changes when refused.
+// OK's steps 1..3: checks the ID (1..247 or 254), then writes CommPort,
+// EthernetLink, ModbusId and the three list positions and texts. Nothing
+// changes when refused.
 PortStoreResult StorePortChoice(const PortChoice& choice, Settings& settings, LinkState& link);
 
 }  // namespace mirvane

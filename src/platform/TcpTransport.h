@@ -17,26 +17,32 @@ class TcpTransport final : public LinkTransport {
   explicit TcpTransport(QObject* parent = nullptr);
 
   // Starts connecting (local port chosen by the system); the outcome comes as
-  // Connected() or SocketError().
+  // Connected() or SocketError(). An open connection is closed first.
   void ConnectToHost(const QString& host, quint16 port);
   bool IsConnecting() const;
 
   bool Open() override { return IsOpen(); }  // the socket is connected elsewhere
+  // Closes without ConnectionLost().
   void Close() override;
   bool IsOpen() const override { return socket_.state() == QAbstractSocket::ConnectedState; }
   bool Write(const QByteArray& bytes) override;
   QByteArray ReadAll() override { return socket_.readAll(); }
-  // Drops what the peer has sent so far, also what still waits in the
-  // system's buffers (at most kDiscardRounds buffers full).
+  // Drops what the peer has sent so far, also what already waits in the
+  // system's buffers (at most kDiscardRounds buffers full); never waits for more.
   void Discard() override;
   QString ErrorText() const override { return socket_.errorString(); }
 
  Q_SIGNALS:
   void Connected();
+  // Every error the socket reports, including those that leave it connected.
   void SocketError(QAbstractSocket::SocketError error);
+  // A connection that was up has ended other than by Close(); `error` is the
+  // socket's last error (RemoteHostClosedError when the peer closed it).
+  void ConnectionLost(QAbstractSocket::SocketError error);
 
  private:
   QTcpSocket socket_;
+  bool up_ = false;  // connected, and not closed by us since
 };
 
 }  // namespace mirvane

@@ -55,6 +55,7 @@ class LinkFixture : public ::testing::Test {
     qputenv("MIRVANE_COM7", emu.PtyPath().toLocal8Bit());
     settings.CommPort = kCom;
     UseBaud("9600");
+    link.ConnectSocket = [this] { return ConnectEthernet(link, tcp); };
   }
 
   void TearDown() override {

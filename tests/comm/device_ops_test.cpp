@@ -571,6 +571,28 @@ TEST_F(DeviceOps, ParametersOverTcpAndTheEthernetWarning) {
   EXPECT_TRUE(view.ethernetBoxesDisabled);
 }
 
+// Ethernet stored from an earlier run and not connected in this one: both
+// commands ask for the dialog's Connect, connect nothing by themselves, send
+// nothing and name no COM port.
+TEST_F(DeviceOps, ParametersWithEthernetStoredAndNoConnectionAskForConnect) {
+  settings.CommPort = kCommPortTcp;
+  settings.IpAddress = QStringLiteral("127.0.0.1");
+  settings.EthernetPort = emu.TcpPort();
+  const QString notConnected = QStringLiteral(
+      "Please check IP Address and/or Port Number may be wrong OR\r\nMay not be connected to Ethernet.\r\n");
+  FakeParamsView view;
+  view.option = PortOption::Ethernet;
+  ReadParametersCommand(link, view);
+  WriteParametersCommand(link, view, {});
+  EXPECT_EQ(prompts.texts(), (QStringList{notConnected + QStringLiteral("To connect with Ethernet click on Connect button."),
+                                          notConnected + QStringLiteral("To connect to Ethernet click on Connect button.")}));
+  EXPECT_TRUE(emu.Requests().empty());
+  EXPECT_FALSE(tcp.IsOpen());
+  EXPECT_FALSE(serial.IsOpen());
+  EXPECT_TRUE(view.framesEnabled);
+  EXPECT_TRUE(view.okEnabled);
+}
+
 TEST_F(DeviceOps, CodesOutsideTheirListsAreRefused) {
   struct Case {
     std::array<uint16_t, 4> regs;

@@ -6,6 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -147,6 +150,31 @@ TEST_F(LinkTcp, PeerThatKeepsSendingIsBounded) {
   EXPECT_TRUE(prompts.shown().empty());
 }
 
+// The socket's error and loss signals, as the main window watches them:
+// exchanges, a silent try and a late reply among them, raise neither, and
+// the connection stays up for the next exchange.
+TEST_F(LinkTcp, ExchangesRaiseNoSocketErrorAndKeepTheConnection) {
+  UseTcp();
+  std::vector<QAbstractSocket::SocketError> errors, losses;
+  QObject watch;
+  QObject::connect(&tcp, &TcpTransport::SocketError, &watch, [&](QAbstractSocket::SocketError e) { errors.push_back(e); });
+  QObject::connect(&tcp, &TcpTransport::ConnectionLost, &watch,
+                   [&](QAbstractSocket::SocketError e) { losses.push_back(e); });
+  QByteArray reply;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Exchange(Query({1, 100, 0, 6, 0, 0}), &reply));
+  // The first try's reply comes late, the second try is answered at once.
+  emu.InjectFault(EmulatorFault::Delay, 1, timing.ReplyTimeoutMs + 100);
+  EXPECT_TRUE(Exchange(Query({1, 3, 0x03, 0xE8, 0, 4}), &reply));
+  EXPECT_EQ(reply, emu.Replies().back().bytes);
+  RunEventsFor(200);  // the late reply arrives between exchanges
+  ASSERT_TRUE(Exchange(Query({1, 17}), &reply));
+  EXPECT_EQ(reply.mid(46, 2), "09");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(losses.empty());
+  EXPECT_TRUE(tcp.IsOpen());
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
 TEST_F(LinkTcp, SilentDeviceGivesTheEthernetFailureText) {
   UseTcp();
   emu.InjectFault(EmulatorFault::Silence, -1);
@@ -251,6 +279,63 @@ TEST_F(LinkTcp, UnansweredConnectGivesUpAfterTheTimeOut) {
   EXPECT_FALSE(tcp.IsOpen());
   ASSERT_EQ(prompts.shown().size(), 1u);
   EXPECT_TRUE(prompts.shown()[0].text.startsWith(QStringLiteral("Connection with Ethernet Port could not be established")));
+}
+
+// A peer of our own on 127.0.0.1, to put bytes into the system's buffers
+// while no event of ours runs.
+TEST(TcpTransportDiscard, DropsWaitingBytesWithoutWaitingAndOnlyAPeerCloseIsALoss) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  TcpTransport t;
+  std::vector<QAbstractSocket::SocketError> errors, losses;
+  QObject::connect(&t, &TcpTransport::SocketError, [&](QAbstractSocket::SocketError e) { errors.push_back(e); });
+  QObject::connect(&t, &TcpTransport::ConnectionLost, [&](QAbstractSocket::SocketError e) { losses.push_back(e); });
+  auto connectPeer = [&]() -> QTcpSocket* {
+    t.ConnectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+    if (!QTest::qWaitFor([&] { return t.IsOpen() && server.hasPendingConnections(); }, 3000)) return nullptr;
+    return server.nextPendingConnection();
+  };
+  QTcpSocket* peer = connectPeer();
+  ASSERT_NE(peer, nullptr);
+
+  // Nothing waiting: no wait, no error.
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < 20; ++i) t.Discard();
+  EXPECT_LT(clock.elapsed(), 100);
+
+  // More than our read buffer holds, all in the system's buffers.
+  const qint64 sent = 3 * TcpTransport::kReadBufferBytes + 17;
+  peer->write(QByteArray(sent, 'x'));
+  ASSERT_TRUE(peer->waitForBytesWritten(2000));
+  QThread::msleep(100);  // the loopback delivers; none of our events run meanwhile
+  t.Discard();
+  RunEventsFor(50);
+  EXPECT_EQ(t.ReadAll(), QByteArray());
+  // What the peer sends afterwards arrives whole.
+  peer->write("ab");
+  ASSERT_TRUE(peer->waitForBytesWritten(2000));
+  QByteArray later;
+  (void)QTest::qWaitFor([&] { later += t.ReadAll(); return later.size() >= 2; }, 2000);
+  EXPECT_EQ(later, "ab");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(losses.empty());
+  EXPECT_TRUE(t.IsOpen());
+
+  // The peer closes: one loss, with the socket's own reason.
+  peer->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !losses.empty(); }, 3000));
+  EXPECT_EQ(losses, std::vector<QAbstractSocket::SocketError>{QAbstractSocket::RemoteHostClosedError});
+  EXPECT_FALSE(t.IsOpen());
+
+  // Our own close of a connection that is up is no loss.
+  losses.clear();
+  peer = connectPeer();
+  ASSERT_NE(peer, nullptr);
+  t.Close();
+  RunEventsFor(50);
+  EXPECT_TRUE(losses.empty());
+  EXPECT_FALSE(t.IsOpen());
 }
 
 }  // namespace

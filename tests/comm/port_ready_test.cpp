@@ -1,9 +1,12 @@
 // Port readiness, USB bridge discovery and COM numbering.
 #include "LinkFixture.h"
 
+#include "comm/PortSettings.h"
 #include "comm/TransactionEngine.h"
 #include "model/Language.h"
 #include "platform/ComPortDirectory.h"
+
+#include <QTcpServer>
 
 namespace mirvane::test {
 namespace {
@@ -39,12 +42,102 @@ TEST_F(PortReady, NoLinkChosenAsksForOneAndTestsTheChoice) {
   EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
 }
 
-TEST_F(PortReady, TcpIsAcceptedWithoutTouchingTheSocket) {
-  state.EthernetLink = true;
-  settings.CommPort = kCommPortTcp;
+// Ethernet chosen through Connect earlier, or only stored (CommPort 1000, as
+// after a restart): the check connects once with the saved address, takes a
+// connected socket as it is, and never tries a COM port.
+TEST_F(PortReady, EthernetChosenConnectsOnceWithTheSavedAddress) {
+  struct Case {
+    const char* name;
+    bool ethernetLink;
+    int16_t commPort;
+  };
+  const Case cases[] = {
+      {"stored Ethernet only", false, kCommPortTcp},
+      {"connected before, Ethernet stored", true, kCommPortTcp},
+      {"connected before, a COM port stored", true, kCom},
+  };
+  int connects = 0;
+  link.ConnectSocket = [&] {
+    ++connects;
+    return ConnectEthernet(link, tcp);
+  };
+  qputenv("MIRVANE_COM7", "/nonexistent/tty");  // a COM port try would fail aloud
+  settings.IpAddress = QStringLiteral("127.0.0.1");
+  settings.EthernetPort = emu.TcpPort();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tcp.Close();
+    emu.ClearLog();
+    connects = 0;
+    state = LinkState();
+    state.EthernetLink = c.ethernetLink;
+    settings.CommPort = c.commPort;
+    EXPECT_TRUE(CheckPortReady(link));
+    EXPECT_TRUE(CheckPortReady(link));
+    EXPECT_EQ(connects, 1);
+    EXPECT_TRUE(tcp.IsOpen());
+    EXPECT_TRUE(state.EthernetLink);
+    EXPECT_TRUE(state.EthernetConnected);
+    EXPECT_EQ(settings.CommPort, c.commPort);
+    EXPECT_TRUE(Exchange(Query({1, 100, 0, 6, 0, 0})));
+    ASSERT_EQ(emu.Requests().size(), 1u);
+    EXPECT_EQ(emu.Requests()[0].channel, EmulatorChannel::Tcp);
+    EXPECT_FALSE(serial.IsOpen());
+    EXPECT_TRUE(prompts.shown().empty());
+  }
+  // A link that has no way to connect leaves the socket to the transactions.
+  tcp.Close();
+  link.ConnectSocket = nullptr;
   EXPECT_TRUE(CheckPortReady(link));
   EXPECT_FALSE(tcp.IsOpen());
   EXPECT_TRUE(prompts.shown().empty());
+}
+
+// Ethernet chosen and no connection to be had: the check fails with the
+// socket's text, as Connect does, and no box names a COM port. Without a
+// saved address nothing is tried at all.
+TEST_F(PortReady, EthernetChosenWithoutAConnectionFailsWithTheSocketsText) {
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const quint16 closedPort = probe.serverPort();
+  probe.close();
+  const QString noConnection = SocketErrorText(QAbstractSocket::HostNotFoundError);
+  struct Case {
+    const char* name;
+    QString address;
+    int connects;
+    QString text;
+  };
+  const Case cases[] = {
+      {"no address saved", kNoIpAddress, 0, noConnection},
+      {"empty address", QString(), 0, noConnection},
+      {"nothing listens", QStringLiteral("127.0.0.1"), 1,
+       QStringLiteral("Invalid Port Number. Please enter a valid Port Number.")},
+  };
+  int connects = 0;
+  link.ConnectSocket = [&] {
+    ++connects;
+    // Never anywhere but this machine, whatever the case says.
+    return settings.IpAddress == QLatin1String("127.0.0.1") && ConnectEthernet(link, tcp);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts.clear();
+    connects = 0;
+    state = LinkState();
+    settings.CommPort = kCommPortTcp;
+    settings.IpAddress = c.address;
+    settings.EthernetPort = closedPort;
+    EXPECT_FALSE(CheckPortReady(link));
+    EXPECT_EQ(connects, c.connects);
+    EXPECT_EQ(prompts.texts(), QStringList{c.text});
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(state.EthernetLink);
+    EXPECT_FALSE(state.EthernetConnected);
+    EXPECT_FALSE(tcp.IsOpen());
+    EXPECT_FALSE(serial.IsOpen());
+  }
+  EXPECT_TRUE(emu.Requests().empty());
 }
 
 TEST_F(PortReady, ComPortIsTestOpenedAndLeftClosed) {

@@ -116,8 +116,9 @@ TEST_F(PortDialog, LoadShowsTheStoredChoice) {
   EXPECT_TRUE(prompts.shown().empty());
 }
 
+// OK takes 1..247 and 254, the ID every device answers and the stored default.
 TEST_F(PortDialog, ModbusIdOutsideTheRangeStoresNothing) {
-  for (const char* typed : {"0", "248", ""}) {
+  for (const char* typed : {"0", "248", "253", "255", ""}) {
     Open();
     dlg->txtModbusID->setText(QString::fromLatin1(typed));
     dlg->CmbBaud->setCurrentIndex(1);
@@ -131,7 +132,7 @@ TEST_F(PortDialog, ModbusIdOutsideTheRangeStoresNothing) {
     EXPECT_EQ(saves, 0);
     prompts.clear();
   }
-  for (int id : {1, 247}) {
+  for (int id : {1, 247, 254}) {
     Open();
     dlg->txtModbusID->setText(QString::number(id));
     dlg->Command1->click();

@@ -5,19 +5,24 @@
 #include "platform/Registry.h"
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"
+#include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
+#include "support/FakeUsbBridgeEnumerator.h"
+#include "transfer/ui/TransferCommand.h"
 
 #include <QDir>
 
 namespace mirvane::test {
 
-std::unique_ptr<frmMain> OpenRealMainWindow(AppContext& ctx, const QTemporaryDir& dir) {
+std::unique_ptr<frmMain> OpenRealMainWindow(AppContext& ctx, const QTemporaryDir& dir, bool deviceLink) {
   SetRegistryFileOverride(dir.filePath("registry.ini"));
   SetAppDataFolderOverride(dir.filePath("appdata"));
   ctx.Files.AppFolder = dir.filePath("app");
   QDir().mkpath(ctx.Files.AppFolder);
   auto w = std::make_unique<frmMain>(ctx);
   InstallMainWindowServices(*w, ctx);
+  if (deviceLink)
+    InstallTransferCommand(*w, ctx, *InstallShellLink(*w, ctx, std::make_unique<FakeUsbBridgeEnumerator>()));
   w->Load();
   w->resize(1280, 1000);
   w->show();

@@ -233,12 +233,15 @@ TEST_F(FirmwareDialogTest, LineSettingsOtherThan9600N81RefuseStart) {
     settings.StopBitText = QString::fromLatin1(c.stop);
     state.EthernetLink = c.tcp;
     settings.CommPort = c.tcp ? kCommPortTcp : kCom;
+    settings.IpAddress = QStringLiteral("127.0.0.1");
+    settings.EthernetPort = emu.TcpPort();
     dlg.WriteHexFileButton->click();
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].text, kSettingsRefusal);
     EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
     EXPECT_TRUE(emu.Requests().empty());
-    EXPECT_FALSE(tcp.IsOpen());
+    // The port check has connected the socket before; nothing was sent.
+    EXPECT_EQ(tcp.IsOpen(), c.tcp);
     ExpectIdle(dlg, true);
   }
 }

@@ -29,6 +29,7 @@ ShellLink::ShellLink(AppContext& ctx, QWidget* owner, std::unique_ptr<UsbBridgeE
   setObjectName(QStringLiteral("ShellLink"));
   InstallCommErrorDialog(probe_);
   link_.ShowPortSettingsDialog = [this] { ShowPortSettings(); };
+  link_.ConnectSocket = [this] { return ConnectEthernet(link_, tcp_); };
   hooks_.AskPassword = [this]() -> std::optional<int> {
     QWidget* parent = QApplication::activeWindow();
     return AskDevicePassword(parent ? parent : owner_, ctx_.settings.LanguageOffset);
@@ -39,7 +40,7 @@ ShellLink::ShellLink(AppContext& ctx, QWidget* owner, std::unique_ptr<UsbBridgeE
   port_.writeParameters = [this] {
     if (dialog_) WriteParametersCommand(link_, dialog_->ParamsView(), hooks_);
   };
-  connect(&tcp_, &TcpTransport::SocketError, this, &ShellLink::SocketFailed);
+  connect(&tcp_, &TcpTransport::ConnectionLost, this, &ShellLink::SocketFailed);
   // The settings just loaded are the port's settings from the start.
   ApplyCommSettings(link_);
 }
@@ -66,8 +67,8 @@ void ShellLink::ShowPortSettings() {
 }
 
 void ShellLink::SocketFailed(QAbstractSocket::SocketError error) {
-  // A failed connection attempt is reported by the attempt itself; this is
-  // the loss of a connection that was up.
+  // Only a connection that was up and has gone comes here; a failed attempt
+  // is reported by the attempt itself.
   if (!ctx_.Link.EthernetConnected) return;
   ctx_.Link.EthernetConnected = false;
   AppPrompts().Message(SocketErrorText(error), PromptIcon::Critical, PromptButtons::Ok, kProductTitle);

@@ -2,7 +2,7 @@
 // The main window's device link: the serial port, the TCP socket and the USB
 // bridge list of the running program, the link state of the application
 // context, the probe's error dialog, the port settings dialog behind
-// Options > Comm Port, and the socket's error event.
+// Options > Comm Port, and the loss of the socket's connection.
 
 #include "comm/DeviceCommands.h"
 #include "comm/LinkProbe.h"

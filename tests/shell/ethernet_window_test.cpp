@@ -1,0 +1,350 @@
+// The device link over TCP as a user meets it in the real main window:
+// Options > Comm Port with Ethernet, Connect and OK, or Ethernet stored in the
+// settings file from an earlier run, then Transfer > Program down, up and down
+// again against the emulated device on 127.0.0.1.
+#include "comm/LinkFixture.h"
+#include "comm/ui/ser_setting_form.h"
+#include "model/Config.h"
+#include "model/Language.h"
+#include "platform/Paths.h"
+#include "shell/AppContext.h"
+#include "shell/ui/ShellLink.h"
+#include "shell/ui/frmMain.h"
+#include "support/ProgramBuilder.h"
+#include "support/RealMainWindow.h"
+#include "support/WindowPolling.h"
+#include "transfer/ProgramImage.h"
+#include "transfer/ui/transfer_form.h"
+#include "utilities/ui/DeviceUtilitiesBase.h"
+#include "utilities/ui/frmClockSettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace mirvane::test {
+namespace {
+
+using namespace mirvane::testing;
+
+QString LeaveRunQuestion() { return ResText(4279, 0) + QStringLiteral("\r\n") + ResText(4282, 0); }
+QString BackToRunQuestion() { return ResText(4300, 0) + QStringLiteral("\r\n\r\n\r\n") + ResText(345, 0); }
+const QString kReadDone = QStringLiteral("The program has been read successfully.");
+
+class EthernetWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetTiming(&timing);
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(emu.Start());
+    // The dialog's default ID, which the device answers too.
+    emu.device().slaveId = 254;
+  }
+  void TearDown() override {
+    pollOwner.reset();
+    if (w) CloseRealMainWindow(w);
+    SetTiming(nullptr);
+  }
+
+  // The program starting: the settings file, then the main window.
+  void Start() {
+    SetAppDataFolderOverride(dir.filePath("appdata"));
+    LoadConfig(ctx.settings, SettingsFilePath(), prompts);
+    w = OpenRealMainWindow(ctx, dir, true);
+    link = MainShellLink(w.get());
+    ASSERT_NE(link, nullptr);
+    link->portSettings().candidatePorts = [] { return std::vector<int>{}; };  // no COM port on this machine
+    QApplication::processEvents();
+  }
+  // Ethernet, IP address and port stored by an earlier run.
+  void StoreEthernet(quint16 port) {
+    SetAppDataFolderOverride(dir.filePath("appdata"));
+    Settings s;
+    LoadConfig(s, SettingsFilePath(), prompts);
+    s.CommPort = 1000;
+    s.IpAddress = QStringLiteral("127.0.0.1");
+    s.EthernetPort = port;
+    ASSERT_TRUE(SaveConfig(s, SettingsFilePath(), prompts));
+    prompts.clear();
+  }
+
+  // The boxes shown so far, for a failure message.
+  std::string Shown() const {
+    QStringList out;
+    for (const ShownPrompt& p : prompts.shown())
+      out << QStringLiteral("[%1] %2").arg(static_cast<int>(p.icon)).arg(p.text);
+    return out.join(QStringLiteral("\n")).toStdString();
+  }
+
+  template <class W>
+  void OnWindow(std::function<void(W*)> act) { test::OnWindow<W>(pollOwner.get(), std::move(act)); }
+
+  // Options > Comm Port: `act` on the dialog once it is up; the dialog must
+  // have closed by the end.
+  void CommPortDialog(std::function<void(ser_setting_form*)> act) {
+    bool seen = false;
+    OnWindow<ser_setting_form>([&](ser_setting_form* d) {
+      if (!d->activated()) return;
+      seen = true;
+      act(d);
+      if (d->isVisible()) {
+        ADD_FAILURE() << "the dialog stayed open";
+        d->done(QDialog::Rejected);
+      }
+    });
+    w->action("mnuOptionCommPort")->trigger();
+    EXPECT_TRUE(seen);
+  }
+  static void Type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClicks(box, text);
+  }
+
+  void LoadProgram(const ProgramBuilder& b) {
+    ctx.program = b.build();
+    ctx.program.DeviceModelIndex = 9;
+    ctx.program.ProgramModified = false;
+    w->RefreshLadderScreen(true);
+    QApplication::processEvents();
+  }
+  ProgramImage Image(const ProgramData& p) const {
+    ProgramImage image{};
+    EXPECT_TRUE(PackImageTables(p, image, ctx.settings.EndianBig).ok);
+    return image;
+  }
+  void ExpectDeviceHolds(const ProgramImage& image) {
+    EXPECT_EQ(emu.device().ladder, QByteArray(reinterpret_cast<const char*>(image.data()), kDeviceLadderBytes));
+    EXPECT_EQ(emu.device().sfb,
+              QByteArray(reinterpret_cast<const char*>(image.data()) + kDeviceLadderBytes, kDeviceSfbBytes));
+  }
+  int BlockWrites(int item) const {
+    int n = 0;
+    for (const auto& f : emu.Requests())
+      n += f.bytes.size() > 3 && static_cast<uint8_t>(f.bytes[1]) == kFnWriteItem &&
+           static_cast<uint8_t>(f.bytes[3]) == item;
+    return n;
+  }
+
+  // Transfer > Program: download, upload, a changed program down again, Exit.
+  // Each step's status line, the device's image and the frames' channel are checked.
+  void DownUpDown() {
+    const ProgramBuilder first = ProgramBuilder().line(0).contact(I(1)).coil(Q(1));
+    const ProgramBuilder second = ProgramBuilder().line(0).contact(I(2)).contactNC(I(3)).coil(Q(2));
+    LoadProgram(first);
+    const ProgramData original = ctx.program;
+    bool seen = false;
+    OnWindow<transfer_form>([&](transfer_form* d) {
+      seen = true;
+      prompts.QueueAnswer(PromptAnswer::Yes);  // the device may leave Run mode
+      prompts.QueueAnswer(PromptAnswer::Yes);  // ... and goes back to Run
+      d->pc_to_leg->click();
+      EXPECT_EQ(d->Label1->text(), ResText(4298, 0));
+      EXPECT_EQ(BlockWrites(kItemLadder), 15);
+      ExpectDeviceHolds(Image(original));
+
+      ctx.program = ProgramBuilder().line(5).contact(I(4)).coil(Q(4)).build();  // the editor holds another program
+      ctx.program.ProgramModified = false;
+      prompts.QueueAnswer(PromptAnswer::Yes);  // the device may leave Run mode
+      d->leg_to_pc->click();
+      EXPECT_EQ(d->Label1->text(), ResText(4306, 0));
+      EXPECT_EQ(ctx.program.LadderGrid, original.LadderGrid);
+      EXPECT_EQ(ctx.program.DeviceModelIndex, 9);
+
+      LoadProgram(second);
+      prompts.QueueAnswer(PromptAnswer::Yes);
+      prompts.QueueAnswer(PromptAnswer::Yes);
+      d->pc_to_leg->click();
+      EXPECT_EQ(d->Label1->text(), ResText(4298, 0));
+      EXPECT_EQ(BlockWrites(kItemLadder), 30);
+      ExpectDeviceHolds(Image(ctx.program));
+      d->Command2->click();
+    });
+    w->action("mnuTransferProg")->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(emu.device().running);
+    for (const auto& f : emu.Requests()) EXPECT_EQ(f.channel, EmulatorChannel::Tcp);
+    EXPECT_TRUE(link->socket().IsOpen());
+    EXPECT_TRUE(ctx.Link.EthernetLink);
+    EXPECT_TRUE(ctx.Link.EthernetConnected);
+  }
+
+  // The boxes of DownUpDown, in order.
+  static QStringList DownUpDownPrompts() {
+    return {LeaveRunQuestion(), BackToRunQuestion(), LeaveRunQuestion(), kReadDone, LeaveRunQuestion(),
+            BackToRunQuestion()};
+  }
+
+  TimingProfile timing = ShortTiming();
+  QTemporaryDir dir;
+  DeviceEmulator emu;
+  ScopedScriptedPrompts prompts;
+  AppContext ctx;
+  std::unique_ptr<frmMain> w;
+  ShellLink* link = nullptr;
+  std::unique_ptr<QObject> pollOwner = std::make_unique<QObject>();
+};
+
+// Ethernet chosen, the address typed, Connect, OK with the ID the dialog
+// shows (254): the connection carries a download, an upload and a second
+// download, and stays up.
+TEST_F(EthernetWindowTest, ConnectInTheDialogThenDownloadUploadDownload) {
+  Start();
+  CommPortDialog([&](ser_setting_form* d) {
+    EXPECT_EQ(d->txtModbusID->text(), QStringLiteral("254"));
+    d->optEthernet->click();
+    Type(d->txtIPAddress[0], QStringLiteral("127"));
+    Type(d->txtIPAddress[1], QStringLiteral("0"));
+    Type(d->txtIPAddress[2], QStringLiteral("0"));
+    Type(d->txtIPAddress[3], QStringLiteral("1"));
+    Type(d->txtPortNumber, QString::number(emu.TcpPort()));
+    d->cmdConnect->click();
+    EXPECT_EQ(d->cmdConnect->text(), QStringLiteral("Disconnect"));
+    EXPECT_FALSE(d->CancelButton->isEnabled());
+    d->Command1->click();
+  });
+  // Opening on the serial choice: this machine has no serial port.
+  EXPECT_EQ(prompts.texts(), QStringList{ResText(4223, 0)}) << Shown();
+  prompts.clear();
+  EXPECT_EQ(ctx.settings.CommPort, 1000);
+  EXPECT_EQ(ctx.settings.ModbusId, 254);
+  EXPECT_EQ(ctx.settings.IpAddress, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(ctx.settings.EthernetPort, emu.TcpPort());
+  EXPECT_TRUE(emu.Requests().empty());
+
+  DownUpDown();
+  EXPECT_EQ(prompts.texts(), DownUpDownPrompts()) << Shown();
+}
+
+// Ethernet stored by an earlier run and no Connect in this one: the first
+// device operation connects with the saved address, with or without OK in
+// the dialog before it, and no box names a COM port.
+TEST_F(EthernetWindowTest, StoredEthernetConnectsOnTheFirstTransfer) {
+  StoreEthernet(emu.TcpPort());
+  Start();
+  EXPECT_FALSE(link->socket().IsOpen());
+  DownUpDown();
+  EXPECT_EQ(prompts.texts(), DownUpDownPrompts()) << Shown();
+  // The next opening of the dialog shows the connection.
+  CommPortDialog([&](ser_setting_form* d) {
+    EXPECT_EQ(d->cmdConnect->text(), QStringLiteral("Disconnect"));
+    d->Command1->click();
+  });
+}
+
+TEST_F(EthernetWindowTest, StoredEthernetConnectsOnTheFirstTransferAfterOkInTheDialog) {
+  StoreEthernet(emu.TcpPort());
+  Start();
+  CommPortDialog([&](ser_setting_form* d) {
+    EXPECT_TRUE(d->optEthernet->isChecked());
+    EXPECT_EQ(d->txtIPAddress[0]->text(), QStringLiteral("127"));
+    EXPECT_EQ(d->txtPortNumber->text(), QString::number(emu.TcpPort()));
+    EXPECT_EQ(d->cmdConnect->text(), QStringLiteral("Connect"));
+    d->Command1->click();
+  });
+  EXPECT_FALSE(link->socket().IsOpen());
+  EXPECT_TRUE(emu.Requests().empty());
+  DownUpDown();
+  EXPECT_EQ(prompts.texts(), DownUpDownPrompts()) << Shown();
+}
+
+// Nothing listens at the address: the connection attempt says why in the
+// socket's words, once per operation, and nothing names a COM port; the
+// Connect button says the same.
+TEST_F(EthernetWindowTest, AFailedConnectionShowsTheSocketsText) {
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const quint16 closedPort = probe.serverPort();
+  probe.close();
+  const QString refused = QStringLiteral("Invalid Port Number. Please enter a valid Port Number.");
+  StoreEthernet(closedPort);
+  Start();
+  LoadProgram(ProgramBuilder().line(0).contact(I(1)).coil(Q(1)));
+  OnWindow<transfer_form>([&](transfer_form* d) {
+    prompts.QueueAnswer(PromptAnswer::Yes);  // the device may leave Run mode
+    d->pc_to_leg->click();
+    d->leg_to_pc->click();
+    d->Command2->click();
+  });
+  w->action("mnuTransferProg")->trigger();
+  EXPECT_EQ(prompts.texts(), (QStringList{LeaveRunQuestion(), refused, refused})) << Shown();
+  EXPECT_EQ(prompts.shown().back().icon, PromptIcon::Critical);
+
+  prompts.clear();
+  CommPortDialog([&](ser_setting_form* d) {
+    d->cmdConnect->click();
+    EXPECT_EQ(d->cmdConnect->text(), QStringLiteral("Connect"));
+    d->CancelButton->click();
+  });
+  EXPECT_EQ(prompts.texts(), QStringList{refused}) << Shown();
+  EXPECT_FALSE(link->socket().IsOpen());
+  EXPECT_FALSE(ctx.Link.EthernetConnected);
+  EXPECT_TRUE(emu.Requests().empty());
+}
+
+// The other device operations behind the menus take the same way: the
+// stored Ethernet choice, nothing listening, one box in the socket's words
+// after the questions each asks first, and no frame anywhere.
+TEST_F(EthernetWindowTest, EveryDeviceOperationConnectsFirst) {
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+  const quint16 closedPort = probe.serverPort();
+  probe.close();
+  const QString refused = QStringLiteral("Invalid Port Number. Please enter a valid Port Number.");
+  StoreEthernet(closedPort);
+  Start();
+  LoadProgram(ProgramBuilder().line(0).contact(I(1)).coil(Q(1)));
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {"Transfer > Device Clock, Read",
+       [&] {
+         OnWindow<frmClockSettings>([](frmClockSettings* d) {
+           d->cmdReadClock->click();
+           d->cmdClose->click();
+         });
+         w->action("mnuTransferDeviceClock")->trigger();
+       },
+       {refused}},
+      {"Device Utilities, Stop",
+       [&] {
+         OnWindow<DeviceUtilitiesBase>([](DeviceUtilitiesBase* d) {
+           d->btnDeviceStop()->click();
+           d->Command3()->click();
+         });
+         w->action("mnuConfigDeviceUtilities")->trigger();
+       },
+       {refused}},
+      {"Simulation > With Device",
+       [&] {
+         prompts.QueueAnswer(PromptAnswer::Yes);  // the device may leave Run mode
+         w->action("mnuSimulateWithPLC")->trigger();
+       },
+       {LeaveRunQuestion(), refused}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts.clear();
+    c.run();
+    EXPECT_EQ(prompts.texts(), c.texts) << Shown();
+    EXPECT_EQ(prompts.shown().back().icon, PromptIcon::Critical);
+    EXPECT_FALSE(link->socket().IsOpen());
+    EXPECT_FALSE(ctx.RunMode);
+  }
+  EXPECT_TRUE(emu.Requests().empty());
+}
+
+}  // namespace
+}  // namespace mirvane::test
