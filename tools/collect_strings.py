@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
-"""Collects the numbered string table from the Markdown design notes.
+"""Collects the numbered string table from Markdown files.
 
-Usage: tools/collect_strings.py DOCS_DIR [--report]
+Usage: tools/collect_strings.py MARKDOWN_DIR [--report]
 
-Scans every *.md file of DOCS_DIR for string-table ids given together with
-their text, in the forms the documents use:
+Reads every *.md file of MARKDOWN_DIR and takes each string-table id that a
+line gives together with its quoted text, in these forms:
   id "text"            id: "text"          | id | "text" |
   id ("text" ...)      id is "text"        tag id, shown as "text"
   "text" (id)          "text" (string id)  "text", string id
   | id1, id2 | "t1", "t2" |
-Id-then-text forms win over text-then-id forms (the latter often quote the
-design-time caption rather than the table's text). Irregular entries live in
+Id-then-text forms win over text-then-id forms (the latter often quote a
+control's own caption rather than the table's text). Irregular entries live in
 tools/strings_manual.tsv and override everything. The table is written to
 src/resources/strings/<lang>.txt, one "id<TAB>text" line per id, with
 backslash escapes for backslash, tab, CR and LF.
@@ -77,10 +77,10 @@ def escape(s):
     return s.replace("\\", "\\\\").replace("\t", "\\t").replace("\r", "\\r").replace("\n", "\\n")
 
 
-def collect(docs):
+def collect(folder):
     high = collections.defaultdict(list)
     low = collections.defaultdict(list)
-    for path in sorted(glob.glob(os.path.join(docs, "*.md"))):
+    for path in sorted(glob.glob(os.path.join(folder, "*.md"))):
         name = os.path.basename(path)
         with open(path, encoding="utf-8") as f:
             for ln, line in enumerate(f, 1):
@@ -144,9 +144,9 @@ def load_translations():
 
 
 def main():
-    docs = sys.argv[1]
+    folder = sys.argv[1]
     report = "--report" in sys.argv
-    high, low = collect(docs)
+    high, low = collect(folder)
     manual = load_manual()
     table = {}
     conflicts = []
@@ -158,7 +158,7 @@ def main():
             conflicts.append((n, cands))
         table[n] = best
     table.update(manual)
-    # Our translations fill the gaps the design leaves, and replace a
+    # Our translations fill the gaps the Markdown files leave, and replace a
     # "translation" that is only the English text again.
     for n, text in load_translations().items():
         english = table.get(english_id(n))

@@ -16,9 +16,6 @@ namespace mirvane {
 using namespace requests;
 namespace {
 
-// Input bytes 0..3: on entries 0, 16, 32, 48 and inverted entries 8 later.
-constexpr int kInputOnBase[4] = {0, 16, 32, 48};
-constexpr int kInputInvertedOffset = 8;
 constexpr int kOutputQ = 176, kOutputU = 184, kOutputV = 192, kOutputW = 200;
 
 bool RunStop(DeviceLink& link, const DeviceCommandHooks& hooks, uint8_t value) {
@@ -115,33 +112,6 @@ bool CheckDeviceVersionAbove2(DeviceLink& link) {
   return version > 2;
 }
 
-bool MonitorDigitalStates(DeviceLink& link, DeviceRunIo& io) {
-  uint8_t bytes[5] = {};
-  if (!ReadDiscreteInputs(link, 0, 40, 5, bytes)) return false;
-  for (int b = 0; b < 4; ++b) {
-    for (int k = 0; k < 8; ++k) {
-      const bool on = (bytes[b] >> k) & 1;
-      io.SetSignal(kInputOnBase[b] + k, on ? 1 : 0);
-      io.SetSignal(kInputOnBase[b] + kInputInvertedOffset + k, on ? 0 : 1);
-      io.SetInputCheck(b * 8 + k, on);
-    }
-  }
-  if (io.DeviceScreenVisible()) {
-    for (int k = 0; k < 8; ++k) {
-      if ((bytes[4] >> k) & 1) io.ZKeyDown(k);
-      else io.ZKeyUp(k);
-    }
-  }
-  return true;
-}
-
-bool MonitorAnalogValues(DeviceLink& link, const ScalingRows& scaling, DeviceRunIo& io) {
-  std::array<int16_t, 8> raw{};
-  if (!ReadAnalogInputs(link, scaling, raw)) return false;
-  for (int ch = 0; ch < 8; ++ch) io.SetAnalogSlider(ch, std::min<int>(raw[static_cast<size_t>(ch)], kAnalogSliderMax));
-  return true;
-}
-
 std::array<uint8_t, 2> DeviceCoilBytes(const DeviceRunIo& io, const std::array<int, 3>& extModuleSelected) {
   auto nibble = [&](int base, bool selected) {
     uint8_t v = 0;
@@ -155,11 +125,6 @@ std::array<uint8_t, 2> DeviceCoilBytes(const DeviceRunIo& io, const std::array<i
   const uint8_t v = nibble(kOutputV, extModuleSelected[1] != 0);
   const uint8_t w = nibble(kOutputW, extModuleSelected[2] != 0);
   return {static_cast<uint8_t>(q | (u << 4)), static_cast<uint8_t>(v | (w << 4))};
-}
-
-bool ForceDeviceCoils(DeviceLink& link, const DeviceRunIo& io, const std::array<int, 3>& extModuleSelected) {
-  const auto bytes = DeviceCoilBytes(io, extModuleSelected);
-  return WriteCoils(link, 0, 16, QByteArray(reinterpret_cast<const char*>(bytes.data()), 2));
 }
 
 }  // namespace mirvane

@@ -1,12 +1,11 @@
 #pragma once
 // Device commands many features share (Run, Stop, Save), the gates a device
 // operation passes before it changes anything (leaving Run mode, the device
-// password, the expansion modules the program needs), and the exchanges of
-// every scan of a run with the device (inputs and keys in, outputs out).
+// password, the expansion modules the program needs), and the output bytes a
+// run with the device writes.
 // The refusal of a program with errors is WarnIfProgramHasErrors of the
 // compiler.
 
-#include "blocks/AnalogScaling.h"
 #include "comm/Modbus.h"
 
 #include <array>
@@ -46,30 +45,15 @@ bool CheckExtensionModulesInDevice(DeviceLink& link, const std::array<int, 3>& e
 bool SendDeviceCommand08(DeviceLink& link);
 bool CheckDeviceVersionAbove2(DeviceLink& link);
 
-// What a run with the device reads and drives: its signal image and the
-// windows that show the device's inputs.
+// The signal image a device run drives the device's outputs from.
 class DeviceRunIo {
  public:
   virtual ~DeviceRunIo() = default;
   virtual int16_t Signal(int devId) const = 0;
-  virtual void SetSignal(int devId, int16_t value) = 0;
-  virtual void SetInputCheck(int box, bool on) { (void)box, (void)on; }
-  virtual bool DeviceScreenVisible() const { return false; }
-  virtual void ZKeyDown(int key) { (void)key; }
-  virtual void ZKeyUp(int key) { (void)key; }
-  virtual void SetAnalogSlider(int channel, int value) { (void)channel, (void)value; }
 };
 
-inline constexpr int kAnalogSliderMax = 1000;
-
-// Inputs 0..39 (function 2) into the signal image and the input check boxes;
-// the key byte to the device screen while it is shown.
-bool MonitorDigitalStates(DeviceLink& link, DeviceRunIo& io);
-// The eight analog values onto the sliders (at most their maximum).
-bool MonitorAnalogValues(DeviceLink& link, const ScalingRows& scaling, DeviceRunIo& io);
-// Outputs Q, U, V, W as coils 0..15; a module's outputs only when it is selected.
-bool ForceDeviceCoils(DeviceLink& link, const DeviceRunIo& io, const std::array<int, 3>& extModuleSelected);
-// The two coil bytes ForceDeviceCoils writes.
+// The two bytes of coils 0..15 for the outputs Q, U, V, W; a module's outputs
+// only when it is selected.
 std::array<uint8_t, 2> DeviceCoilBytes(const DeviceRunIo& io, const std::array<int, 3>& extModuleSelected);
 
 }  // namespace mirvane

@@ -406,7 +406,8 @@ bool ReadProgramFile(ProgramData& p, const QString& path, const ProgramReadOptio
                            PromptIcon::Warning, PromptButtons::Ok, kProductTitle);
       return false;
     case ProgramReadStatus::Unreadable:
-      AppPrompts().Message(ResText(kStrUnableToOpen, options.languageOffset) + path, PromptIcon::Critical,
+      // A blank between the sentence and the path, which would otherwise read as one word.
+      AppPrompts().Message(ResText(kStrUnableToOpen, options.languageOffset) + u' ' + path, PromptIcon::Critical,
                            PromptButtons::Ok, kProductTitle);
       return false;
   }

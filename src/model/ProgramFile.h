@@ -49,8 +49,8 @@ ProgramReadStatus ParseProgramFile(ProgramData& p, const QByteArray& bytes, bool
                                    QString* fault = nullptr);
 
 // Reads a file of any generation into `p`; true on success. Failures are shown:
-// the model message (exclamation) or "Unable to open file." followed directly by
-// the path (critical). The caller applies the model to the windows afterwards.
+// the model message (exclamation) or "Unable to open file.", a blank and the
+// path (critical). The caller applies the model to the windows afterwards.
 bool ReadProgramFile(ProgramData& p, const QString& path, const ProgramReadOptions& options = {});
 
 }  // namespace mirvane

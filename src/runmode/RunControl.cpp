@@ -27,15 +27,14 @@ QString DeviceRunFailureText() {
 }
 
 namespace {
-// The run state's signal image as the device exchanges read it.
+// The run state's signal image as the output bytes read it.
 class ImageIo : public DeviceRunIo {
  public:
-  explicit ImageIo(SignalImage& image) : image_(image) {}
+  explicit ImageIo(const SignalImage& image) : image_(image) {}
   int16_t Signal(int devId) const override { return image_[devId]; }
-  void SetSignal(int devId, int16_t value) override { image_[devId] = value; }
 
  private:
-  SignalImage& image_;
+  const SignalImage& image_;
 };
 }  // namespace
 

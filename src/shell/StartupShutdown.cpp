@@ -3,8 +3,11 @@
 #include "model/Language.h"
 #include "platform/Prompts.h"
 #include "platform/Registry.h"
+#include "platform/Twips.h"
 
 #include <QStringList>
+
+#include <cmath>
 
 namespace mirvane {
 namespace {
@@ -12,20 +15,31 @@ namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QString kStartup = QStringLiteral("Startup");
 
-double ReadNumber(const QString& key, double fallback) {
+// The largest geometry a window takes, in pixels (Qt's widget size limit).
+constexpr double kMaxPlacementPixels = 16777215;
+
+enum class Range { Position, Size };
+
+// A stored value outside what a window can take (1e30, inf, nan, a size of 0)
+// would reach the int conversion of the window geometry: its default instead.
+double ReadNumber(const QString& key, double fallback, Range range) {
   bool ok = false;
   const double d = GetSetting(kSettings, key).trimmed().toFloat(&ok);
-  return ok ? d : fallback;
+  if (!ok || !std::isfinite(d)) return fallback;
+  const double px = d / kTwipsPerPixel;
+  const bool inRange = range == Range::Position ? std::abs(px) <= kMaxPlacementPixels
+                                                : px >= 1 && px <= kMaxPlacementPixels;
+  return inRange ? d : fallback;
 }
 
 }  // namespace
 
 MainWindowPlacement ReadMainWindowPlacement() {
   MainWindowPlacement p;
-  p.left = ReadNumber(QStringLiteral("MainLeft"), p.left);
-  p.top = ReadNumber(QStringLiteral("MainTop"), p.top);
-  p.width = ReadNumber(QStringLiteral("MainWidth"), p.width);
-  p.height = ReadNumber(QStringLiteral("MainHeight"), p.height);
+  p.left = ReadNumber(QStringLiteral("MainLeft"), p.left, Range::Position);
+  p.top = ReadNumber(QStringLiteral("MainTop"), p.top, Range::Position);
+  p.width = ReadNumber(QStringLiteral("MainWidth"), p.width, Range::Size);
+  p.height = ReadNumber(QStringLiteral("MainHeight"), p.height, Range::Size);
   return p;
 }
 

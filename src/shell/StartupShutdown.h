@@ -26,8 +26,9 @@ struct MainWindowPlacement {  // twips
   double height = 6500;
 };
 
-// Missing or unreadable values fall back to their defaults one by one, so a
-// damaged entry never keeps the program from starting.
+// Missing, unreadable, non-finite or out-of-range values (a position beyond
+// 16777215 px either way, a size not within 1..16777215 px) fall back to their
+// defaults one by one, so a damaged entry never keeps the program from starting.
 MainWindowPlacement ReadMainWindowPlacement();
 void WriteMainWindowPlacement(const MainWindowPlacement& p);
 

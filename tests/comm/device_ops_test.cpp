@@ -449,52 +449,29 @@ TEST_F(DeviceOps, ModulesMissingInTheDeviceNameTheLastOne) {
   });
 }
 
-class FakeRunIo : public DeviceRunIo {
- public:
-  int16_t Signal(int devId) const override { return image[static_cast<size_t>(devId)]; }
-  void SetSignal(int devId, int16_t value) override { image[static_cast<size_t>(devId)] = value; }
-  void SetInputCheck(int box, bool on) override { checks[static_cast<size_t>(box)] = on; }
-  bool DeviceScreenVisible() const override { return screen; }
-  void ZKeyDown(int key) override { downs.push_back(key); }
-  void ZKeyUp(int key) override { ups.push_back(key); }
-  void SetAnalogSlider(int channel, int value) override { sliders[static_cast<size_t>(channel)] = value; }
-  std::array<int16_t, 501> image{};
-  std::array<bool, 32> checks{};
-  std::array<int, 8> sliders{};
-  bool screen = false;
-  std::vector<int> downs, ups;
-};
-
-TEST_F(DeviceOps, RunExchangesCarryInputsKeysAndOutputs) {
-  FakeRunIo io;
-  emu.device().discreteInputs = {0x00, 0x81, 0x00, 0x00, 0x20};
-  ASSERT_TRUE(OpenCommPort(link));
-  ASSERT_TRUE(MonitorDigitalStates(link, io));
-  EXPECT_EQ(io.image[16], 1);
-  EXPECT_EQ(io.image[23], 1);
-  EXPECT_EQ(io.image[24], 0);
-  EXPECT_EQ(io.image[31], 0);
-  EXPECT_EQ(io.image[17], 0);
-  EXPECT_EQ(io.image[25], 1);
-  EXPECT_TRUE(io.checks[8]);
-  EXPECT_TRUE(io.checks[15]);
-  EXPECT_FALSE(io.checks[9]);
-  EXPECT_TRUE(io.downs.empty());
-  io.screen = true;
-  ASSERT_TRUE(MonitorDigitalStates(link, io));
-  EXPECT_EQ(io.downs, std::vector<int>{5});
-  EXPECT_EQ(io.ups.size(), 7u);
-
-  io.image[177] = 1;  // Q2
-  io.image[200] = 1;  // W1
-  io.image[184] = 1;  // U1, but Ext A is not selected
-  const auto bytes = DeviceCoilBytes(io, {0, 0, 1});
-  EXPECT_EQ(bytes[0], 0x02);
-  EXPECT_EQ(bytes[1], 0x10);
-  ASSERT_TRUE(ForceDeviceCoils(link, io, {0, 0, 1}));
-  EXPECT_EQ(emu.device().coils[0], 0x02);
-  EXPECT_EQ(emu.device().coils[1], 0x10);
-  CloseCommPort(link);
+// The output bytes a device run writes: Q1..Q4 and U1..U4 in the first byte,
+// V1..V4 and W1..W4 in the second; a module that is not selected sends zeros.
+TEST(DeviceCoilBytes, OutputsOfSelectedModulesOnly) {
+  struct Image : DeviceRunIo {
+    std::array<int16_t, 501> entries{};
+    int16_t Signal(int devId) const override { return entries[static_cast<size_t>(devId)]; }
+  } image;
+  for (int devId : {176 + 1, 176 + 3, 184 + 0, 192 + 2, 200 + 0, 200 + 3}) image.entries[static_cast<size_t>(devId)] = 1;
+  image.entries[184 + 1] = 2;  // only 1 counts as on
+  struct Case {
+    std::array<int, 3> modules;
+    std::array<uint8_t, 2> bytes;
+  } cases[] = {
+      {{0, 0, 0}, {0x0A, 0x00}},
+      {{1, 0, 0}, {0x1A, 0x00}},
+      {{0, 1, 0}, {0x0A, 0x04}},
+      {{0, 0, 1}, {0x0A, 0x90}},
+      {{1, 1, 1}, {0x1A, 0x94}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.modules));
+    EXPECT_EQ(DeviceCoilBytes(image, c.modules), c.bytes);
+  }
 }
 
 // The settings dialog as the parameter commands see it.

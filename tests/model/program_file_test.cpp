@@ -1,3 +1,4 @@
+#include "model/Language.h"
 #include "model/ProgramFile.h"
 #include "model/ProgramOps.h"
 #include "support/ProgramBuilder.h"
@@ -262,13 +263,20 @@ TEST(ProgramFile, DamagedFilesAreRefusedWithTheReadMessage) {
     ProgramData p;
     EXPECT_FALSE(ReadProgramFile(p, path)) << c.what;
     ASSERT_EQ(prompts.shown().size(), 1u) << c.what;
-    EXPECT_TRUE(prompts.shown()[0].text.endsWith(path)) << c.what;
+    EXPECT_EQ(prompts.shown()[0].text.toStdString(), ("Unable to open file. " + path).toStdString()) << c.what;
     EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical) << c.what;
   }
   ScopedScriptedPrompts prompts;
   ProgramData p;
-  EXPECT_FALSE(ReadProgramFile(p, dir.filePath("missing.kw6")));
-  EXPECT_EQ(prompts.shown().size(), 1u);
+  const QString missing = dir.filePath("missing.kw6");
+  EXPECT_FALSE(ReadProgramFile(p, missing));
+  EXPECT_EQ(prompts.texts().join(u'|').toStdString(), ("Unable to open file. " + missing).toStdString());
+  // In the chosen language, with the same blank before the path.
+  prompts.clear();
+  ProgramReadOptions polish;
+  polish.languageOffset = kLanguagePolish;
+  EXPECT_FALSE(ReadProgramFile(p, missing, polish));
+  EXPECT_EQ(prompts.texts().join(u'|').toStdString(), "Nie można otworzyć pliku. " + missing.toStdString());
 }
 
 TEST(ProgramFile, StrayCrOrLfStaysInsideItsLine) {

@@ -4,6 +4,7 @@
 #include "check/Compiler.h"
 #include "editor/CellEditing.h"
 #include "editor/ui/Form1.h"
+#include "model/Language.h"
 #include "model/ProgramFile.h"
 #include "model/ProgramOps.h"
 #include "platform/Paths.h"
@@ -20,6 +21,7 @@
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Screenshots.h"
+#include "support/WindowLanguages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -263,6 +265,45 @@ TEST_F(ParametersWindowTest, ToggleFromMenuAndToolbarEscAndClose) {
   EXPECT_EQ(checks, 3);
 }
 
+TEST_F(ParametersWindowTest, EveryValueAndHeadingFitsItsColumnInEveryLanguage) {
+  ProgramBuilder b;
+  b.model(9);
+  b.line(0).contact(I(1)).coil(T(1), CoilTrigger);
+  b.line(1).contact(I(1)).coil(C(1), CoilCount);
+  b.line(2).contact(A(1)).coil(Q(1));
+  b.line(3).contact(TS(1)).coil(Q(2));
+  b.line(4).contact(P(1)).coil(Q(3));
+  b.line(5).contact(I(1)).coil(H(1), CoilEnable);
+  b.line(6).contact(I(2)).coil(H(2), CoilEnable);
+  b.hourMeterPreset(1, {8, 8, 8, 8, 8});  // 888.88, in units of 36 s
+  b.hourMeterPreset(2, {8, 8, 8, 8, 8});
+  ProgramData& p = b.data();
+  p.HourMeterTable[1][0] = static_cast<uint8_t>(2 << 2);  // whole hours: 88888
+  p.TimerTable[0] = {0, 0x00, 3, 0, 8, 8, 8, 8, 8, 8, 8};  // mode D: 088.8 s and 888.8 s
+  p.CounterTable[0] = {static_cast<uint8_t>(0x10 | (2 << 5)), 0, 8, 8, 8, 8};
+  p.TimeSwitchTable[0] = {0, 0x7F, 0x7F, 23, 59, 23, 59};  // every day
+  p.Comment(ElementKind::H, 0) = QString(50, u'W');
+  LoadProgram(b);
+  for (int lang : {kLanguageEnglish, kLanguagePortuguese, kLanguagePolish, kLanguageSpanish}) {
+    SCOPED_TRACE(lang);
+    ctx.settings.LanguageOffset = lang;
+    w->action("mnuViewParameters")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(Window());
+    for (int tab = 0; tab < kParameterTabs; ++tab) {
+      SCOPED_TRACE(tab);
+      Window()->SetCurrentTab(tab);
+      QApplication::processEvents();
+      ASSERT_GT(Window()->RowCount(tab), 0);
+      EXPECT_EQ(test::CutTableTexts(*Window()->grid(tab)).join(u'\n').toStdString(), "");
+      test::Shot(*Window(), QStringLiteral("parameters_fit_%1_%2").arg(lang).arg(tab));
+    }
+    Window()->close();
+    QApplication::processEvents();
+  }
+  ctx.settings.LanguageOffset = kLanguageEnglish;
+}
+
 TEST_F(ParametersWindowTest, DoubleClickOpensTheRowsBlockDialog) {
   ProgramBuilder b;
   b.line(0).contact(I(1)).coil(T(3), CoilTrigger);
@@ -300,6 +341,7 @@ TEST_F(ParametersWindowTest, FollowsARunAndClosesAtItsEnd) {
   ASSERT_TRUE(Window());
   Window()->SetCurrentTab(kTabCounters);
   QString current, input, timerLabel;
+  QStringList cut;
   QTimer::singleShot(0, [&] {
     // A block added while the window stays open gets its row; the run goes on.
     ctx.program.Cell(1, 0) = 'I';
@@ -313,6 +355,7 @@ TEST_F(ParametersWindowTest, FollowsARunAndClosesAtItsEnd) {
     (void)QTest::qWaitFor([&] { return Window()->CellText(kTabCounters, 0, 5) == QLatin1String("00001"); }, 3000);
     current = Window()->CellText(kTabCounters, 0, 5);
     input = Window()->CellText(kTabCounters, 0, 1);
+    cut = test::CutTableTexts(*Window()->grid(kTabCounters));  // the live values fit too
     Window()->SetCurrentTab(kTabTimers);
     (void)QTest::qWaitFor([&] { return !Window()->CellText(kTabTimers, 0, 0).isEmpty(); }, 3000);
     timerLabel = Window()->CellText(kTabTimers, 0, 0);
@@ -324,6 +367,7 @@ TEST_F(ParametersWindowTest, FollowsARunAndClosesAtItsEnd) {
   EXPECT_EQ(current, "00001");
   EXPECT_EQ(input, "Y");
   EXPECT_EQ(timerLabel, "T 1");
+  EXPECT_EQ(cut.join(u'\n').toStdString(), "");
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join("|").toStdString();
   EXPECT_FALSE(Window());  // the end of the run unloads it
   EXPECT_TRUE(Hidden());

@@ -328,6 +328,45 @@ TEST_F(RunControlTest, DeviceRunReadsScansWritesAndStopsTheDeviceOnce) {
   EXPECT_FALSE(MonitorActive);
 }
 
+TEST_F(RunControlTest, DeviceInputsAndOutputsMapBitForBitOnEveryRowAndModule) {
+  ProgramBuilder b;
+  b.model(9).modules(true, true, true);  // two analog inputs, every module
+  b.line(0).contact(I(1)).coil(Q(4));
+  b.line(1).contact(J(8)).coil(U(1));
+  b.line(2).contact(K(7)).coil(V(2));
+  b.line(3).contactNC(L(1)).coil(W(3));  // closed while L1 is off
+  Load(b);
+  ASSERT_FALSE(errors.HasErrorRows());
+  FakeDevice dev;
+  dev.digital = {0x01, 0x80, 0x40, 0x80, 0};  // I1, J8, K7, L8
+  dev.analog = {-5, 1001, 999, 0, 0, 0, 0, 0};
+  SignalImage seen;
+  dev.onRead = [&] {
+    if (dev.reads == 1) seen = run.Image;  // the second read: the first one's states are in
+  };
+  StopAfter(2);
+  Controller().RunSimulationWithDevice(dev);
+
+  std::array<bool, 32> shown{};
+  for (int i : {0, 15, 22, 31}) shown[static_cast<size_t>(i)] = true;
+  EXPECT_EQ(host.deviceInputs, shown);
+  const int onBase[4] = {kSigI, kSigJ, kSigK, kSigL};
+  const int ncBase[4] = {kSigINc, kSigJNc, kSigKNc, kSigLNc};
+  for (int r = 0; r < 4; ++r) {
+    for (int k = 0; k < 8; ++k) {
+      const int on = shown[static_cast<size_t>(8 * r + k)] ? 1 : 0;
+      EXPECT_EQ(seen[onBase[r] + k], on) << "row " << r << " bit " << k;
+      EXPECT_EQ(seen[ncBase[r] + k], 1 - on) << "row " << r << " bit " << k;
+    }
+  }
+  // Held within the analog bars' 0..1000.
+  EXPECT_EQ(host.deviceAnalog, (std::array<int, 8>{0, 1000, 999, 0, 0, 0, 0, 0}));
+  // Q4 and U1 in the first byte, V2 and W3 in the second.
+  ASSERT_FALSE(dev.coils.empty());
+  EXPECT_EQ(dev.coils.back(), (std::array<uint8_t, 2>{0x18, 0x42}));
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join("|").toStdString();
+}
+
 TEST_F(RunControlTest, DeviceFailuresAndTheirReports) {
   struct Case {
     const char* name;

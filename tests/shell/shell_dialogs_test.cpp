@@ -1,10 +1,14 @@
 #include "shell/ui/config_form.h"
 #include "shell/ui/opening_form.h"
 
+#include "model/Language.h"
 #include "support/ScriptedPrompts.h"
+#include "support/Screenshots.h"
+#include "support/WindowLanguages.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -45,6 +49,22 @@ TEST_F(ModelDialogTest, NewProgramShowsRowFourAndOkSetsModel13) {
   EXPECT_EQ(stored, 1);
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(ModelDialogTest, EveryHeadingAndTextFitsItsColumnInEveryLanguage) {
+  for (int lang : {kLanguageEnglish, kLanguagePortuguese, kLanguagePolish, kLanguageSpanish}) {
+    SCOPED_TRACE(lang);
+    ctx.settings.LanguageOffset = lang;
+    auto d = Open();
+    QApplication::processEvents();
+    const QTableWidget* grid = d->gd1();
+    EXPECT_EQ(test::CutTableTexts(*grid).join(u'\n').toStdString(), "");
+    // Still the grid's width: no column hidden off its right edge.
+    int total = grid->verticalHeader()->width();
+    for (int c = 0; c < grid->columnCount(); ++c) total += grid->columnWidth(c);
+    EXPECT_EQ(total, grid->viewport()->width() + grid->verticalHeader()->width());
+    test::Shot(*d, QStringLiteral("config_form_%1").arg(lang));
+  }
 }
 
 TEST_F(ModelDialogTest, CurrentModelsRowAndModulesAreShown) {

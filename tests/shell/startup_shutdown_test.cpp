@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 namespace mirvane {
@@ -42,6 +44,41 @@ TEST_F(RegistryTest, DamagedValuesFallBackOneByOne) {
   EXPECT_EQ(p.left, 1000);
   EXPECT_EQ(p.top, 250);
   EXPECT_EQ(p.width, 6500);
+}
+
+TEST_F(RegistryTest, ValuesAWindowCannotTakeGiveTheDefaults) {
+  // The same text stored in all four values: positions and sizes judge it each
+  // by their own range.
+  struct Case {
+    const char* text;
+    double position;  // left and top read back (default 1000)
+    double size;      // width and height read back (default 6500)
+  } cases[] = {
+      {"1e30", 1000, 6500},
+      {"-1e30", 1000, 6500},
+      {"3.4e38", 1000, 6500},
+      {"inf", 1000, 6500},
+      {"-inf", 1000, 6500},
+      {"nan", 1000, 6500},
+      {"2147483647", 1000, 6500},
+      {"-2147483648", 1000, 6500},
+      {"99999999999", 1000, 6500},
+      {"251658240", 1000, 6500},            // one pixel beyond the largest window
+      {"251658224", 251658224, 251658224},  // within a pixel of the largest window
+      {"-251658224", -251658224, 6500},
+      {"15360", 15360, 15360},
+      {"-45", -45, 6500},
+      {"0", 0, 6500},
+      {"14", 14, 6500},  // less than a pixel wide
+      {"15", 15, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"}) SaveSetting("Settings", key, c.text);
+    const MainWindowPlacement p = ReadMainWindowPlacement();
+    EXPECT_EQ((std::array<double, 4>{p.left, p.top, p.width, p.height}),
+              (std::array<double, 4>{c.position, c.position, c.size, c.size}));
+  }
 }
 
 TEST_F(RegistryTest, ViewMode) {

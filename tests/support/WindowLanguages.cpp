@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -173,6 +174,30 @@ QStringList CutOffCaptions(QWidget& window) {
         out << name + QStringLiteral(": tabs need %1 px, have %2").arg(bar->sizeHint().width()).arg(bar->width());
     }
   }
+  return out;
+}
+
+QStringList CutTableTexts(const QTableWidget& grid) {
+  // The table's and headers' own size hints: what the item view and the header
+  // need to draw a text without eliding it.
+  QStringList out;
+  auto report = [&](const QString& where, int need, int room) {
+    if (need > room) out << QStringLiteral("%1 needs %2 px, has %3").arg(where).arg(need).arg(room);
+  };
+  const QHeaderView* top = grid.horizontalHeader();
+  for (int c = 0; c < grid.columnCount(); ++c) {
+    if (grid.isColumnHidden(c)) continue;
+    const QString where = NameOf(&grid) + QStringLiteral(" column %1").arg(c);
+    if (const QTableWidgetItem* h = grid.horizontalHeaderItem(c))
+      report(where + QStringLiteral(" heading \"") + h->text() + u'"', top->sectionSizeHint(c), grid.columnWidth(c));
+    QStringList texts;
+    for (int r = 0; r < grid.rowCount(); ++r)
+      if (const QTableWidgetItem* item = grid.item(r, c)) texts << item->text();
+    report(where + QStringLiteral(" (") + texts.join(QStringLiteral(", ")) + u')',
+           static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(c), grid.columnWidth(c));
+  }
+  const QHeaderView* side = grid.verticalHeader();
+  if (!side->isHidden()) report(NameOf(&grid) + QStringLiteral(" row headings"), side->sizeHint().width(), side->width());
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QTableWidget;
 class QWidget;
 
 namespace mirvane::test {
@@ -24,6 +25,10 @@ QStringList EnglishLeftOvers(QWidget& window, int languageOffset, const QStringL
 // Captions wider (or, wrapped, taller) than their visible control, and
 // controls reaching outside their parent.
 QStringList CutOffCaptions(QWidget& window);
+
+// Headings and cell texts of `grid` wider than their column (or the row
+// headings wider than their header), as the table and its headers measure them.
+QStringList CutTableTexts(const QTableWidget& grid);
 
 // Shows `window`, expects both lists empty and takes the picture <shot>_<language>.
 void ExpectTranslated(QWidget& window, const UiLanguage& language, const QString& shot,

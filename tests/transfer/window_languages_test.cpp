@@ -1,13 +1,18 @@
 // The transfer window in Portuguese, Polish and Spanish.
+#include "model/Language.h"
+#include "support/Screenshots.h"
 #include "support/WindowLanguages.h"
 #include "transfer/TransferFixture.h"
 #include "transfer/ui/frmUpdateFirmware.h"
 #include "transfer/ui/transfer_form.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace mirvane::test {
 namespace {
@@ -31,6 +36,82 @@ TEST_P(TransferWindowLanguages, FirmwareUpdateWithItsInstructions) {
   ExpectTranslated(dlg, GetParam(), QStringLiteral("frmUpdateFirmware"));
   dlg.Check1->click();
   ExpectTranslated(dlg, GetParam(), QStringLiteral("frmUpdateFirmware_help"), {QStringLiteral("QOVX NONE LCD")});
+}
+
+// The texts the window shows while a download and an upload run: its status
+// line at every request the device receives, and the message boxes as the
+// message box puts them on screen.
+TEST_P(TransferWindowLanguages, StatusTextsAndMessagesOfADownloadAndAnUpload) {
+  struct Texts {
+    int language;
+    const char* writingLadder;
+    const char* writingSfb;
+    const char* reading;
+    const char* readingLadder;
+    const char* readingSfb;
+    const char* readDone;
+  };
+  const Texts all[] = {
+      {kLanguagePortuguese, "Gravando o programa ladder no dispositivo. Aguarde...",
+       "Gravando os dados SFB no dispositivo. Aguarde...", "Lendo do dispositivo. Aguarde...",
+       "Lendo o programa ladder do dispositivo. Aguarde...", "Lendo os dados SFB do dispositivo. Aguarde...",
+       "O programa foi lido com sucesso."},
+      {kLanguagePolish, "Zapis programu drabinkowego do urządzenia. Proszę czekać...",
+       "Zapis danych SFB do urządzenia. Proszę czekać...", "Odczyt z urządzenia. Proszę czekać...",
+       "Odczyt programu drabinkowego z urządzenia. Proszę czekać...",
+       "Odczyt danych SFB z urządzenia. Proszę czekać...", "Program został odczytany pomyślnie."},
+      {kLanguageSpanish, "Escribiendo el programa ladder en el dispositivo. Espere...",
+       "Escribiendo los datos SFB en el dispositivo. Espere...", "Leyendo del dispositivo. Espere...",
+       "Leyendo el programa ladder del dispositivo. Espere...", "Leyendo los datos SFB del dispositivo. Espere...",
+       "El programa se ha leído correctamente."},
+  };
+  const int lang = GetParam().offset;
+  const Texts& want = *std::find_if(std::begin(all), std::end(all), [&](const Texts& t) { return t.language == lang; });
+  auto u8 = [](const char* text) { return QString::fromUtf8(text); };
+  const QStringList download = {QString(), ResText(4297, lang), u8(want.writingLadder), u8(want.writingSfb),
+                                ResText(4298, lang)};
+  const QStringList upload = {QString(), u8(want.reading), u8(want.readingLadder), u8(want.readingSfb),
+                              ResText(4306, lang)};
+  settings.LanguageOffset = lang;
+  rig.program = FullProgram();
+  transfer_form dlg(dialogCtx);
+  dlg.show();
+  QStringList statuses, cut;
+  emu.ReplyHook = [&](const QByteArray&, const QByteArray& reply) {
+    if (statuses.isEmpty() || statuses.last() != dlg.Label1->text()) {
+      statuses << dlg.Label1->text();
+      cut << CutOffCaptions(dlg);  // each text fits the status line
+      Shot(dlg, QStringLiteral("transfer-status_%1_%2").arg(QLatin1String(GetParam().name)).arg(statuses.size()));
+    }
+    return reply;
+  };
+  const QString leaveRun = ResText(4279, lang) + QStringLiteral("\r\n") + ResText(4282, lang);
+  auto shown = [&] {
+    QStringList out;
+    for (const ShownPrompt& p : box.shown()) out << MessageText(p.text, lang);
+    return out.join(u'|').toStdString();
+  };
+
+  box.QueueAnswer(PromptAnswer::Yes);  // the device leaves Run mode
+  box.QueueAnswer(PromptAnswer::No);   // ... and stays stopped
+  dlg.pc_to_leg->click();
+  statuses << dlg.Label1->text();
+  EXPECT_EQ(statuses.join(u'|').toStdString(), download.join(u'|').toStdString());
+  EXPECT_EQ(shown(), (QStringList{leaveRun,
+                                  ResText(4300, lang) + QStringLiteral("\r\n\r\n\r\n") + ResText(345, lang)})
+                         .join(u'|')
+                         .toStdString());
+
+  statuses.clear();
+  box.clear();
+  rig.program.ProgramModified = false;
+  box.QueueAnswer(PromptAnswer::Yes);  // the device leaves Run mode
+  dlg.leg_to_pc->click();
+  statuses << dlg.Label1->text();
+  EXPECT_EQ(statuses.join(u'|').toStdString(), upload.join(u'|').toStdString());
+  EXPECT_EQ(shown(), (QStringList{leaveRun, u8(want.readDone)}).join(u'|').toStdString());
+  EXPECT_EQ(cut.join(u'\n').toStdString(), "");
+  Shot(dlg, QStringLiteral("transfer-read_") + QString::fromLatin1(GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TransferWindowLanguages, ::testing::ValuesIn(kOtherUiLanguages),

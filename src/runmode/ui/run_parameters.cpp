@@ -10,15 +10,18 @@
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"
 
+#include <QAbstractItemDelegate>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <exception>
 #include <iterator>
 
@@ -27,6 +30,18 @@ namespace mirvane {
 namespace {
 const QString kItem = QStringLiteral("mnuViewParameters");
 const QString kButton = QStringLiteral("Parameters");
+
+// A column as wide as the cell's text needs at least, as the grid's own
+// delegate measures it: a value is never shown cut, as "000....".
+void WidenToFit(QTableWidget* g, int row, int column) {
+  QStyleOptionViewItem option;
+  option.initFrom(g);
+  option.font = g->font();
+  option.widget = g;
+  const QModelIndex index = g->model()->index(row, column);
+  const int need = g->itemDelegate()->sizeHint(option, index).width() + (g->showGrid() ? 1 : 0);
+  if (need > g->columnWidth(column)) g->setColumnWidth(column, need);
+}
 }  // namespace
 
 run_parameters::run_parameters(AppContext& ctx, CommandSet& commands, QWidget* owner)
@@ -70,6 +85,11 @@ run_parameters::run_parameters(AppContext& ctx, CommandSet& commands, QWidget* o
                            QStringLiteral("4086"));
   ApplyTwipGeometry(this);
   ApplyLanguage(this, ctx_.settings.LanguageOffset);
+  // No column narrower than its heading in the language ("Preset" over the hour
+  // meters' presets).
+  for (QTableWidget* g : grids_)
+    for (int c = 0; c < g->columnCount(); ++c)
+      g->setColumnWidth(c, std::max(g->columnWidth(c), g->horizontalHeader()->sectionSizeHint(c)));
   connect(tabParameters, &QTabWidget::currentChanged, this, [this](int t) { ShowTab(t); });
   connect(CloseButton, &QPushButton::clicked, this, [this] {
     if (focusMain) focusMain();
@@ -158,11 +178,13 @@ void run_parameters::SetCell(int tab, int row, int column, const QString& value)
   const QString text = value == u"Yes" || value == u"No" ? CaptionText(value, ctx_.settings.LanguageOffset) : value;
   QTableWidget* g = grids_[static_cast<size_t>(tab)];
   QTableWidgetItem* item = g->item(row, column - 1);
-  if (!item) {
+  if (item && item->text() == text) return;
+  if (item) {
+    item->setText(text);
+  } else {
     g->setItem(row, column - 1, new QTableWidgetItem(text));
-    return;
   }
-  if (item->text() != text) item->setText(text);
+  WidenToFit(g, row, column - 1);
 }
 
 QString run_parameters::CellText(int tab, int row, int column) const {

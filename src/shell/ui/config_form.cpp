@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace mirvane {
 namespace {
 
@@ -77,10 +79,23 @@ config_form::config_form(AppContext& ctx, QWidget* parent)
   const double factors[6] = {3, 1, 1.5, 2, 2, 1.5};
   const int inner = grid_->width() - 2 * grid_->frameWidth();
   const double unit = inner / 11.0;
-  grid_->verticalHeader()->setFixedWidth(qRound(unit * factors[0]));
-  int used = grid_->verticalHeader()->width();
+  int widths[6];
+  for (int c = 0; c < 6; ++c) widths[c] = qRound(unit * factors[c]);
+  // The names' column is far wider than the names; a heading or text that does
+  // not fit its column (the analog one in every language) takes the room from it.
+  const int namesNeed = grid_->verticalHeader()->sizeHint().width();
+  for (int c = 1; c < 6; ++c) {
+    const int need = std::max(grid_->horizontalHeader()->sectionSizeHint(c - 1),
+                              static_cast<QAbstractItemView*>(grid_)->sizeHintForColumn(c - 1));
+    const int extra = std::min(need - widths[c], widths[0] - namesNeed);
+    if (extra <= 0) continue;
+    widths[c] += extra;
+    widths[0] -= extra;
+  }
+  grid_->verticalHeader()->setFixedWidth(widths[0]);
+  int used = widths[0];
   for (int c = 0; c < 5; ++c) {
-    const int w = c == 4 ? inner - used : qRound(unit * factors[c + 1]);
+    const int w = c == 4 ? inner - used : widths[c + 1];
     grid_->setColumnWidth(c, w);
     used += w;
   }

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -258,6 +259,10 @@ void frmMain::Load() {
   const MainWindowPlacement p = ReadMainWindowPlacement();
   setGeometry(qRound(p.left / kTwipsPerPixel), qRound(p.top / kTwipsPerPixel), qRound(p.width / kTwipsPerPixel),
               qRound(p.height / kTwipsPerPixel));
+  // The stored placement is the restored one: the window shows maximised.
+  setWindowState(windowState() | Qt::WindowMaximized);
+  create();
+  if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
 
   SetToolbarTooltips(commands_);
   UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, false, false);
@@ -345,21 +350,11 @@ void frmMain::ArrangeChildWindows() {
       // Arranged again once the window manager has given the window that size.
       arrangeOnResize_ = target != outer;
       if (arrangeOnResize_ && !maximiseFallbackArmed_) {
-        // Without a window manager nobody applies the maximised state and the
-        // window would stay at its stored size; take the screen ourselves then.
+        // A window maximised after it was shown: give a window manager its time.
         maximiseFallbackArmed_ = true;
         QTimer::singleShot(1000, this, [this] {
           maximiseFallbackArmed_ = false;
-          QScreen* sc = screen();
-          if (!sc || !isVisible() || !isMaximized() || !arrangeOnResize_) return;
-          if (frameGeometry().size() != size()) return;  // framed: a window manager is at work
-          setGeometry(sc->availableGeometry());
-          // Qt may drop the maximised state with it, so arrange for the new size here.
-          QTimer::singleShot(200, this, [this] {
-            arrangeOnResize_ = false;
-            ArrangeChildWindows();
-            if (services_.RedockToolbox) services_.RedockToolbox();
-          });
+          if (arrangeOnResize_) TakeScreenWithoutWindowManager();
         });
       }
       outer = target;
@@ -379,6 +374,22 @@ void frmMain::ArrangeChildWindows() {
     const int w = ladderSub_ ? ladderSub_->width() : client.width() - toolboxPx;
     errorSub_->setGeometry(0, top, w, std::max(errorSub_->minimumHeight(), client.height() - top));
   }
+}
+
+void frmMain::TakeScreenWithoutWindowManager() {
+  // Without a window manager nobody applies the maximised state and the window
+  // would stay at its stored size (433 x 433 px by default), the ladder cut.
+  QScreen* sc = screen();
+  if (!sc || !isVisible() || !isMaximized()) return;
+  if (size() == sc->availableGeometry().size()) return;  // applied
+  if (frameGeometry().size() != size()) return;          // framed: a window manager is at work
+  setGeometry(sc->availableGeometry());
+  // Qt may drop the maximised state with it, so arrange for the new size here.
+  QTimer::singleShot(200, this, [this] {
+    arrangeOnResize_ = false;
+    ArrangeChildWindows();
+    if (services_.RedockToolbox) services_.RedockToolbox();
+  });
 }
 
 void frmMain::resizeEvent(QResizeEvent* e) {
@@ -555,6 +566,11 @@ void frmMain::keyPressEvent(QKeyEvent* e) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle()) {
+    // Shown at last: a window manager has framed and maximised it by now, if there is one.
+    watched->removeEventFilter(this);
+    QTimer::singleShot(0, this, &frmMain::TakeScreenWithoutWindowManager);
+  }
   if (event->type() == QEvent::Resize && watched == ladderSub_) FollowLadderWindow();
   // F1 over a highlighted menu item opens that item's topic.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {

@@ -181,6 +181,8 @@ class frmMain : public QMainWindow, public ProgramView {
   void SyncItem(const QString& name);
   void SyncButton(const QString& key);
   void Unload();
+  // The screen's available area for a maximised window nobody maximised.
+  void TakeScreenWithoutWindowManager();
 
   // Command handlers with steps of their own.
   void mnuFileNew_Click();

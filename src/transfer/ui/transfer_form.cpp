@@ -115,7 +115,11 @@ void transfer_form::cmd_stop_Click() {
   cmd_stop->setEnabled(false);
 }
 
-void transfer_form::SetStatusText(const QString& text) { Label1->setText(text); }
+// The transfer gives its block texts in English; the table texts come already
+// in the language and pass through unchanged.
+void transfer_form::SetStatusText(const QString& text) {
+  Label1->setText(CaptionText(text, ctx_.transfer.link.settings.LanguageOffset));
+}
 
 void transfer_form::SetProgressVisible(bool visible) {
   if (visible) progress_.changed();
