@@ -3,6 +3,7 @@
 // settings file from an earlier run, then Transfer > Program down, up and down
 // again against the emulated device on 127.0.0.1.
 #include "comm/LinkFixture.h"
+#include "support/DeviceWindowFixture.h"
 #include "comm/ui/ser_setting_form.h"
 #include "model/Config.h"
 #include "model/Language.h"
@@ -41,7 +42,7 @@ QString LeaveRunQuestion() { return ResText(4279, 0) + QStringLiteral("\r\n") + 
 QString BackToRunQuestion() { return ResText(4300, 0) + QStringLiteral("\r\n\r\n\r\n") + ResText(345, 0); }
 const QString kReadDone = QStringLiteral("The program has been read successfully.");
 
-class EthernetWindowTest : public ::testing::Test {
+class EthernetWindowTest : public ::testing::Test, public DeviceWindowFixture {
  protected:
   void SetUp() override {
     SetTiming(&timing);
@@ -86,8 +87,6 @@ class EthernetWindowTest : public ::testing::Test {
     return out.join(QStringLiteral("\n")).toStdString();
   }
 
-  template <class W>
-  void OnWindow(std::function<void(W*)> act) { test::OnWindow<W>(pollOwner.get(), std::move(act)); }
 
   // Options > Comm Port: `act` on the dialog once it is up; the dialog must
   // have closed by the end.
@@ -184,14 +183,6 @@ class EthernetWindowTest : public ::testing::Test {
             BackToRunQuestion()};
   }
 
-  TimingProfile timing = ShortTiming();
-  QTemporaryDir dir;
-  DeviceEmulator emu;
-  ScopedScriptedPrompts prompts;
-  AppContext ctx;
-  std::unique_ptr<frmMain> w;
-  ShellLink* link = nullptr;
-  std::unique_ptr<QObject> pollOwner = std::make_unique<QObject>();
 };
 
 // Ethernet chosen, the address typed, Connect, OK with the ID the dialog

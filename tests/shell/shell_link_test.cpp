@@ -2,6 +2,7 @@
 // writes, the probe with its error dialog, and a TCP connection that drops,
 // all against the emulated device (pty as COM 7, TCP on 127.0.0.1).
 #include "shell/ui/ShellLink.h"
+#include "support/DeviceWindowFixture.h"
 
 #include "comm/LinkFixture.h"
 #include "comm/ui/frmCommunicationErrorMsg.h"
@@ -37,7 +38,7 @@
 namespace mirvane::test {
 namespace {
 
-class ShellLinkTest : public ::testing::Test {
+class ShellLinkTest : public ::testing::Test, public DeviceWindowFixture {
  protected:
   void SetUp() override {
     SetTiming(&timing);
@@ -68,8 +69,6 @@ class ShellLinkTest : public ::testing::Test {
     SetAppDataFolderOverride(QString());
     SetTiming(nullptr);
   }
-  template <class W>
-  void OnWindow(std::function<void(W*)> act) { test::OnWindow<W>(pollOwner.get(), std::move(act)); }
   QString ConfigText() const {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
@@ -80,15 +79,7 @@ class ShellLinkTest : public ::testing::Test {
     return out;
   }
 
-  TimingProfile timing = ShortTiming();
-  QTemporaryDir dir;
   QString path;
-  DeviceEmulator emu;
-  ScopedScriptedPrompts prompts;
-  AppContext ctx;
-  std::unique_ptr<frmMain> w;
-  ShellLink* link = nullptr;
-  std::unique_ptr<QObject> pollOwner = std::make_unique<QObject>();
 };
 
 TEST_F(ShellLinkTest, TheLinkWorksOnTheProgramsStateAndLoadedSettings) {

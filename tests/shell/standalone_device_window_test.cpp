@@ -1,6 +1,7 @@
 // The real main window against a device set up exactly as the standalone
 // emulator sets it up by default: what a user without hardware meets first.
 #include "comm/LinkFixture.h"
+#include "support/DeviceWindowFixture.h"
 #include "comm/ui/ser_setting_form.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/FunctionToolbox.h"
@@ -38,7 +39,7 @@
 namespace mirvane::test {
 namespace {
 
-class StandaloneDeviceWindowTest : public ::testing::Test {
+class StandaloneDeviceWindowTest : public ::testing::Test, public DeviceWindowFixture {
  protected:
   void SetUp() override {
     SetTiming(&timing);
@@ -61,8 +62,6 @@ class StandaloneDeviceWindowTest : public ::testing::Test {
     qunsetenv("MIRVANE_COM7");
     SetTiming(nullptr);
   }
-  template <class W>
-  void OnWindow(std::function<void(W*)> act) { test::OnWindow<W>(pollOwner.get(), std::move(act)); }
   void Click(QWidget* target) {
     ASSERT_TRUE(target);
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(5, 5));
@@ -75,14 +74,6 @@ class StandaloneDeviceWindowTest : public ::testing::Test {
     Click(box->findChild<QLabel*>(QStringLiteral("lblElement_%1").arg(row)));
   }
 
-  TimingProfile timing = ShortTiming();
-  QTemporaryDir dir;
-  DeviceEmulator emu;
-  ScopedScriptedPrompts prompts;
-  AppContext ctx;
-  std::unique_ptr<frmMain> w;
-  ShellLink* link = nullptr;
-  std::unique_ptr<QObject> pollOwner = std::make_unique<QObject>();
 };
 
 TEST_F(StandaloneDeviceWindowTest, DownloadClockAndDaylightSavingWorkAtTheDefaults) {

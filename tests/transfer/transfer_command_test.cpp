@@ -2,6 +2,7 @@
 // window's link and program, an upload through it against the emulated device,
 // and the settings dialog's Read Parameters button on the same link.
 #include "comm/DeviceCommands.h"
+#include "support/DeviceWindowFixture.h"
 #include "comm/LinkFixture.h"
 #include "comm/ui/ser_setting_form.h"
 #include "model/Language.h"
@@ -32,7 +33,7 @@
 namespace mirvane::test {
 namespace {
 
-class TransferCommandTest : public ::testing::Test {
+class TransferCommandTest : public ::testing::Test, public DeviceWindowFixture {
  protected:
   void SetUp() override {
     SetTiming(&timing);
@@ -61,17 +62,7 @@ class TransferCommandTest : public ::testing::Test {
     SetAppDataFolderOverride(QString());
     SetTiming(nullptr);
   }
-  template <class W>
-  void OnWindow(std::function<void(W*)> act) { test::OnWindow<W>(pollOwner.get(), std::move(act)); }
 
-  TimingProfile timing = ShortTiming();
-  QTemporaryDir dir;
-  DeviceEmulator emu;
-  ScopedScriptedPrompts prompts;
-  AppContext ctx;
-  std::unique_ptr<frmMain> w;
-  ShellLink* link = nullptr;
-  std::unique_ptr<QObject> pollOwner = std::make_unique<QObject>();
 };
 
 TEST_F(TransferCommandTest, TransferProgramOpensTheDialogAndAnUploadReplacesTheProgram) {
