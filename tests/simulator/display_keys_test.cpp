@@ -5,7 +5,9 @@
 
 #include "platform/TimingProfile.h"
 #include "simulator/QuendraLibrary.h"
+#include "simulator/ScreenRows.h"
 #include "support/ProgramBuilder.h"
+#include "support/ShortDisplayTimers.h"
 #include "transfer/ProgramImage.h"
 
 #include <QFile>
@@ -82,15 +84,7 @@ struct DisplayFixture {
       }
     }
   }
-  QStringList Rows() const {
-    QStringList rows;
-    for (int r = 0; r < SimScreen::kRows; ++r) {
-      QString s;
-      for (int c = 0; c < SimScreen::kColumns; ++c) s += QChar(screen.cells[static_cast<size_t>(r * 12 + c)]);
-      rows << s;
-    }
-    return rows;
-  }
+  QStringList Rows() const { return test::ScreenRows(screen); }
   std::vector<int> Lit() const {
     std::vector<int> lit;
     for (int i = 0; i < SimScreen::kCells; ++i)
@@ -183,16 +177,7 @@ TEST(SimulatorDisplayKeys, MessagesComeAndGoWhilePaging) {
   EXPECT_EQ(f.Rows(), kX2);
 }
 
-class ShortDisplayTimers : public ::testing::Test {
- protected:
-  void SetUp() override {
-    timing.ZKeyModeMs = 40;
-    timing.ReturnToTopMessageMs = 40;
-    SetTiming(&timing);
-  }
-  void TearDown() override { SetTiming(nullptr); }
-  TimingProfile timing;
-};
+using test::ShortDisplayTimers;
 
 TEST_F(ShortDisplayTimers, TheTopMessageAndTheMessagesComeBackByThemselves) {
   DisplayFixture f(9);

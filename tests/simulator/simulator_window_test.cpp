@@ -10,6 +10,7 @@
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
 #include "simulator/QuendraLibrary.h"
+#include "simulator/ScreenRows.h"
 #include "simulator/SimulationImageFile.h"
 #include "simulator/SimulatorReadBack.h"
 #include "simulator/ui/SimulatorHost.h"
@@ -33,6 +34,7 @@ namespace mirvane {
 namespace {
 
 using namespace mirvane::testing;
+using test::ScreenRows;
 
 class SimulatorWindowTest : public ::testing::Test {
  protected:
@@ -214,16 +216,6 @@ TEST_F(SimulatorWindowTest, RealLibraryRunsTheProgramInTheWindow) {
   EXPECT_TRUE(sim.screen.lit[1]) << "input 1 lit on the status screen";
   CloseWindow();
   EXPECT_FALSE(ctx.program.ProgramModified);
-}
-
-QStringList ScreenRows(const SimScreen& screen) {
-  QStringList rows;
-  for (int r = 0; r < SimScreen::kRows; ++r) {
-    QString s;
-    for (int c = 0; c < SimScreen::kColumns; ++c) s += QChar(screen.cells[static_cast<size_t>(r * 12 + c)]);
-    rows << s;
-  }
-  return rows;
 }
 
 TEST_F(SimulatorWindowTest, DisplayKeysPageThroughTheMessagesAndPressTheZKeys) {

@@ -3,6 +3,7 @@
 
 #include "softtext/DeviceScreen.h"
 #include "softtext/LiveFields.h"
+#include "support/ShortDisplayTimers.h"
 
 #include "platform/TimingProfile.h"
 #include "support/ScriptedPrompts.h"
@@ -53,16 +54,7 @@ QString Row(const DeviceScreen& s, int row) {
   return out;
 }
 
-class ShortTiming : public ::testing::Test {
- protected:
-  void SetUp() override {
-    timing.ZKeyModeMs = 40;
-    timing.ReturnToTopMessageMs = 40;
-    SetTiming(&timing);
-  }
-  void TearDown() override { SetTiming(nullptr); }
-  TimingProfile timing;
-};
+class ShortTiming : public test::ShortDisplayTimers {};
 
 TEST(DeviceScreenTiming, DefaultsAreTenSeconds) {
   EXPECT_EQ(Timing().ZKeyModeMs, 10000);
