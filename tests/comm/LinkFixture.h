@@ -12,6 +12,7 @@
 #include "support/emulator/DeviceEmulator.h"
 
 #include <QEventLoop>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,15 @@
 #include <initializer_list>
 
 namespace mirvane::test {
+
+// A port that was just free on 127.0.0.1 and is closed again: nothing answers there.
+inline quint16 ClosedLocalPort() {
+  QTcpServer probe;
+  if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
+  const quint16 port = probe.serverPort();
+  probe.close();
+  return port;
+}
 
 inline TimingProfile ShortTiming() {
   TimingProfile t;

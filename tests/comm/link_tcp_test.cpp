@@ -207,11 +207,8 @@ TEST_F(LinkTcp, UnconnectedSocketFailsAfterThreeImmediateTries) {
 }
 
 TEST_F(LinkTcp, RefusedConnectionShowsThePortText) {
-  // A port that was just free on 127.0.0.1 and is now closed again.
-  QTcpServer probe;
-  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  const quint16 closedPort = probe.serverPort();
-  probe.close();
+  const quint16 closedPort = ClosedLocalPort();
+  ASSERT_NE(closedPort, 0);
   state.EthernetLink = true;
   settings.IpAddress = QStringLiteral("127.0.0.1");
   settings.EthernetPort = closedPort;

@@ -97,10 +97,8 @@ TEST_F(PortReady, EthernetChosenConnectsOnceWithTheSavedAddress) {
 // socket's text, as Connect does, and no box names a COM port. Without a
 // saved address nothing is tried at all.
 TEST_F(PortReady, EthernetChosenWithoutAConnectionFailsWithTheSocketsText) {
-  QTcpServer probe;
-  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  const quint16 closedPort = probe.serverPort();
-  probe.close();
+  const quint16 closedPort = ClosedLocalPort();
+  ASSERT_NE(closedPort, 0);
   const QString noConnection = SocketErrorText(QAbstractSocket::HostNotFoundError);
   struct Case {
     const char* name;

@@ -252,10 +252,8 @@ TEST_F(EthernetWindowTest, StoredEthernetConnectsOnTheFirstTransferAfterOkInTheD
 // socket's words, once per operation, and nothing names a COM port; the
 // Connect button says the same.
 TEST_F(EthernetWindowTest, AFailedConnectionShowsTheSocketsText) {
-  QTcpServer probe;
-  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  const quint16 closedPort = probe.serverPort();
-  probe.close();
+  const quint16 closedPort = ClosedLocalPort();
+  ASSERT_NE(closedPort, 0);
   const QString refused = QStringLiteral("Invalid Port Number. Please enter a valid Port Number.");
   StoreEthernet(closedPort);
   Start();
@@ -286,10 +284,8 @@ TEST_F(EthernetWindowTest, AFailedConnectionShowsTheSocketsText) {
 // stored Ethernet choice, nothing listening, one box in the socket's words
 // after the questions each asks first, and no frame anywhere.
 TEST_F(EthernetWindowTest, EveryDeviceOperationConnectsFirst) {
-  QTcpServer probe;
-  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  const quint16 closedPort = probe.serverPort();
-  probe.close();
+  const quint16 closedPort = ClosedLocalPort();
+  ASSERT_NE(closedPort, 0);
   const QString refused = QStringLiteral("Invalid Port Number. Please enter a valid Port Number.");
   StoreEthernet(closedPort);
   Start();
