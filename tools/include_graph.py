@@ -7,7 +7,7 @@ subsystem and those below it, never one above. The script prints every edge
 with its count, the cycles (strongly connected groups), and each include that
 breaks a rule, and exits 1 when there is one.
 
-    tools/include_graph.py [--src DIR] [--quiet]
+    tools/include_graph.py [--src DIR] [--quiet] [--logic]
 """
 
 import argparse
@@ -40,8 +40,8 @@ NOT_SUBSYSTEMS = {"resources"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
-def scan(src):
-    """(edges, offenders): edges[(a, b)] = count of includes from a into b."""
+def scan(src, logic_only=False):
+    """(edges, where): edges[(a, b)] = count of includes from a into b."""
     edges = defaultdict(int)
     where = defaultdict(list)
     for dirpath, _dirs, files in os.walk(src):
@@ -53,6 +53,8 @@ def scan(src):
             if len(rel) < 2 or rel[0] in NOT_SUBSYSTEMS:
                 continue
             owner = rel[0]
+            if logic_only and "ui" in rel[1:-1]:
+                continue
             with open(path, encoding="utf-8", errors="replace") as f:
                 for number, line in enumerate(f, 1):
                     m = INCLUDE.match(line)
@@ -108,10 +110,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--src", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src"))
     parser.add_argument("--quiet", action="store_true", help="print only what breaks a rule")
+    parser.add_argument("--logic", action="store_true", help="the logic folders only (files outside ui/ folders)")
     args = parser.parse_args()
 
     src = os.path.normpath(args.src)
-    edges, where = scan(src)
+    edges, where = scan(src, args.logic)
     present = {d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)) and d not in NOT_SUBSYSTEMS}
     rank = {name: i for i, name in enumerate(LAYERS)}
     problems = []
