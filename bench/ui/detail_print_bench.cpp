@@ -1,10 +1,12 @@
 // A detailed print of a full 250-line program to a PDF file, from the command
-// to the restored editor: 25 pages, the real pauses included, the page
-// dialog answered with OK at once.
+// to the last page: 25 pages, the page dialog answered with OK at once. The
+// pauses are cut to nothing (they only wait out the timer), so the time is the
+// print's own; pages_per_s counts the printed pages.
 
 #include "BenchWindow.h"
 #include "editor/ui/Form1.h"
 #include "model/ProgramFile.h"
+#include "platform/TimingProfile.h"
 #include "printing/ui/DetailPrinter.h"
 #include "printing/ui/PrintingHost.h"
 #include "printing/ui/QtPrinting.h"
@@ -28,6 +30,10 @@ namespace {
 
 void BM_DetailPrintFullProgramToPdf(benchmark::State& state) {
   bench::BenchEnvironment env;
+  TimingProfile timing;
+  timing.PrintLayoutPauseMs = 0;
+  timing.PrintCapturePauseMs = 0;
+  SetTiming(&timing);
   QtPrinterAccess printers;
   const QString pdf = env.dir.filePath(QStringLiteral("detail.pdf"));
   printers.forcedPdf = pdf;
@@ -52,6 +58,7 @@ void BM_DetailPrintFullProgramToPdf(benchmark::State& state) {
   if (!host) {
     state.SkipWithError("no printing host");
     SetAppPrinters(nullptr);
+    SetTiming(nullptr);
     return;
   }
   int pagesOffered = 0;
@@ -68,10 +75,14 @@ void BM_DetailPrintFullProgramToPdf(benchmark::State& state) {
   if (!QFileInfo(pdf).exists()) state.SkipWithError("no PDF was written");
   if (env.prompts.shown != 0) state.SkipWithError("a message box came up during the print");
   state.counters["pdf_kb"] = QFileInfo(pdf).size() / 1024.0;
+  state.counters["pages_per_s"] =
+      benchmark::Counter(static_cast<double>(pagesOffered) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
   w.reset();
   SetAppPrinters(nullptr);
+  SetTiming(nullptr);
 }
-BENCHMARK(BM_DetailPrintFullProgramToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DetailPrintFullProgramToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace mirvane
