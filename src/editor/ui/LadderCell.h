@@ -1,28 +1,15 @@
 #pragma once
 // One ladder cell on screen: a picture box that keeps what was drawn into it
-// in a back buffer (so run mode and printing can redraw a single cell), plus
+// in a back buffer (so run mode can redraw a single cell), plus
 // the element text, the coil-function picture and the comment caption laid
 // over it. It replays the primitive lists of the cell drawers.
 
-#include "editor/CellRendering.h"
+#include "editor/ui/CellPainter.h"
 
-#include <QFont>
 #include <QPixmap>
 #include <QWidget>
 
-class QPainter;
-
 namespace mirvane {
-
-// The fonts of the ladder texts (serif for element texts, sans for the rest).
-QFont LadderFontFor(LadderFont f, bool lowScreen = false);
-// Text sizes measured with those fonts, for the drawers' label geometry.
-TextMeasure LadderTextMeasure(bool lowScreen = false);
-
-// Paints the coil-function picture of `function` (black on white) into `r`.
-void PaintCoilGlyph(QPainter& p, int function, const QRectF& r);
-// Replays a cell picture onto a painter whose origin is the drawing area's.
-void PaintCellPicture(QPainter& p, const CellPicture& pic, QSize area);
 
 class LadderCell : public QWidget {
   Q_OBJECT
