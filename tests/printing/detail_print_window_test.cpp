@@ -3,6 +3,7 @@
 // as it was, and the guards around a print (empty program, cancelled set-up,
 // a second print or an edit started while one runs).
 
+#include "commands/MenuTree.h"
 #include "editor/ui/Form1.h"
 #include "model/ProgramFile.h"
 #include "model/ProgramOps.h"
@@ -10,6 +11,7 @@
 #include "platform/Registry.h"
 #include "platform/TimingProfile.h"
 #include "platform/Twips.h"
+#include "printing/DetailPage.h"
 #include "printing/RecordingSurface.h"
 #include "printing/ui/DetailPrinter.h"
 #include "printing/ui/PrintingHost.h"
@@ -18,6 +20,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
+#include "support/LadderShowcase.h"
 #include "support/RealMainWindow.h"
 #include "support/ProgramBuilder.h"
 #include "support/QtPrinters.h"
@@ -33,11 +36,14 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +123,9 @@ TEST_F(DetailPrintWindowTest, PagesTwoAndThreeOfThreePrintAsTwoLandscapePagesAnd
   const bool errorsBefore = w->errorListSubWindow()->isVisible();
   ASSERT_TRUE(toolboxBefore);
   ASSERT_TRUE(errorsBefore);
+  // The children as the main window arranges them, so that only the print could move them.
+  w->ArrangeChildWindows();
+  QApplication::processEvents();
   const QRect frameBefore = w->ladderSubWindow()->geometry();
 
   int dialogs = 0;
@@ -179,11 +188,150 @@ TEST_F(DetailPrintWindowTest, PagesTwoAndThreeOfThreePrintAsTwoLandscapePagesAnd
   EXPECT_TRUE(form->gridArea()->isEnabled());
   EXPECT_EQ(ctx.editor.DrawColour, kDefaultDrawColour);
   EXPECT_EQ(ctx.editor.LinkBackColour, kLinkBack);
-  EXPECT_FALSE(form->findChild<QLabel*>(QStringLiteral("lblPLCModel"))->isVisible());
+  const auto* header = form->findChild<QLabel*>(QStringLiteral("lblPLCModel"));
+  EXPECT_FALSE(header && header->isVisible());
   EXPECT_TRUE(w->action(QStringLiteral("mnuFileNew"))->isEnabled());
   EXPECT_TRUE(w->toolButton(QStringLiteral("Print"))->isEnabled());
   EXPECT_FALSE(ctx.editor.PrintingPages);
   test::Shot(*w, QStringLiteral("detail-print-after"));
+}
+
+// How the page picture (window pixels) lies on the paper (points): it fills
+// the paper inside its quarter-inch margins, 200 twips down.
+struct PaperMap {
+  double x0 = 0, y0 = 0, sx = 1, sy = 1;  // points
+  explicit PaperMap(const PdfInfo& info) {
+    constexpr double kMarginPt = 18;
+    const QSize size = DetailPageSize();
+    const PictureFit fit = FitPictureToPage(size.width(), size.height(), (info.widthPt - 2 * kMarginPt) * 20,
+                                            (info.heightPt - 2 * kMarginPt) * 20);
+    x0 = kMarginPt + fit.x / 20;
+    y0 = kMarginPt + fit.y / 20;
+    sx = fit.width / 20 / size.width();
+    sy = fit.height / 20 / size.height();
+  }
+  double WindowX(double xPt) const { return (xPt - x0) / sx; }
+  // The whole pixels of a page rendered at `dpi` inside a window rectangle, clear of its edges' antialiasing.
+  QRect OnPaper(const QRect& r, int dpi) const {
+    const double k = dpi / 72.0;
+    return QRect(QPoint(qCeil((x0 + r.left() * sx) * k) + 1, qCeil((y0 + r.top() * sy) * k) + 1),
+                 QPoint(qFloor((x0 + (r.right() + 1) * sx) * k) - 2, qFloor((y0 + (r.bottom() + 1) * sy) * k) - 2));
+  }
+};
+
+int NonWhitePixels(const QImage& image, const QRect& r) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (qRed(c) < 250 || qGreen(c) < 250 || qBlue(c) < 250) ++n;
+    }
+  return n;
+}
+
+// The showcase program printed whole: the pages hold the element names, coil
+// comments and line comments the ladder window shows, and nothing of a
+// window's controls; the editor is never scrolled.
+TEST_F(DetailPrintWindowTest, ShowcasePagesShowWhatTheWindowShowsWithoutWindowControls) {
+  ctx.program = testing::LadderShowcaseProgram();
+  ctx.program.ProgramPath = QStringLiteral("/home/user/showcase.kw6");
+  ctx.program.TitleBlock[0] = QStringLiteral("Showcase");
+  ctx.program.TitleBlock[4] = QStringLiteral("15/12/2026");
+  form->RefreshLadderScreen(false);
+  host->detail().showPageDialog = [](print_pages_form& d) {
+    d.show();
+    QApplication::processEvents();
+    d.okButton()->click();
+  };
+  QSignalSpy scrolled(form->verticalScrollBar(), &QScrollBar::valueChanged);
+  const QString today = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
+  w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(scrolled.count(), 0) << "the editor was scrolled";
+  EXPECT_EQ(form->verticalScrollBar()->value(), 0);
+  const PdfInfo info = ReadPdfInfo(pdf);
+  ASSERT_EQ(info.pages, 2);
+  SavePdfPages(pdf, QStringLiteral("detail-print-showcase"));
+
+  const QString header = QStringLiteral("Model: 110-240 V AC - TervaleM1 Date: ") + today;
+  const QString headings =
+      QStringLiteral("Contact-1 Connection-1 Contact-2 Connection-2 Contact-3 Connection-3 Coil Comments");
+  const QStringList pages[] = {
+      {header, headings, QStringLiteral("Pump runs while start is held"), QStringLiteral("01 I1 i2 M3 Q1"),
+       QStringLiteral("Start button Stop button Run latch Pump motor"), QStringLiteral("Alarm lamp toggles"),
+       QStringLiteral("02 t1 C2 Q2 when the delay runs out"), QStringLiteral("Delay on start Box counter Alarm lamp"),
+       QString::fromUtf8("Horario de trabajo: lunes a sábado"), QString::fromUtf8("03 Ø1 ø2 S Q3"),
+       QStringLiteral("Working hours"), QStringLiteral("04 A1 p1 H1 R Q4"), QStringLiteral("Tank level high"),
+       QStringLiteral("05 Z1 j4 M1"), QStringLiteral("06 K2 l8 S M2"), QStringLiteral("07 X1 U1 v2 R M64"),
+       QStringLiteral("08 W3 m12 T16 T T1"), QStringLiteral("Delay on start"), QStringLiteral("09 I5 R T2"),
+       QStringLiteral("10 I6 C C1"), QStringLiteral("Project : Showcase Version : Date : 12/15/2026"),
+       QStringLiteral("Author : Approved by : Page no. : 1 of 2"), QStringLiteral("Mirvane - /home/user/showcase.kw6")},
+      {header, headings, QStringLiteral("11 I7 D C1"), QStringLiteral("12 I8 R C1"), QStringLiteral("13 h1 E H1"),
+       QStringLiteral("14 I3 A H2"), QStringLiteral("15 I4 X3"), QStringLiteral("16 I1 U1"),
+       QStringLiteral("Start button"), QStringLiteral("17"), QStringLiteral("18"), QStringLiteral("19"),
+       QStringLiteral("20"), QStringLiteral("Project : Showcase Version : Date : 12/15/2026"),
+       QStringLiteral("Author : Approved by : Page no. : 2 of 2"), QStringLiteral("Mirvane - /home/user/showcase.kw6")},
+  };
+  for (int page = 1; page <= 2; ++page) {
+    QStringList lines;
+    for (const QString& l : PdfPageText(pdf, page).split(QLatin1Char('\n')))
+      if (!l.simplified().isEmpty()) lines << l.simplified();
+    EXPECT_EQ(lines, pages[page - 1]) << "page " << page << ":\n" << lines.join(QLatin1Char('\n')).toStdString();
+  }
+
+  // Where the window has its comment boxes' scroll bars and the date picker's
+  // drop-down button, the paper is blank.
+  constexpr int kDpi = 150;
+  const QImage sheet = PdfPageImage(pdf, 1, kDpi);
+  ASSERT_FALSE(sheet.isNull());
+  struct Blank {
+    QString part;
+    QRect window;
+  };
+  std::vector<Blank> blanks{{QStringLiteral("date picker button"), QRect(773, 565, 17, 14)}};
+  // Lines 4 to 10 have no comment to reach into the scroll bar's place.
+  for (int r = 3; r < kVisibleRows; ++r)
+    blanks.push_back({QStringLiteral("comment scroll bar %1").arg(r + 1), QRect(886, 69 + 48 * r, 15, 45)});
+  QImage marked = sheet.convertToFormat(QImage::Format_RGB32);
+  QPainter marker(&marked);
+  marker.setPen(Qt::red);
+  for (const Blank& b : blanks) {
+    const QRect onPaper = PaperMap(info).OnPaper(b.window, kDpi);
+    ASSERT_TRUE(sheet.rect().contains(onPaper)) << b.part.toStdString();
+    EXPECT_EQ(NonWhitePixels(sheet, onPaper), 0) << b.part.toStdString();
+    marker.drawRect(onPaper.adjusted(-1, -1, 0, 0));
+  }
+  marker.end();
+  if (!test::ShotDir().isEmpty()) marked.save(test::ShotDir() + QStringLiteral("/detail-print-blank-parts.png"));
+}
+
+// The symbol style ticked in the View menu is the print's: element names sit
+// in the rung's gap in the device family's style, at the cell's top left in
+// the other two.
+TEST_F(DetailPrintWindowTest, PagesTakeTheTickedSymbolStyle) {
+  LoadProgramOf23Lines();
+  host->detail().showPageDialog = [](print_pages_form& d) {
+    d.Form_Activate();
+    d.okButton()->click();
+  };
+  const struct {
+    int style;
+    double left, right;  // where "I1" may start, window pixels
+  } styles[] = {{0, 60, 80}, {1, 33, 38}, {2, 33, 38}};
+  for (const auto& s : styles) {
+    QFile::remove(pdf);
+    w->RunCommand(IndexedName("mnuViewEditModeMode", s.style));
+    ASSERT_EQ(w->ViewMode(), s.style);
+    w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+    const PdfInfo info = ReadPdfInfo(pdf);
+    ASSERT_EQ(info.pages, 3) << s.style;
+    const std::optional<QRectF> word = PdfWordBox(pdf, 1, QStringLiteral("I1"));
+    ASSERT_TRUE(word) << s.style;
+    const double left = PaperMap(info).WindowX(word->left());
+    EXPECT_GE(left, s.left) << s.style;
+    EXPECT_LE(left, s.right) << s.style;
+  }
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(DetailPrintWindowTest, CancelledPageDialogPrintsNothingAndRestores) {

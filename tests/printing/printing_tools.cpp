@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace mirvane {
 namespace {
@@ -34,6 +35,37 @@ PdfInfo ReadPdfInfo(const QString& pdf) {
 
 QString PdfText(const QString& pdf) {
   return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+QString PdfPageText(const QString& pdf, int page) {
+  const QString n = QString::number(page);
+  return Run(QStringLiteral("pdftotext"),
+             {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+}
+
+QImage PdfPageImage(const QString& pdf, int page, int dpi) {
+  QTemporaryDir dir;
+  const QString n = QString::number(page);
+  const QString base = dir.filePath(QStringLiteral("page"));
+  Run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                   QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-singlefile"),
+                                   pdf, base});
+  return QImage(base + QStringLiteral(".png"));
+}
+
+std::optional<QRectF> PdfWordBox(const QString& pdf, int page, const QString& text) {
+  const QString n = QString::number(page);
+  const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                                         QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+  static const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(5) != text) continue;
+    return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+  }
+  return std::nullopt;
 }
 
 void SavePdfPages(const QString& pdf, const QString& name) {

@@ -1,71 +1,57 @@
 #pragma once
-// The detailed print: the ladder window put into its print look (header line
-// above the grid, the footer panel below it, everything else put away), the
-// chosen pages of ten lines scrolled into view one after another, each
-// captured with the window's own rendering and printed fitted to the paper;
-// then the editor as it was.
+// The detailed print: the page dialog, then each chosen page of ten lines
+// drawn from the program with the ladder window's own cell painting, in its
+// print look (header line above the grid, the footer panel below it), and
+// printed fitted to the paper. The live editor is neither scrolled nor
+// restyled nor captured.
 
 #include "printing/DetailPrint.h"
 
 #include <QPointer>
-#include <QRect>
-#include <QString>
 
-#include <array>
 #include <functional>
 
 class QImage;
-class QLabel;
+class QTimer;
+class QWidget;
 
 namespace mirvane {
 
-class Form1;
-class PrintFooterPanel;
 class QtPrintSurface;
-class frmMain;
 class print_pages_form;
-struct AppContext;
+struct DetailPageLook;
+struct ProgramData;
+struct ScaleState;
 
 class DetailPrinter {
  public:
-  DetailPrinter(frmMain& main, AppContext& ctx, Form1& form);
+  // The page dialog belongs to `dialogParent` and is scaled with `scale`. The
+  // pauses run `printTimer`, whose tick clears `printWait`; without a timer
+  // there are no pauses.
+  DetailPrinter(QWidget& dialogParent, ScaleState& scale, QTimer* printTimer, bool& printWait);
   ~DetailPrinter();
 
-  // The whole command, from the page count to the restored editor.
-  void PrintDetail();
+  // The whole command, from the page count to the last page. The pages show
+  // the program as it is now, in the window's symbol style and drawing scale.
+  void PrintDetail(const ProgramData& program, int symbolStyle, double drawScale, int languageOffset);
 
   // Shows the page dialog modally (tests answer it instead).
   std::function<void(print_pages_form&)> showPageDialog;
   print_pages_form* pageDialog() const { return dialog_; }
-  // The picture of the window as the last page captured it.
+  // Each printed page as a picture of the window's size, when wanted.
   std::function<void(const QImage&)> pageCaptured;
 
-  bool PrepareEditorForPrint(bool forPrint);
-
  private:
-  void PrintDetailPages(QtPrintSurface& printer);
-  void PrintCapturedPage(QtPrintSurface& printer);
+  void PrintDetailPages(QtPrintSurface& printer, const ProgramData& program, const DetailPageLook& look);
+  void PrintPage(QtPrintSurface& printer, const ProgramData& program, int box, const DetailPageLook& look);
   void Pause(int ms);
-  void LayoutPrintLook();
-  void PlaceLadderForPrint();
 
-  frmMain& main_;
-  AppContext& ctx_;
-  Form1& form_;
-  PrintFooterPanel* footer_ = nullptr;
+  QWidget& dialogParent_;
+  ScaleState& scale_;
+  QTimer* printTimer_;
+  bool& printWait_;
   QPointer<print_pages_form> dialog_;
-  QLabel* lblPLCModel = nullptr;
   int pageCount_ = 0;
-
-  // What the print look changes, kept to put back exactly.
-  struct Saved {
-    bool toolbox = false, errors = false, toolbar = false;
-    QRect grid, panel, pathLabel, ladderFrame;
-    int topLine = 0;
-    QString commentStyle, headerStyle;
-    std::array<QString, 9> titleBlock;
-    bool modified = false;
-  } saved_;
 };
 
 }  // namespace mirvane

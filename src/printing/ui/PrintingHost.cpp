@@ -1,7 +1,7 @@
 #include "printing/ui/PrintingHost.h"
 
 #include "commands/CommandState.h"
-#include "editor/ui/Form1.h"
+#include "editor/CellRendering.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "printing/CommentPrint.h"
@@ -14,12 +14,26 @@
 #include "shell/ui/frmMain.h"
 
 #include <QDir>
-
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace mirvane {
+namespace {
 
-PrintingHost::PrintingHost(frmMain& main, AppContext& ctx, Form1& ladder)
-    : QObject(&main), main_(main), ctx_(ctx), detail_(std::make_unique<DetailPrinter>(main, ctx, ladder)) {
+// The ladder window draws its symbols at the height of its screen over 768.
+double LadderDrawScale(const QWidget& window) {
+  const QScreen* s = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const int h = s ? s->geometry().height() : 768;
+  return h > 0 ? h / 768.0 : 1.0;
+}
+
+}  // namespace
+
+PrintingHost::PrintingHost(frmMain& main, AppContext& ctx)
+    : QObject(&main),
+      main_(main),
+      ctx_(ctx),
+      detail_(std::make_unique<DetailPrinter>(main, ctx.scale, main.timer(QStringLiteral("tmrPrint")), ctx.PrintWait)) {
   setObjectName(QStringLiteral("PrintingHost"));
 }
 
@@ -39,7 +53,10 @@ void PrintingHost::Run(const std::function<void()>& print) {
 }
 
 void PrintingHost::PrintDetail() {
-  Run([this] { detail_->PrintDetail(); });
+  Run([this] {
+    detail_->PrintDetail(ctx_.program, SymbolStyle(main_.ViewMode()), LadderDrawScale(main_),
+                         ctx_.settings.LanguageOffset);
+  });
 }
 
 void PrintingHost::PrintShort() {
@@ -57,9 +74,9 @@ void PrintingHost::PrintAllComments() {
   Run([this] { mirvane::PrintAllComments(ctx_.program, AppPrinters(), AppPrompts(), ctx_.settings.LanguageOffset); });
 }
 
-PrintingHost* InstallPrinting(frmMain& main, AppContext& ctx, Form1& ladder) {
+PrintingHost* InstallPrinting(frmMain& main, AppContext& ctx) {
   InstallDefaultPrinters();
-  auto* host = new PrintingHost(main, ctx, ladder);
+  auto* host = new PrintingHost(main, ctx);
   const struct {
     const char* menuItem;
     const char* entryKey;

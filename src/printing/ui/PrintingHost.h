@@ -11,14 +11,13 @@
 namespace mirvane {
 
 class DetailPrinter;
-class Form1;
 class frmMain;
 struct AppContext;
 
 class PrintingHost : public QObject {
   Q_OBJECT
  public:
-  PrintingHost(frmMain& main, AppContext& ctx, Form1& ladder);
+  PrintingHost(frmMain& main, AppContext& ctx);
   ~PrintingHost() override;
 
   void PrintDetail();
@@ -39,6 +38,6 @@ class PrintingHost : public QObject {
 };
 
 // Creates the host (a child of the main window) and wires the commands.
-PrintingHost* InstallPrinting(frmMain& main, AppContext& ctx, Form1& ladder);
+PrintingHost* InstallPrinting(frmMain& main, AppContext& ctx);
 
 }  // namespace mirvane

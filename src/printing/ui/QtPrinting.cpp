@@ -7,7 +7,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -161,19 +160,23 @@ void QtPrintSurface::DrawPicture(const QImage& image, const QRectF& twips) {
   p.drawImage(target, image);
 }
 
-void QtPrintSurface::DrawWidget(QWidget& widget, const QRectF& twips) {
+void QtPrintSurface::DrawScaled(QSize size, const QRectF& twips, const std::function<void(QPainter&)>& paint) {
   QPainter& p = Page();
-  if (widget.width() <= 0 || widget.height() <= 0) return;
-  // Recorded as drawing commands rather than pixels, so that the window's
-  // texts stay text in the document and its lines stay sharp.
+  if (size.width() <= 0 || size.height() <= 0) return;
+  // Recorded at the screen's resolution first, so that the fonts take the
+  // sizes they have on the screen; played back as drawing commands, so the
+  // texts stay text in the document and the lines stay sharp.
   QPicture picture;
-  widget.render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  {
+    QPainter recorder(&picture);
+    paint(recorder);
+  }
   p.save();
   p.translate(Px(twips.x()), Px(twips.y()));
   // Playing a picture scales it from its resolution to the printer's already.
   const double dpiX = double(printer_->logicalDpiX()) / std::max(1, picture.logicalDpiX());
   const double dpiY = double(printer_->logicalDpiY()) / std::max(1, picture.logicalDpiY());
-  p.scale(Px(twips.width()) / widget.width() / dpiX, Px(twips.height()) / widget.height() / dpiY);
+  p.scale(Px(twips.width()) / size.width() / dpiX, Px(twips.height()) / size.height() / dpiY);
   p.drawPicture(QPointF(0, 0), picture);
   p.restore();
 }

@@ -18,7 +18,6 @@
 class QPaintDevice;
 class QPainter;
 class QPrinter;
-class QWidget;
 
 namespace mirvane {
 
@@ -52,12 +51,13 @@ class QtPrintSurface : public PrintSurface {
   void NewPage() override;
   void EndDoc() override;
 
-  // For the captured pictures of the detailed print.
+  // For the pictures of the detailed print.
   void SetOrientation(PrintOrientation o);
   QSizeF PrintableTwips() const;
   void DrawPicture(const QImage& image, const QRectF& twips);
-  // The widget drawn by its own painting code, stretched into the rectangle.
-  void DrawWidget(QWidget& widget, const QRectF& twips);
+  // A drawing made in screen pixels over `size` (fonts sized as on the
+  // screen), stretched into the rectangle as lines and text.
+  void DrawScaled(QSize size, const QRectF& twips, const std::function<void(QPainter&)>& paint);
 
   double textPointSize() const { return font_.pointSizeF(); }
   double lineHeightTwips() const { return metrics_.line; }

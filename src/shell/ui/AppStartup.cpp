@@ -51,7 +51,7 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   InstallLadderEditing(w, ctx, *ladder);
   InstallCellMenus(w, ctx, ladder);
   InstallBlockDialogs(w, ctx);
-  InstallPrinting(w, ctx, *ladder);
+  InstallPrinting(w, ctx);
   InstallRunMode(w, ctx, ladder);
   InstallDeviceScreen(w, ctx);
   InstallDeviceSimulator(w, ctx);
