@@ -1,8 +1,8 @@
 #pragma once
 // The rules of the detailed print that need no window: how many pages of ten
 // lines a program gives, the texts of the page dialog, the header and the page
-// box, the enabling of the dialog's selection buttons, and how a captured
-// page picture is fitted onto the paper.
+// box, the enabling of the dialog's selection buttons, and how a page picture
+// is fitted onto the paper.
 
 #include "printing/PrintSurface.h"
 
