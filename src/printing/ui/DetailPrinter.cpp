@@ -19,7 +19,7 @@
 
 namespace mirvane {
 
-DetailPrinter::DetailPrinter(QWidget& dialogParent, ScaleState& scale, QTimer* printTimer, bool& printWait)
+DetailPrinter::DetailPrinter(QWidget& dialogParent, const ScaleFactors& scale, QTimer* printTimer, bool& printWait)
     : dialogParent_(dialogParent), scale_(scale), printTimer_(printTimer), printWait_(printWait) {
   showPageDialog = [](print_pages_form& d) { d.exec(); };
 }

@@ -21,14 +21,14 @@ class QtPrintSurface;
 class print_pages_form;
 struct DetailPageLook;
 struct ProgramData;
-struct ScaleState;
+struct ScaleFactors;
 
 class DetailPrinter {
  public:
   // The page dialog belongs to `dialogParent` and is scaled with `scale`. The
   // pauses run `printTimer`, whose tick clears `printWait`; without a timer
   // there are no pauses.
-  DetailPrinter(QWidget& dialogParent, ScaleState& scale, QTimer* printTimer, bool& printWait);
+  DetailPrinter(QWidget& dialogParent, const ScaleFactors& scale, QTimer* printTimer, bool& printWait);
   ~DetailPrinter();
 
   // The whole command, from the page count to the last page. The pages show
@@ -47,7 +47,7 @@ class DetailPrinter {
   void Pause(int ms);
 
   QWidget& dialogParent_;
-  ScaleState& scale_;
+  const ScaleFactors& scale_;
   QTimer* printTimer_;
   bool& printWait_;
   QPointer<print_pages_form> dialog_;
