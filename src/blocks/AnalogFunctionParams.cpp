@@ -85,11 +85,11 @@ int ReferenceValue(const QString& text) {
 
 AnalogListEntries AnalogEntriesOfRow(const std::array<uint8_t, kAnalogCols>& row) {
   AnalogListEntries e;
-  e.f1 = (row[kAnalogColInputsByte] >> 1) & 7;
-  const int f2 = row[kAnalogColInputsByte] >> 4;
+  e.f1 = (row[kAnalogColInputs] >> 1) & 7;
+  const int f2 = row[kAnalogColInputs] >> 4;
   e.f2 = f2 < 8 ? f2 + 1 : 0;
-  e.op = row[kAnalogColOperatorByte] <= 5 ? row[kAnalogColOperatorByte] : 0;
-  const int dp = row[kAnalogColFlagsByte] >> 5;
+  e.op = row[kAnalogColOperator] <= 5 ? row[kAnalogColOperator] : 0;
+  const int dp = row[kAnalogColFlags] >> 5;
   e.decimals = dp <= 4 ? dp : 0;
   return e;
 }

@@ -3,8 +3,8 @@
 // bytes, the inputs byte, the channels' modules, the reference display and
 // the hysteresis text of a channel.
 
-#include "blocks/AnalogScaling.h"
-#include "model/ProgramData.h"
+#include "model/AnalogScaling.h"
+#include "model/BlockTables.h"
 
 #include <QString>
 
@@ -14,12 +14,6 @@
 
 namespace mirvane {
 
-constexpr int kAnalogColFlagsByte = 0;
-constexpr int kAnalogColRefHigh = 1;
-constexpr int kAnalogColRefLow = 2;
-constexpr int kAnalogColInputsByte = 3;
-constexpr int kAnalogColOperatorByte = 4;
-constexpr int kAnalogColSign = 5;
 constexpr int kAnalogVref = 8;  // F2 code of the reference count
 constexpr uint8_t kMinusSign = 45;
 

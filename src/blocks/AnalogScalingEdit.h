@@ -2,7 +2,7 @@
 // The scaling dialog's arithmetic: the texts of its Max and Min boxes and
 // labels, their checks, and the channels' bytes in ScalingTable.
 
-#include "blocks/AnalogScaling.h"
+#include "model/AnalogScaling.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // each store writes and the run-mode lines. Every box takes digits only, so
 // no decimal separator is ever typed; values are shown with ".".
 
+#include "model/BlockTables.h"
 #include "model/CoilTables.h"
-#include "runmode/Counters.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "blocks/TimeSwitchParams.h"
 
-#include "blocks/TimeSwitchSchedule.h"
+#include "runmode/TimeSwitchSchedule.h"
 
 #include <stdexcept>
 

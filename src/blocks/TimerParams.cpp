@@ -149,8 +149,6 @@ bool IsPoint(QChar c, QChar sep) { return c == u'.' || c == sep; }
 
 }  // namespace
 
-QChar TimerModeLetter(int mode) { return QChar(u'A' + std::clamp(mode, 0, kTimerModes - 1)); }
-
 QString TimerModeName(int mode, int languageOffset) {
   if (mode < 0 || mode >= kTimerModes) return QString();
   if (mode < 3) {

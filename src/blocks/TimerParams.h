@@ -5,7 +5,7 @@
 // Preset texts always use "." as the decimal point; a text is read with "."
 // or the locale's separator, which the key rule turns into "." as it is typed.
 
-#include "model/ProgramData.h"
+#include "model/BlockTables.h"
 #include "model/CoilTables.h"
 
 #include <QString>
@@ -18,15 +18,7 @@ namespace mirvane {
 
 struct RunState;
 
-enum TimeBase : int { TimeBaseSec = 0, TimeBaseMinSec = 1, TimeBaseHourMin = 2 };
-
-// Modes 3..7 time an ON phase against preset 1 and an OFF phase against preset 2.
-constexpr int kTimerModes = 14;
-
-constexpr bool IsTwoPresetMode(int mode) { return mode >= 3 && mode <= 7; }
-
-// Mode m's letter (A..N), name in the language, picture key and description.
-QChar TimerModeLetter(int mode);
+// Mode m's name in the language, picture key and description.
 QString TimerModeName(int mode, int languageOffset);
 QString TimerModeImageKey(int mode);
 QString TimerModeDescription(int mode);  // English only, as the device maker wrote them

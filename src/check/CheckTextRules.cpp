@@ -2,7 +2,7 @@
 // that refer to existing blocks and channels, fields that fit their row.
 #include "check/CheckRules.h"
 #include "model/ModelTable.h"
-#include "softtext/SoftTextEncoding.h"
+#include "model/SoftTextLayout.h"
 
 namespace mirvane::checkrules {
 

@@ -4,8 +4,8 @@
 // Report Slave ID (model code and firmware text), and the clock and
 // daylight-saving holding registers.
 
-#include "blocks/AnalogScaling.h"
 #include "comm/Modbus.h"
+#include "model/AnalogScaling.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,6 +2,8 @@
 // The ladder editor's selection, view and toolbox pick. One live instance sits
 // in AppContext; the logic takes it by reference so tests make their own.
 
+#include "model/LadderScreen.h"
+
 #include <QString>
 
 #include <array>
@@ -9,24 +11,7 @@
 
 namespace mirvane {
 
-// SelectedCellKind values.
-constexpr int kKindContact = 0;
-constexpr int kKindLink = 1;
-constexpr int kKindCoil = 2;
-constexpr int kKindNone = 100;
-
-constexpr int kVisibleRows = 10;
-constexpr int kScreenContacts = 30;   // also the number of link cells
-constexpr int kMaxTopLine = 240;
-constexpr int kNoPick = 100;
-
-// Cell backgrounds and symbol colours (0x00BBGGRR).
-constexpr uint32_t kContactBack = 0xFFFFFF;
-constexpr uint32_t kLinkBack = 0xE0E0E0;
-constexpr uint32_t kCoilBack = 0xFFFFC0;
-constexpr uint32_t kSelectedBack = 0xC0C000;
-constexpr uint32_t kDefaultDrawColour = 0xFF0000;
-constexpr uint32_t kGuideColour = 0x000000;
+constexpr int kNoPick = 100;  // PickedRow with nothing picked
 
 // Which cells are painted with the selection background right now. Kept as the
 // cells are drawn so that "the cell shown as selected" is known without ever

@@ -1,17 +1,13 @@
 #include "printing/ParameterPrint.h"
 
 #include "editor/LineOperations.h"
+#include "model/BlockTables.h"
 #include "model/Cp1252.h"
 #include "model/Language.h"
 #include "model/ProgramOps.h"
+#include "model/SoftTextLayout.h"
 #include "platform/Prompts.h"
 #include "printing/PrinterSetup.h"
-#include "runmode/AnalogComparators.h"
-#include "runmode/Counters.h"
-#include "runmode/HourMeters.h"
-#include "runmode/TimeSwitches.h"
-#include "runmode/TimerModes.h"
-#include "softtext/SoftTextEncoding.h"
 
 #include <cmath>
 #include <exception>
@@ -41,8 +37,6 @@ QString AnalogInputText(int index) {
   if (index < 0 || index > 7) return QString();
   return QStringLiteral("V%1").arg(index + 1) + QLatin1String(kPlaces[index]);
 }
-
-bool TwoPresetMode(int mode) { return mode >= 3 && mode <= 7; }
 
 // A preset by its unit; `tabAfterClock` adds the tab after MM:SS and HH:MM.
 QString PresetText(const uint8_t* d, int unit, bool tabAfterClock) {
@@ -87,7 +81,7 @@ QString SoftTextItem(const ProgramData& p, const uint8_t* cells, int k, int* tak
       if (parameter == 1) {
         what = QStringLiteral(" :- Current Time");
       } else if (parameter == 0 && number >= 1 && number <= kTimers &&
-                 TwoPresetMode(p.TimerTable[static_cast<size_t>(number - 1)][kTimerColMode])) {
+                 IsTwoPresetMode(p.TimerTable[static_cast<size_t>(number - 1)][kTimerColMode])) {
         what = QStringLiteral(" :- Preset Off Time");
       }
       return QStringLiteral("T ") + TwoDigits(number) + what + Tabs(1);
@@ -187,7 +181,7 @@ QString TimerParameterRow(const ProgramData& p, int n) {
   QString s = Tabs(3) + QStringLiteral("T%1").arg(n + 1) + Tabs(2) + QStringLiteral("Type - ") + letter;
   s += Tabs(mode == 1 ? 5 : 2);
   s += PresetText(&r[kTimerColPreset1], r[kTimerColTimeBase] & 0x0F, true);
-  if (TwoPresetMode(mode)) s += QStringLiteral(";") + Tabs(1) + PresetText(&r[kTimerColPreset2], r[kTimerColTimeBase] >> 4, false);
+  if (IsTwoPresetMode(mode)) s += QStringLiteral(";") + Tabs(1) + PresetText(&r[kTimerColPreset2], r[kTimerColTimeBase] >> 4, false);
   return s;
 }
 

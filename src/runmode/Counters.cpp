@@ -13,8 +13,6 @@ const QString kDivisionByZero = QStringLiteral("Division by zero");
 
 }  // namespace
 
-int FiveDigits(const uint8_t* d) { return 10000 * d[0] + 1000 * d[1] + 100 * d[2] + 10 * d[3] + d[4]; }
-
 void DecodeCounterPreset(const CounterRow& row, CounterRunState& c, int a) {
   const int dp = CounterDecimals(row);
   c.CounterSetPoint[a] = FiveDigits(&row[kCounterColSetPoint]);

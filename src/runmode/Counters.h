@@ -4,28 +4,14 @@
 // so a count that lands exactly on a set point reaches it; floating point
 // would leave 11 pulses at 3 units per 11 pulses at 2.9.
 
+#include "model/BlockTables.h"
+
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
 namespace mirvane {
-
-// Columns of CounterTable.
-constexpr int kCounterColFlags = 0;     // bit 4 retentive, bits 5..7 decimals
-constexpr int kCounterColSetPoint = 1;  // five digits
-constexpr int kCounterColPulses = 6;    // five digits
-constexpr int kCounterColUnits = 11;    // five digits
-constexpr uint8_t kCounterFlagRetentive = 0x10;
-
-// Columns of CompareTable.
-constexpr int kCompareColFlags = 0;      // bit 3 absolute, bits 4..7 operator
-constexpr int kCompareColReference = 1;  // five digits
-constexpr int kCompareColOperands = 6;   // low nibble counter of F1, high nibble counter of F2
-constexpr uint8_t kCompareFlagAbsolute = 0x08;
-
-using CounterRow = std::array<uint8_t, 16>;
-using CompareRow = std::array<uint8_t, 7>;
 
 struct CounterRunState {
   std::array<int64_t, 16> CounterPulses{};       // +1 per pulse up, -1 per pulse down
@@ -41,9 +27,6 @@ struct CounterInputs {
   bool down = false;       // direction rung on
   bool reset = false;      // reset rung on
 };
-
-int FiveDigits(const uint8_t* digits);
-inline int CounterDecimals(const CounterRow& row) { return (row[kCounterColFlags] >> 5) & 0x07; }
 
 // The set point of every counter, from CounterTable.
 void DecodeCounterPreset(const CounterRow& row, CounterRunState& c, int a);

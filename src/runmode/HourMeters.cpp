@@ -1,7 +1,5 @@
 #include "runmode/HourMeters.h"
 
-#include "runmode/Counters.h"
-
 namespace mirvane {
 
 bool DecodeHourMeterPreset(const HourMeterRow& row, HourMeterRunState& h, int n) {

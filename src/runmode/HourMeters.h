@@ -3,18 +3,12 @@
 // Reset and Reset All) and the operate time (cleared by Reset All only), both
 // in whole run-clock seconds and carried over from run to run.
 
+#include "model/BlockTables.h"
+
 #include <array>
 #include <cstdint>
 
 namespace mirvane {
-
-// Columns of HourMeterTable.
-constexpr int kHourMeterColFlags = 0;   // bits 2..3 the unit
-constexpr int kHourMeterColPreset = 1;  // five digits
-
-using HourMeterRow = std::array<uint8_t, 6>;
-
-inline int HourMeterUnit(const HourMeterRow& row) { return (row[kHourMeterColFlags] >> 2) & 0x03; }
 
 // Seconds per count of units 0 ("36 Sec."), 1 ("6 Min."), 2 ("1 Hr.").
 inline constexpr std::array<int64_t, 3> kHourMeterUnitSeconds = {36, 360, 3600};

@@ -36,12 +36,12 @@ CellScreenPosition GetCellScreenPosition(int cell, int topLine) {
   return p;
 }
 
-bool IsSelectedScreenCell(const EditorState& ed, int kind, int index) {
-  const int cell = ed.SelectedCell;
+bool IsSelectedScreenCell(const LadderViewPosition& view, int kind, int index) {
+  const int cell = view.SelectedCell;
   if (cell < 0 || cell > kLadderCells - 2) return false;
   const int line = cell / kCellsPerLine;
-  if (line < ed.TopLine || line > ed.TopLine + kVisibleRows - 1) return false;
-  const CellScreenPosition p = GetCellScreenPosition(cell, ed.TopLine);
+  if (line < view.TopLine || line > view.TopLine + kVisibleRows - 1) return false;
+  const CellScreenPosition p = GetCellScreenPosition(cell, view.TopLine);
   return p.kind == kind && p.index == index;
 }
 
@@ -51,9 +51,9 @@ uint32_t RunCellColour(bool on, bool selected, int kind) {
   return kind == kKindCoil ? kCoilBack : kContactBack;
 }
 
-void ShowCellRunState(const EditorState& ed, LiveCellCanvas& canvas, int index, int16_t state, int kind) {
+void ShowCellRunState(const LadderViewPosition& view, LiveCellCanvas& canvas, int index, int16_t state, int kind) {
   if (kind != kKindContact && kind != kKindCoil) return;
-  const uint32_t colour = RunCellColour(state != 0, IsSelectedScreenCell(ed, kind, index), kind);
+  const uint32_t colour = RunCellColour(state != 0, IsSelectedScreenCell(view, kind, index), kind);
   if (canvas.Background(kind, index) == colour) return;
   if (kind == kKindContact) {
     canvas.DrawContact(index, colour);
@@ -63,8 +63,8 @@ void ShowCellRunState(const EditorState& ed, LiveCellCanvas& canvas, int index, 
 }
 
 void ShowLiveLadderStates(const ProgramData& program, const CoilTables& coils, const RunState& run,
-                          const EditorState& ed, bool runMode, LiveCellCanvas& canvas) {
-  const int top = ed.TopLine;
+                          const LadderViewPosition& view, bool runMode, LiveCellCanvas& canvas) {
+  const int top = view.TopLine;
   for (int v = 0; v < kVisibleRows; ++v) {
     const int line = top + v;
     if (line < 0 || line >= kLadderLines) break;
@@ -72,7 +72,7 @@ void ShowLiveLadderStates(const ProgramData& program, const CoilTables& coils, c
       const int code = program.Cell(line, ContactElementColumn(c));
       const int number = DecodeNumber(program.Cell(line, ContactNumberColumn(c)));
       const int16_t s = GetElementState(run, code, number);
-      if (runMode) ShowCellRunState(ed, canvas, v * 3 + c, s, kKindContact);
+      if (runMode) ShowCellRunState(view, canvas, v * 3 + c, s, kKindContact);
     }
     const int function = program.Cell(line, kColCoilMode);
     const int letter = program.Cell(line, kColCoilElement);
@@ -82,7 +82,7 @@ void ShowLiveLadderStates(const ProgramData& program, const CoilTables& coils, c
     if (letter == kCellEmpty) {
       if (canvas.Background(kKindCoil, v) != kCoilBack) canvas.DrawCoil(v, kCoilBack);
     } else {
-      ShowCellRunState(ed, canvas, v, s, kKindCoil);
+      ShowCellRunState(view, canvas, v, s, kKindCoil);
     }
   }
 }

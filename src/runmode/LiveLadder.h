@@ -4,8 +4,8 @@
 // rung that drives them. A cell is drawn only when its colour changes, so an
 // unchanged ladder costs no drawing.
 
-#include "editor/EditorState.h"
 #include "model/CoilTables.h"
+#include "model/LadderScreen.h"
 #include "model/ProgramData.h"
 #include "runmode/RunState.h"
 
@@ -16,6 +16,13 @@ namespace mirvane {
 // Run colours (0x00BBGGRR); the off colours are the editor's own.
 constexpr uint32_t kRunOnBack = 0x80C0FF;
 constexpr uint32_t kRunOnSelectedBack = 0xFFC0C0;
+
+// Where the ladder window stands: its first visible line and the grid index
+// of the selected cell (outside the grid: none).
+struct LadderViewPosition {
+  int TopLine = 0;
+  int SelectedCell = 0;
+};
 
 // The live state of an element as a contact reads it: the signal image entry
 // of its open or closed code, 0 for anything that is not an element.
@@ -32,7 +39,7 @@ struct CellScreenPosition {
 CellScreenPosition GetCellScreenPosition(int cell, int topLine);
 
 // True when the selected cell is on screen and is this picture.
-bool IsSelectedScreenCell(const EditorState& ed, int kind, int index);
+bool IsSelectedScreenCell(const LadderViewPosition& view, int kind, int index);
 
 // The background a run gives a contact (kind 0) or coil (kind 2) picture.
 uint32_t RunCellColour(bool on, bool selected, int kind);
@@ -48,11 +55,11 @@ class LiveCellCanvas {
 
 // Gives one contact or coil picture the colour of its state (link cells and
 // other kinds: nothing); draws only when the colour differs.
-void ShowCellRunState(const EditorState& ed, LiveCellCanvas& canvas, int index, int16_t state, int kind);
+void ShowCellRunState(const LadderViewPosition& view, LiveCellCanvas& canvas, int index, int16_t state, int kind);
 
 // Colours the ten visible lines. `runMode` false (a stop processed before
 // this pass) leaves every picture as it is.
 void ShowLiveLadderStates(const ProgramData& program, const CoilTables& coils, const RunState& run,
-                          const EditorState& ed, bool runMode, LiveCellCanvas& canvas);
+                          const LadderViewPosition& view, bool runMode, LiveCellCanvas& canvas);
 
 }  // namespace mirvane

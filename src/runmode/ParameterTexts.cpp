@@ -1,14 +1,10 @@
 #include "runmode/ParameterTexts.h"
 
-#include "blocks/AnalogScaling.h"
-#include "blocks/TimerParams.h"
+#include "model/AnalogScaling.h"
+#include "model/BlockTables.h"
 #include "model/Language.h"
 #include "model/TextHelpers.h"
-#include "runmode/AnalogComparators.h"
-#include "runmode/Counters.h"
-#include "runmode/HourMeters.h"
 #include "runmode/SignalImage.h"
-#include "runmode/TimerModes.h"
 
 #include <QLocale>
 

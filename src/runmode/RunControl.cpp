@@ -88,7 +88,8 @@ bool RunController::ShowLiveLadderStates() {
   LiveCellCanvas* canvas = host_.LadderCanvas();
   if (!canvas) return true;
   try {
-    mirvane::ShowLiveLadderStates(c_.program, c_.net.Coils, c_.run, c_.editor, c_.RunMode, *canvas);
+    mirvane::ShowLiveLadderStates(c_.program, c_.net.Coils, c_.run, LadderViewPosition{c_.TopLine, c_.SelectedCell},
+                                   c_.RunMode, *canvas);
   } catch (const std::exception& e) {
     AppPrompts().Message(QString::fromLocal8Bit(e.what()), PromptIcon::Critical);
     return false;

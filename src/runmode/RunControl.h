@@ -7,7 +7,6 @@
 
 #include "check/Compiler.h"
 #include "check/ProgramErrorList.h"
-#include "editor/EditorState.h"
 #include "model/CompiledNetwork.h"
 #include "model/ProgramData.h"
 #include "runmode/LiveLadder.h"
@@ -32,7 +31,8 @@ struct RunContext {
   ProgramErrorList& errors;
   RunState& run;
   RunClock& clock;
-  EditorState& editor;
+  const int& TopLine;       // the ladder window's, as it scrolls during the run
+  const int& SelectedCell;
   RunWindowList& windows;
   bool& RunMode;
   bool& StopRequest;

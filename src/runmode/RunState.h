@@ -4,7 +4,7 @@
 // meters. Reset at the start of every run, except what is meant to carry over:
 // M relays driven by retentive coils, retentive counters and hour-meter times.
 
-#include "blocks/AnalogScaling.h"
+#include "model/AnalogScaling.h"
 #include "model/ProgramData.h"
 #include "runmode/Counters.h"
 #include "runmode/HourMeters.h"

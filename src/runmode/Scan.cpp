@@ -1,6 +1,6 @@
 #include "runmode/Scan.h"
 
-#include "blocks/AnalogScaling.h"
+#include "model/AnalogScaling.h"
 #include "model/ModelTable.h"
 #include "platform/Prompts.h"
 #include "runmode/AnalogComparators.h"

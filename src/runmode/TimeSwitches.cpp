@@ -1,6 +1,6 @@
 #include "runmode/TimeSwitches.h"
 
-#include "blocks/TimeSwitchSchedule.h"
+#include "runmode/TimeSwitchSchedule.h"
 
 namespace mirvane {
 

@@ -3,12 +3,12 @@
 // schedule helper; models 0..7 keep one ON weekday and one OFF weekday, from
 // which each scan builds the day intervals of the week.
 
+#include "model/BlockTables.h"
+
 #include <array>
 #include <cstdint>
 
 namespace mirvane {
-
-using TimeSwitchRow = std::array<uint8_t, 7>;
 
 // Scratch intervals of one weekday-layout switch (weekday index 0 = Monday).
 struct TimeSwitchSchedule {
@@ -25,7 +25,5 @@ void BuildTimeSwitchSchedule(const TimeSwitchRow& row, TimeSwitchSchedule& s);
 // The state of a switch at weekday 1 (Monday)..7, hour and minute, in the
 // layout of `deviceModel`.
 bool IsTimeSwitchRowOn(const TimeSwitchRow& row, int deviceModel, int weekday, int hour, int minute);
-
-inline bool ModelUsesDayMasks(int deviceModel) { return deviceModel >= 8; }
 
 }  // namespace mirvane

@@ -4,19 +4,14 @@
 // reset rungs and the run clock; the scan feeds it plain booleans so the
 // procedures can be driven directly on a fake clock.
 
+#include "model/BlockTables.h"
+
 #include <array>
 #include <cstdint>
 
 namespace mirvane {
 
 constexpr int kTimerModeCount = 14;
-
-// Columns of TimerTable.
-constexpr int kTimerColFlags = 0;
-constexpr int kTimerColTimeBase = 1;  // low nibble: preset 1, high nibble: preset 2
-constexpr int kTimerColMode = 2;
-constexpr int kTimerColPreset1 = 3;   // four digits
-constexpr int kTimerColPreset2 = 7;   // four digits
 
 enum TimerMode : int {
   TimerOnDelay = 0,

@@ -10,7 +10,7 @@
 #include "model/ProgramData.h"
 #include "model/ProgramDocument.h"
 #include "model/Settings.h"
-#include "model/WindowScaling.h"
+#include "platform/WindowScaling.h"
 #include "runmode/RunClock.h"
 #include "runmode/RunState.h"
 #include "runmode/RunWindows.h"
@@ -31,7 +31,7 @@ struct AppContext {
   ProgramData& program = document.unannounced();
   Settings settings;
   EditorState editor;              // ladder selection, TopLine, toolbox pick
-  ScaleState scale;  // window scale factors, set by the first windows that load
+  ScaleFactors scale;  // window scale factors, set by the first windows that load
   ProgramErrorList ProgramErrors;  // rows of the last program check
   CompiledNetwork Network;         // as the last compile left it; read by runs
   LinkState Link;                  // flags and buffers of the device link

@@ -1,8 +1,8 @@
 #include "shell/ModelSelection.h"
 
-#include "blocks/TimeSwitchSchedule.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
+#include "runmode/TimeSwitchSchedule.h"
 
 #include <QStringList>
 

@@ -4,10 +4,10 @@
 
 #include "model/Cp1252.h"
 #include "model/Language.h"
+#include "model/SoftTextLayout.h"
 #include "platform/Prompts.h"
 #include "platform/TimingProfile.h"
 #include "runmode/SignalImage.h"
-#include "softtext/SoftTextEncoding.h"
 
 namespace mirvane {
 

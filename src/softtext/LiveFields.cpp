@@ -2,12 +2,11 @@
 
 #include "softtext/LiveFields.h"
 
-#include "blocks/AnalogScaling.h"
+#include "model/AnalogScaling.h"
+#include "model/BlockTables.h"
+#include "model/SoftTextLayout.h"
 #include "model/TextHelpers.h"
-#include "runmode/Counters.h"
-#include "runmode/HourMeters.h"
 #include "softtext/SoftTextEditor.h"
-#include "softtext/SoftTextEncoding.h"
 
 #include <cmath>
 

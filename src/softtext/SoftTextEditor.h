@@ -5,7 +5,7 @@
 // edit the window offers. The window only paints this state and forwards its
 // events, so the editing rules are tested without a window.
 
-#include "blocks/TimerParams.h"
+#include "model/BlockTables.h"
 #include "model/ProgramData.h"
 #include "softtext/SoftTextEncoding.h"
 

@@ -1,4 +1,4 @@
-// Stored form of a soft text message and its conversion from editor cells.
+// A soft text message's conversion from the editor's cells into its stored bytes.
 
 #include "softtext/SoftTextEncoding.h"
 
@@ -27,28 +27,6 @@ int CellValue(const QString& text) {
 }
 
 }  // namespace
-
-int SoftTextDisplayWidth(uint8_t type, uint8_t dateTimeSelector) {
-  switch (type) {
-    case ItemCounter: return 7;
-    case ItemTimer: return 5;
-    case ItemHourMeter: return 7;
-    case ItemAnalog: return 8;
-    case ItemDateTime: return dateTimeSelector == kDateTimeDate ? 8 : 5;
-    default: return 0;
-  }
-}
-
-int SoftTextStoredSpan(uint8_t type, uint8_t dateTimeSelector) {
-  switch (type) {
-    case ItemCounter:
-    case ItemTimer:
-    case ItemHourMeter: return 5;
-    case ItemAnalog: return 4;
-    case ItemDateTime: return dateTimeSelector == kDateTimeDate ? 8 : 5;
-    default: return 0;
-  }
-}
 
 QString EmbeddedItemCode(uint8_t type, int number, int parameter) {
   QString code = QStringLiteral("`") + QString::number(type);

@@ -1,6 +1,7 @@
 // Timer, counter, compare-counter and hour-meter records: the tables keep one
 // decimal digit per byte, the device whole numbers in words and longs.
 
+#include "model/BlockTables.h"
 #include "transfer/ImageBytes.h"
 #include "transfer/ImageConverters.h"
 
@@ -10,10 +11,7 @@ using namespace image_detail;
 
 namespace {
 
-constexpr int kTimerModes = 14;
 constexpr int kMaxTimeBase = 2;
-
-bool IsTwoPresetMode(int mode) { return mode >= 3 && mode <= 7; }
 
 uint8_t SwapNibbles(uint8_t b) { return static_cast<uint8_t>((b << 4) | (b >> 4)); }
 

@@ -1,7 +1,7 @@
 // Time-switch, analog-function, scaling and soft-text records. Signed values
 // change from a sign byte with a magnitude to a two's-complement word.
 
-#include "softtext/SoftTextEncoding.h"
+#include "model/SoftTextLayout.h"
 #include "transfer/ImageBytes.h"
 #include "transfer/ImageConverters.h"
 

@@ -53,7 +53,7 @@ class AnalogDialogTest : public ::testing::Test {
     ctx.program.DeviceModelIndex = 6;
     for (auto& row : ctx.program.AnalogTable) {
       row = {};
-      row[kAnalogColInputsByte] = 128;
+      row[kAnalogColInputs] = 128;
     }
     for (auto& row : ctx.program.ScalingTable) row = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   }
@@ -131,7 +131,7 @@ TEST_F(AnalogDialogTest, DisplayValueFollowsTheDecimalPoint) {
   EXPECT_EQ(d->lblDisplayValue->text(), QStringLiteral("-000.05"));
   ctx.program.ScalingTable[0][kScalingColDecimals] = 2;  // no warning
   d->OkButton->click();
-  EXPECT_EQ(ctx.program.AnalogTable[0][kAnalogColFlagsByte] >> 5, 2);
+  EXPECT_EQ(ctx.program.AnalogTable[0][kAnalogColFlags] >> 5, 2);
   EXPECT_EQ(Reference(ctx.program.AnalogTable[0]), (std::array<uint8_t, 3>{45, 0, 5}));
 }
 
@@ -143,8 +143,8 @@ TEST_F(AnalogDialogTest, InputsByteOfTheChosenChannels) {
     Choose(d->ComboOp, 3);
     d->OkButton->click();
   }
-  EXPECT_EQ(ctx.program.AnalogTable[0][kAnalogColInputsByte], 130);
-  EXPECT_EQ(ctx.program.AnalogTable[0][kAnalogColOperatorByte], 3);
+  EXPECT_EQ(ctx.program.AnalogTable[0][kAnalogColInputs], 130);
+  EXPECT_EQ(ctx.program.AnalogTable[0][kAnalogColOperator], 3);
   {
     auto d = Open(2);
     Choose(d->ComboF1, 0);  // V1
@@ -152,7 +152,7 @@ TEST_F(AnalogDialogTest, InputsByteOfTheChosenChannels) {
     EXPECT_TRUE(d->ReferenceFrame->isHidden());
     d->OkButton->click();
   }
-  EXPECT_EQ(ctx.program.AnalogTable[2][kAnalogColInputsByte], 32);
+  EXPECT_EQ(ctx.program.AnalogTable[2][kAnalogColInputs], 32);
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(u'|').toStdString();
   auto again = Open(2);
   EXPECT_EQ(again->ComboF2->currentText(), QStringLiteral("V3  Ext.A"));
@@ -223,14 +223,14 @@ TEST_F(AnalogDialogTest, DifferentScalingAsksAndHysteresisIsInDisplayedUnits) {
   b->OkButton->click();
   EXPECT_EQ(prompts.texts().last(), ScalingWarningText(QStringLiteral("V2 Base"), QStringLiteral("V1 Base")));
   EXPECT_FALSE(b->isVisible()) << "Yes goes on";
-  EXPECT_EQ(ctx.program.AnalogTable[1][kAnalogColInputsByte], AnalogInputsByte(1, 0));
+  EXPECT_EQ(ctx.program.AnalogTable[1][kAnalogColInputs], AnalogInputsByte(1, 0));
 }
 
 TEST_F(AnalogDialogTest, DamagedRowsLoadIntoTheListsAndStoreSoundValues) {
   auto& row = ctx.program.AnalogTable[0];
-  row[kAnalogColFlagsByte] = 7 << 5;     // no such decimal point
-  row[kAnalogColOperatorByte] = 9;       // no such operator
-  row[kAnalogColInputsByte] = 0xF4;      // F1 V3, F2 code 15
+  row[kAnalogColFlags] = 7 << 5;     // no such decimal point
+  row[kAnalogColOperator] = 9;       // no such operator
+  row[kAnalogColInputs] = 0xF4;      // F1 V3, F2 code 15
   auto d = Open(0);
   EXPECT_EQ(d->cboDecimalPos->currentIndex(), 0);
   EXPECT_EQ(d->ComboOp->currentIndex(), 0);
@@ -238,9 +238,9 @@ TEST_F(AnalogDialogTest, DamagedRowsLoadIntoTheListsAndStoreSoundValues) {
   EXPECT_EQ(d->ComboF2->currentIndex(), 0);
   Choose(d->ComboF1, 1);
   d->OkButton->click();
-  EXPECT_EQ(row[kAnalogColFlagsByte] >> 5, 0);
-  EXPECT_EQ(row[kAnalogColOperatorByte], 0);
-  EXPECT_EQ(row[kAnalogColInputsByte], 130);
+  EXPECT_EQ(row[kAnalogColFlags] >> 5, 0);
+  EXPECT_EQ(row[kAnalogColOperator], 0);
+  EXPECT_EQ(row[kAnalogColInputs], 130);
 }
 
 class AnalogRunTest : public AnalogDialogTest {
@@ -249,8 +249,8 @@ class AnalogRunTest : public AnalogDialogTest {
     AnalogDialogTest::SetUp();
     ctx.program.ScalingTable[1][kScalingColDecimals] = 2;
     auto& row = ctx.program.AnalogTable[2];
-    row[kAnalogColFlagsByte] = static_cast<uint8_t>(kFlagUsed | (1 << 5));
-    row[kAnalogColInputsByte] = AnalogInputsByte(1, kAnalogVref);
+    row[kAnalogColFlags] = static_cast<uint8_t>(kFlagUsed | (1 << 5));
+    row[kAnalogColInputs] = AnalogInputsByte(1, kAnalogVref);
     row[kAnalogColSign] = 45;
     row[kAnalogColRefLow] = 25;
     PrepareRunState(ctx.program, ctx.Run);
@@ -284,8 +284,8 @@ TEST_F(AnalogRunTest, LiveValuesOutputAndUpdate) {
   prompts.QueueAnswer(PromptAnswer::Yes);
   d->OkButton->click();
   EXPECT_TRUE(d->isVisible());
-  EXPECT_EQ(ctx.program.AnalogTable[2][kAnalogColInputsByte], AnalogInputsByte(1, 0));
-  EXPECT_TRUE(ctx.program.AnalogTable[2][kAnalogColFlagsByte] & kFlagUsed) << "the run's used flag stays";
+  EXPECT_EQ(ctx.program.AnalogTable[2][kAnalogColInputs], AnalogInputsByte(1, 0));
+  EXPECT_TRUE(ctx.program.AnalogTable[2][kAnalogColFlags] & kFlagUsed) << "the run's used flag stays";
   EXPECT_EQ(d->Label3[1]->text(), QStringLiteral("00000")) << "the current values follow the stored block";
 }
 
@@ -296,11 +296,11 @@ TEST_F(AnalogRunTest, SameChannelMayRunAndModulesAreStillChecked) {
   prompts.QueueAnswer(PromptAnswer::Yes);  // the scaling question
   d->OkButton->click();
   EXPECT_EQ(prompts.texts().last(), QStringLiteral("Extension module A is not selected. Hence its features cannot be used."));
-  EXPECT_EQ(ctx.program.AnalogTable[2][kAnalogColInputsByte], AnalogInputsByte(1, kAnalogVref));
+  EXPECT_EQ(ctx.program.AnalogTable[2][kAnalogColInputs], AnalogInputsByte(1, kAnalogVref));
 }
 
 TEST_F(AnalogRunTest, LockedBlockKeepsEveryValueIncludingTheDecimalPoint) {
-  ctx.program.AnalogTable[2][kAnalogColFlagsByte] |= kFlagLocked;
+  ctx.program.AnalogTable[2][kAnalogColFlags] |= kFlagLocked;
   auto d = Open(2);
   for (QWidget* w : {static_cast<QWidget*>(d->ComboF1), static_cast<QWidget*>(d->ComboOp),
                      static_cast<QWidget*>(d->ComboF2), static_cast<QWidget*>(d->Text1),
@@ -308,7 +308,7 @@ TEST_F(AnalogRunTest, LockedBlockKeepsEveryValueIncludingTheDecimalPoint) {
                      static_cast<QWidget*>(d->LockedNo)})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
-  ctx.program.AnalogTable[1][kAnalogColFlagsByte] = kFlagUsed;  // not locked
+  ctx.program.AnalogTable[1][kAnalogColFlags] = kFlagUsed;  // not locked
   auto open = Open(1);
   for (QWidget* w : {static_cast<QWidget*>(open->ComboF1), static_cast<QWidget*>(open->Text1),
                      static_cast<QWidget*>(open->cboDecimalPos)})
@@ -352,18 +352,18 @@ TEST_F(AnalogFromMainWindowTest, PropertiesOpenTheModalDialogWhoseStoreIsOneUndo
   });
   w->services().OpenBlockDialog(static_cast<int>(BlockDialog::Analog), 4);
   ASSERT_TRUE(seen);
-  EXPECT_EQ(ctx.program.AnalogTable[4][kAnalogColOperatorByte], 4);
+  EXPECT_EQ(ctx.program.AnalogTable[4][kAnalogColOperator], 4);
   EXPECT_TRUE(ctx.program.ProgramModified);
   w->RunCommand(QStringLiteral("mnuEditUndo"));
-  EXPECT_EQ(ctx.program.AnalogTable[4][kAnalogColOperatorByte], 0) << "one step undoes the store";
+  EXPECT_EQ(ctx.program.AnalogTable[4][kAnalogColOperator], 0) << "one step undoes the store";
 }
 
 TEST_F(AnalogDialogTest, Screenshots) {
   if (test::ShotDir().isEmpty()) GTEST_SKIP() << "MIRVANE_SHOT_DIR not set";
   ctx.program.ScalingTable[1][kScalingColDecimals] = 2;
   auto& row = ctx.program.AnalogTable[2];
-  row[kAnalogColFlagsByte] = static_cast<uint8_t>(kFlagUsed | (2 << 5));
-  row[kAnalogColInputsByte] = AnalogInputsByte(1, kAnalogVref);
+  row[kAnalogColFlags] = static_cast<uint8_t>(kFlagUsed | (2 << 5));
+  row[kAnalogColInputs] = AnalogInputsByte(1, kAnalogVref);
   row[kAnalogColRefHigh] = 4;
   row[kAnalogColRefLow] = 210;
   ctx.program.Comment(ElementKind::A, 2) = QStringLiteral("Tank level high");

@@ -82,18 +82,18 @@ TEST(AnalogReference, TextOnLeavingAndAsStored) {
 
 TEST(AnalogInputs, ListEntriesOfDamagedRowsStayInTheLists) {
   std::array<uint8_t, kAnalogCols> row{};
-  row[kAnalogColInputsByte] = 128;  // a cleared block: V1 against the reference
-  row[kAnalogColFlagsByte] = 3 << 5;
-  row[kAnalogColOperatorByte] = 5;
+  row[kAnalogColInputs] = 128;  // a cleared block: V1 against the reference
+  row[kAnalogColFlags] = 3 << 5;
+  row[kAnalogColOperator] = 5;
   AnalogListEntries e = AnalogEntriesOfRow(row);
   EXPECT_EQ((std::array<int, 4>{e.f1, e.op, e.f2, e.decimals}), (std::array<int, 4>{0, 5, 0, 3}));
-  row[kAnalogColInputsByte] = AnalogInputsByte(7, 6);
+  row[kAnalogColInputs] = AnalogInputsByte(7, 6);
   e = AnalogEntriesOfRow(row);
   EXPECT_EQ(e.f1, 7);
   EXPECT_EQ(e.f2, 7);
-  row[kAnalogColInputsByte] = 0xF2;  // F2 code 15
-  row[kAnalogColOperatorByte] = 9;
-  row[kAnalogColFlagsByte] = 7 << 5;
+  row[kAnalogColInputs] = 0xF2;  // F2 code 15
+  row[kAnalogColOperator] = 9;
+  row[kAnalogColFlags] = 7 << 5;
   e = AnalogEntriesOfRow(row);
   EXPECT_EQ((std::array<int, 4>{e.f1, e.op, e.f2, e.decimals}), (std::array<int, 4>{1, 0, 0, 0}));
 }

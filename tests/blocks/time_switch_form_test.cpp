@@ -1,7 +1,6 @@
 // The time switch dialog in both layouts, edit and run mode, and the weekly
 // graph it draws.
 
-#include "blocks/TimeSwitchSchedule.h"
 #include "blocks/ui/BlockDialogHost.h"
 #include "blocks/ui/HourMeterFrm.h"
 #include "editor/ui/Form1.h"
@@ -10,6 +9,7 @@
 #include "editor/ui/LadderWindowHost.h"
 #include "platform/Registry.h"
 #include "runmode/RunState.h"
+#include "runmode/TimeSwitchSchedule.h"
 #include "shell/ui/frmMain.h"
 #include "blocks/ui/TimeSwitchGraph.h"
 #include "blocks/ui/frmTimeswitchBlock.h"

@@ -73,7 +73,7 @@ TEST(FormKit, PlacesControlsWhereTheTwipTableSays) {
 TEST(FormKit, ShrinksOnA600PixelScreenAndNeverForDpi) {
   SampleWindow w;
   const int comboHeight = w.combo->height();
-  ScaleState st;
+  ScaleFactors st;
   st.ScreenScale = ScreenScaleFor(600);
   ScaleFormToScreen(&w.window, st);
   st.DpiX = st.DpiY = 96;  // Qt maps logical pixels itself

@@ -1,6 +1,7 @@
 // The message and input boxes name their own buttons in the chosen language.
 
 #include "model/Language.h"
+#include "model/LanguagePromptTexts.h"
 #include "platform/ui/QtPrompts.h"
 
 #include <QAbstractButton>
@@ -36,8 +37,9 @@ TEST(PromptLanguages, MessageBoxButtonsFollowTheLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     int language = c.language;
+    LanguagePromptTexts texts(language);
     QtPrompts prompts;
-    prompts.SetLanguage(&language);
+    prompts.SetTexts(&texts);
     QStringList shown;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -52,8 +54,9 @@ TEST(PromptLanguages, MessageBoxButtonsFollowTheLanguage) {
 
 TEST(PromptLanguages, MessagesGivenInEnglishAreShownInTheLanguage) {
   int language = kLanguagePolish;
+  LanguagePromptTexts texts(language);
   QtPrompts prompts;
-  prompts.SetLanguage(&language);
+  prompts.SetTexts(&texts);
   QString shown;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -79,8 +82,9 @@ TEST(PromptLanguages, MessagesGivenInEnglishAreShownInTheLanguage) {
 
 TEST(PromptLanguages, InputBoxButtonsFollowTheLanguage) {
   int language = kLanguagePolish;
+  LanguagePromptTexts texts(language);
   QtPrompts prompts;
-  prompts.SetLanguage(&language);
+  prompts.SetTexts(&texts);
   QStringList shown;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
@@ -90,6 +94,41 @@ TEST(PromptLanguages, InputBoxButtonsFollowTheLanguage) {
   });
   EXPECT_EQ(prompts.Input(QStringLiteral("Name"), QString(), QStringLiteral("x")), QStringLiteral("x"));
   EXPECT_EQ(shown, (QStringList{"&OK", "Anuluj"}));
+}
+
+// The texts are installed at start-up, before the language is chosen: each box
+// shows the language chosen last.
+TEST(PromptLanguages, BoxesFollowTheLanguageChosenLast) {
+  struct Step {
+    int language;
+    QString text;
+    QStringList buttons;
+  } steps[] = {
+      {kLanguageEnglish, "The help pages are not installed.", {"Cancel", "OK"}},
+      {kLanguagePolish, "Strony pomocy nie są zainstalowane.", {"&OK", "Anuluj"}},
+      {kLanguageEnglish, "The help pages are not installed.", {"Cancel", "OK"}},
+  };
+  int language = kLanguageEnglish;
+  LanguagePromptTexts texts(language);
+  QtPrompts prompts;
+  prompts.SetTexts(&texts);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.language);
+    language = step.language;
+    QString shown;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shown = box->text();
+      buttons = ButtonTexts(box);
+      box->reject();
+    });
+    prompts.Message(QStringLiteral("The help pages are not installed."), PromptIcon::Warning,
+                    PromptButtons::OkCancel, kProductTitle);
+    EXPECT_EQ(shown, step.text);
+    EXPECT_EQ(buttons, step.buttons);
+  }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct Live {
   ProgramData program;
   CompiledNetwork net;
   RunState run;
-  EditorState ed;
+  LadderViewPosition ed;
   ManualRunClock clock{1, 0};
   InputArrays in;
   FakeCanvas canvas;
@@ -54,7 +54,6 @@ struct Live {
     EXPECT_TRUE(r.ok) << r.text.toStdString();
     PrepareRunState(program, run);
     ed.SelectedCell = -1;
-    ed.SelectedCellKind = kKindNone;
   }
   void Scan() {
     ScanIo io{&in, nullptr, nullptr, nullptr};
@@ -190,7 +189,7 @@ TEST(LiveLadder, CellScreenPositions) {
     EXPECT_EQ(p.kind, c.kind) << c.cell;
     EXPECT_EQ(p.index, c.index) << c.cell;
   }
-  EditorState ed;
+  LadderViewPosition ed;
   ed.TopLine = 10;
   ed.SelectedCell = CellIndex(9, 0);  // above the screen
   EXPECT_FALSE(IsSelectedScreenCell(ed, kKindContact, 27));

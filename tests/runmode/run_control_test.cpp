@@ -3,6 +3,7 @@
 // reports, the key bits, the output bytes, and the run window list.
 
 #include "check/ProgramCheck.h"
+#include "editor/EditorState.h"
 #include "platform/TimingProfile.h"
 #include "runmode/RunControl.h"
 #include "support/ProgramBuilder.h"
@@ -158,8 +159,8 @@ class RunControlTest : public ::testing::Test {
   RunController& Controller() {
     if (!controller)
       controller = std::make_unique<RunController>(
-          RunContext{program, net, errors, run, clock, editor, windows, RunMode, StopRequest, MonitorActive,
-                     DeviceLinkOpen, CommErrorReported, CompileOptions{}},
+          RunContext{program, net, errors, run, clock, editor.TopLine, editor.SelectedCell, windows, RunMode,
+                     StopRequest, MonitorActive, DeviceLinkOpen, CommErrorReported, CompileOptions{}},
           host);
     return *controller;
   }

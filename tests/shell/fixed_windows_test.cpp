@@ -88,7 +88,7 @@ class FixedWindows : public ::testing::Test {
   AppContext ctx;
   std::unique_ptr<frmMain> main;
   std::unique_ptr<ShellLink> shell;
-  ScaleState scale;
+  ScaleFactors scale;
   std::array<int16_t, 8> analog{};
   bool monitorActive = false, deviceLinkOpen = false;
   ProgramErrorList errors;

@@ -227,7 +227,7 @@ class TranslatedWindows : public ::testing::TestWithParam<UiLanguage> {
   }
   test::ScopedScriptedPrompts prompts;
   AppContext ctx;
-  ScaleState scale;
+  ScaleFactors scale;
   std::array<int16_t, 8> analog{};
   bool monitorActive = false, deviceLinkOpen = false;
 };

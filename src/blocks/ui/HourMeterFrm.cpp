@@ -1,6 +1,7 @@
 #include "blocks/ui/HourMeterFrm.h"
 
 #include "blocks/HourMeterParams.h"
+#include "model/BlockTables.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
 #include "platform/ui/FormKit.h"

@@ -145,7 +145,7 @@ analog_form::analog_form(AppContext& ctx, int analog, QWidget* parent)
   FinishLoad();
 }
 
-uint8_t& analog_form::FlagsByte() { return program().AnalogTable[currentBlock()][kAnalogColFlagsByte]; }
+uint8_t& analog_form::FlagsByte() { return program().AnalogTable[currentBlock()][kAnalogColFlags]; }
 
 int analog_form::f1Channel() const { return std::max(0, ComboF1->currentIndex()); }
 int analog_form::f2Channel() const { return ComboF2->currentIndex() - 1; }
@@ -230,13 +230,13 @@ void analog_form::NormalizeValues() {
 void analog_form::WriteBlock() {
   auto& row = program().AnalogTable[currentBlock()];
   const int dp = std::max(0, cboDecimalPos->currentIndex());
-  row[kAnalogColFlagsByte] = static_cast<uint8_t>((row[kAnalogColFlagsByte] & 0x1F) | (dp << 5));
+  row[kAnalogColFlags] = static_cast<uint8_t>((row[kAnalogColFlags] & 0x1F) | (dp << 5));
   const auto ref = EncodeAnalogReference(ReferenceValue(Text1->text()));
   row[kAnalogColSign] = ref[0];
   row[kAnalogColRefHigh] = ref[1];
   row[kAnalogColRefLow] = ref[2];
-  row[kAnalogColInputsByte] = AnalogInputsByte(f1Channel(), ReferenceChosen() ? kAnalogVref : f2Channel());
-  row[kAnalogColOperatorByte] = static_cast<uint8_t>(std::max(0, ComboOp->currentIndex()));
+  row[kAnalogColInputs] = AnalogInputsByte(f1Channel(), ReferenceChosen() ? kAnalogVref : f2Channel());
+  row[kAnalogColOperator] = static_cast<uint8_t>(std::max(0, ComboOp->currentIndex()));
 }
 
 bool analog_form::CheckExtModuleSelected(int which) {
@@ -321,8 +321,8 @@ void analog_form::ShowAnalogCurrentValues() {
   const int n = currentBlock();
   const auto& row = program().AnalogTable[n];
   const RunState& run = ctx().Run;
-  const int f1 = (row[kAnalogColInputsByte] >> 1) & 7;
-  const int f2 = row[kAnalogColInputsByte] >> 4;
+  const int f1 = (row[kAnalogColInputs] >> 1) & 7;
+  const int f2 = row[kAnalogColInputs] >> 4;
   try {
     SetIfDifferent(Label3[0], AnalogChannelValueText(program(), f1, run.AnalogInputs[static_cast<size_t>(f1)]));
     SetIfDifferent(Label3[1], f2 < 8 ? AnalogChannelValueText(program(), f2, run.AnalogInputs[static_cast<size_t>(f2)])

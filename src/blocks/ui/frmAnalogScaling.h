@@ -5,7 +5,7 @@
 // default scaling. OK stores every channel; a store or reset that changes the
 // table takes one undo step for the whole opening.
 
-#include "blocks/AnalogScaling.h"
+#include "model/AnalogScaling.h"
 
 #include <QDialog>
 

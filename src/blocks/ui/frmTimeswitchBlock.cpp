@@ -1,15 +1,16 @@
 #include "blocks/ui/frmTimeswitchBlock.h"
 
 #include "blocks/TimeSwitchParams.h"
-#include "blocks/TimeSwitchSchedule.h"
 #include "blocks/ui/TimeSwitchGraph.h"
 #include "editor/ui/EditorPictures.h"
+#include "model/BlockTables.h"
 #include "model/DevIds.h"
 #include "model/Language.h"
 #include "model/TextHelpers.h"
 #include "platform/Prompts.h"
 #include "platform/ui/FormKit.h"
 #include "runmode/RunState.h"
+#include "runmode/TimeSwitchSchedule.h"
 #include "shell/AppContext.h"
 
 #include <QCheckBox>

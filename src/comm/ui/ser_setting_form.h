@@ -7,7 +7,7 @@
 #include "comm/DeviceParams.h"
 #include "comm/Modbus.h"
 #include "comm/PortSettings.h"
-#include "model/WindowScaling.h"
+#include "platform/WindowScaling.h"
 
 #include <QDialog>
 
@@ -32,7 +32,7 @@ struct PortSettingsContext {
   DeviceLink& link;
   TcpTransport& socket;
   int deviceModelIndex = 0;
-  ScaleState* scale = nullptr;      // the window scaling; none: the layout as drawn
+  const ScaleFactors* scale = nullptr; // the window scaling; none: the layout as drawn
   std::function<void()> saveConfig; // rewrites the settings file (and applies the serial settings)
   // COM numbers whose device exists; each is test-opened before it is listed.
   std::function<std::vector<int>()> candidatePorts;

@@ -34,7 +34,7 @@ frmSelectLanguage::frmSelectLanguage(Settings& settings, const QString& settings
   cmbLanguage->setCurrentIndex(0);
   settings_.LanguageOffset = kLanguageEnglish;
   answered_ = false;
-  ScaleState unset;
+  ScaleFactors unset;
   ScaleFormToScreen(this, unset);
   ScaleFormToDPI(this, unset);
   if (const QScreen* screen = QGuiApplication::primaryScreen())

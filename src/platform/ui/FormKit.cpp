@@ -233,29 +233,33 @@ void ApplyTwipGeometry(QWidget* window) {
     if (IsKitControl(w)) ApplyOne(w);
 }
 
-void ScaleFormToScreen(QWidget* window, const ScaleState& state) {
-  ScaleWindow(window, [&](ControlGeometry& wg, std::span<ControlGeometry> c) { ScaleFormToScreen(wg, c, state); });
+void ScaleFormToScreen(QWidget* window, ScaleFactors factors) {
+  ScaleWindow(window, [&](ControlGeometry& wg, std::span<ControlGeometry> c) { ScaleFormToScreen(wg, c, factors); });
 }
 
-void ScaleFormToDPI(QWidget* window, ScaleState& state) {
+void ScaleFormToDPI(QWidget* window, ScaleFactors factors) {
+  ScaleState state{factors};
   ScaleWindow(window, [&](ControlGeometry& wg, std::span<ControlGeometry> c) { ScaleFormToDPI(wg, c, state); });
 }
 
-void RestorePictureBoxScale(QWidget* control, const ScaleState& state) {
+void RestorePictureBoxScale(QWidget* control, ScaleFactors factors) {
   if (!IsKitControl(control)) return;
+  const ScaleState state{factors, DpiRatio(factors.DpiX), DpiRatio(factors.DpiY)};
   ControlGeometry g = ToGeometry(control);
   RestorePictureBoxScale(g, state);
   FromGeometry(control, g);
   ApplyOne(control);
 }
 
-void ReadScreenFactors(ScaleState& state) {
+ScaleFactors ReadScreenFactors() {
+  ScaleFactors factors;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const int h = screen->geometry().height();
-    if (h > 0) state.ScreenScale = ScreenScaleFor(h);
+    if (h > 0) factors.ScreenScale = ScreenScaleFor(h);
   }
-  state.DpiX = 96;
-  state.DpiY = 96;
+  factors.DpiX = 96;
+  factors.DpiY = 96;
+  return factors;
 }
 
 }  // namespace mirvane

@@ -5,7 +5,7 @@
 // its tool-tip id in its tool tip, so ApplyLanguage can translate it once the
 // window is built, and the window scaling can shrink it on low screens.
 
-#include "model/WindowScaling.h"
+#include "platform/WindowScaling.h"
 
 #include <QRectF>
 #include <QString>
@@ -99,13 +99,13 @@ void SetTwipGeometry(QWidget* w, const QRectF& r);
 void ApplyTwipGeometry(QWidget* window);
 
 // The window scaling over a kit window; each window calls them once, at load.
-void ScaleFormToScreen(QWidget* window, const ScaleState& state);
-void ScaleFormToDPI(QWidget* window, ScaleState& state);
-void RestorePictureBoxScale(QWidget* control, const ScaleState& state);
+void ScaleFormToScreen(QWidget* window, ScaleFactors factors);
+void ScaleFormToDPI(QWidget* window, ScaleFactors factors);
+void RestorePictureBoxScale(QWidget* control, ScaleFactors factors);
 
-// Reads ScreenScale from the primary screen's height in logical pixels. The DPI
-// is taken as 96: Qt's high-DPI scaling already maps logical pixels to the
+// ScreenScale from the primary screen's height in logical pixels. The DPI is
+// taken as 96: Qt's high-DPI scaling already maps logical pixels to the
 // screen, so the geometry must not be divided a second time.
-void ReadScreenFactors(ScaleState& state);
+ScaleFactors ReadScreenFactors();
 
 }  // namespace mirvane

@@ -1,6 +1,5 @@
 #include "platform/ui/QtPrompts.h"
 
-#include "model/Language.h"
 #include "platform/HelpService.h"
 #include "platform/ui/TitleWidth.h"
 
@@ -155,6 +154,14 @@ QWidget* Owner() {
   return w;
 }
 
+// Shows every text as its caller gave it.
+class TextsAsGiven final : public PromptTexts {
+ public:
+  QString Caption(const QString& english) const override { return english; }
+  QString Message(const QString& english) const override { return english; }
+  std::optional<QString> OkButton() const override { return std::nullopt; }
+};
+
 QMessageBox::Icon ToIcon(PromptIcon icon) {
   switch (icon) {
     case PromptIcon::Information: return QMessageBox::Information;
@@ -168,16 +175,20 @@ QMessageBox::Icon ToIcon(PromptIcon icon) {
 
 }  // namespace
 
+const PromptTexts& QtPrompts::Texts() const {
+  static const TextsAsGiven kAsGiven;
+  return texts_ ? *texts_ : kAsGiven;
+}
+
 PromptAnswer QtPrompts::Message(const QString& text, PromptIcon icon, PromptButtons buttons, const QString& title) {
   return MessageWithHelp(text, icon, buttons, title, 0);
 }
 
 PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, PromptButtons buttons,
                                         const QString& title, int helpContextId) {
-  // Texts given in English outside the string table come from the caption table.
-  const int lang = Language();
-  FittedMessageBox box(ToIcon(icon), title.isEmpty() ? kProductTitle : CaptionText(title, lang),
-                       MessageText(text, lang), QMessageBox::NoButton, Owner());
+  const PromptTexts& texts = Texts();
+  FittedMessageBox box(ToIcon(icon), title.isEmpty() ? kProductTitle : texts.Caption(title), texts.Message(text),
+                       QMessageBox::NoButton, Owner());
   QMessageBox::StandardButton escape = QMessageBox::NoButton;
   switch (buttons) {
     case PromptButtons::Ok:
@@ -208,10 +219,10 @@ PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, Pr
   box.setEscapeButton(escape);
   QAbstractButton* help = helpContextId > 0 ? box.addButton(QMessageBox::Help) : nullptr;
   // Qt names its standard buttons in English.
+  const std::optional<QString> ok = texts.OkButton();
   for (QAbstractButton* b : box.buttons()) {
-    // OK is the string table's; a bare "OK" caption elsewhere names the device's key.
-    if (lang != 0 && box.standardButton(b) == QMessageBox::Ok) b->setText(ResText(4084, lang));
-    else b->setText(CaptionText(b->text(), lang));
+    if (ok && box.standardButton(b) == QMessageBox::Ok) b->setText(*ok);
+    else b->setText(texts.Caption(b->text()));
   }
   int r = box.exec();
   // Help shows the topic; the question stays to be answered.
@@ -235,12 +246,13 @@ PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, Pr
 }
 
 std::optional<QString> QtPrompts::Input(const QString& prompt, const QString& title, const QString& defaultText) {
+  const PromptTexts& texts = Texts();
   QInputDialog box(Owner());
-  box.setWindowTitle(title.isEmpty() ? kProductTitle : CaptionText(title, Language()));
-  box.setLabelText(MessageText(prompt, Language()));
+  box.setWindowTitle(title.isEmpty() ? kProductTitle : texts.Caption(title));
+  box.setLabelText(texts.Message(prompt));
   box.setTextValue(defaultText);
-  if (Language() != 0) box.setOkButtonText(ResText(4084, Language()));
-  box.setCancelButtonText(CaptionText(QStringLiteral("Cancel"), Language()));
+  box.setOkButtonText(texts.OkButton().value_or(texts.Caption(box.okButtonText())));
+  box.setCancelButtonText(texts.Caption(QStringLiteral("Cancel")));
   // As the message boxes: wide enough for the title, never beyond the screen.
   const QSize avail = AvailableSize(box);
   box.setMaximumSize(avail);

@@ -2,6 +2,7 @@
 // Message and input boxes on screen (QMessageBox / QInputDialog), sized to fit
 // the screen and their titles.
 
+#include "platform/PromptTexts.h"
 #include "platform/Prompts.h"
 
 class QWidget;
@@ -10,9 +11,9 @@ namespace mirvane {
 
 class QtPrompts final : public Prompts {
  public:
-  // The language the boxes' own buttons (OK, Cancel, Yes, No ...) are shown
-  // in, read at each box; English while none is set.
-  void SetLanguage(const int* languageOffset) { languageOffset_ = languageOffset; }
+  // What the boxes show for their titles, texts and buttons (OK, Cancel, Yes,
+  // No ...), asked at each box; the texts as given while none is set.
+  void SetTexts(const PromptTexts* texts) { texts_ = texts; }
 
   PromptAnswer Message(const QString& text, PromptIcon icon, PromptButtons buttons, const QString& title) override;
   PromptAnswer MessageWithHelp(const QString& text, PromptIcon icon, PromptButtons buttons, const QString& title,
@@ -20,8 +21,8 @@ class QtPrompts final : public Prompts {
   std::optional<QString> Input(const QString& prompt, const QString& title, const QString& defaultText) override;
 
  private:
-  int Language() const { return languageOffset_ ? *languageOffset_ : 0; }
-  const int* languageOffset_ = nullptr;
+  const PromptTexts& Texts() const;
+  const PromptTexts* texts_ = nullptr;
 };
 
 }  // namespace mirvane

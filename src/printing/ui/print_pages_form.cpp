@@ -17,7 +17,7 @@ constexpr double kRowPitch = 300, kBoxHeight = 285, kColumnWidth = 2895;
 
 }  // namespace
 
-print_pages_form::print_pages_form(int languageOffset, ScaleState& scale, QWidget* parent)
+print_pages_form::print_pages_form(int languageOffset, const ScaleFactors& scale, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
   setObjectName(QStringLiteral("print_pages_form"));

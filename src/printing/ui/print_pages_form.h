@@ -3,7 +3,7 @@
 // all, Deselect all, OK and Cancel. Loaded at its first use and afterwards only
 // hidden and shown; every showing starts with all the print's pages ticked.
 
-#include "model/WindowScaling.h"
+#include "platform/WindowScaling.h"
 #include "printing/DetailPrint.h"
 
 #include <QDialog>
@@ -19,7 +19,7 @@ namespace mirvane {
 class print_pages_form : public QDialog {
   Q_OBJECT
  public:
-  print_pages_form(int languageOffset, ScaleState& scale, QWidget* parent = nullptr);
+  print_pages_form(int languageOffset, const ScaleFactors& scale, QWidget* parent = nullptr);
 
   // DetailPageCount of the print about to ask.
   void SetPageCount(int pages) { pageCount_ = pages; }

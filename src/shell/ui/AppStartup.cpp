@@ -8,6 +8,7 @@
 #include "editor/ui/LadderEditingHost.h"
 #include "editor/ui/LadderWindowHost.h"
 #include "model/Config.h"
+#include "model/LanguagePromptTexts.h"
 #include "model/ProgramFile.h"
 #include "model/ProgramOps.h"
 #include "model/ui/ApplyLanguage.h"
@@ -93,7 +94,8 @@ int RunMirvane(int argc, char** argv) {
   app.installEventFilter(&helpKey);
 
   AppContext ctx;
-  prompts.SetLanguage(&ctx.settings.LanguageOffset);
+  LanguagePromptTexts promptTexts(ctx.settings.LanguageOffset);
+  prompts.SetTexts(&promptTexts);
   try {
     LoadConfig(ctx.settings, SettingsFilePath(), prompts);
     ctx.RunMode = false;

@@ -6,8 +6,8 @@
 // to stop, and the buttons come back once it has really ended.
 
 #include "comm/Modbus.h"
-#include "model/WindowScaling.h"
 #include "platform/SerialTransport.h"
+#include "platform/WindowScaling.h"
 #include "transfer/BootLink.h"
 #include "transfer/FirmwareUpdate.h"
 
@@ -31,7 +31,7 @@ struct FirmwareDialogContext {
   TcpTransport& socket;                    // ... and its socket, shared on the TCP link
   QString imageFolder;                     // per-user folder of the unpacked generation-1 image
   QString packageFolder;                   // where a package may lie ready (the application folder)
-  ScaleState* scale = nullptr;
+  const ScaleFactors* scale = nullptr;
   std::function<void()> showPortSettings;  // "Comm Port S&ettings"
 };
 

@@ -5,7 +5,7 @@
 // and the window cannot be closed: Stop asks the transfer to end, and the
 // other buttons come back when it has.
 
-#include "model/WindowScaling.h"
+#include "platform/WindowScaling.h"
 #include "transfer/ProgramTransfer.h"
 
 #include <QDialog>
@@ -27,7 +27,7 @@ struct TransferDialogContext {
   TransferContext& transfer;
   std::function<FileContext()> fileContext;       // the open program's file handling
   ProgramDocument* document = nullptr;            // where an upload replaces the program
-  ScaleState* scale = nullptr;
+  const ScaleFactors* scale = nullptr;
   std::function<void()> showPortSettings;         // "Comm Port S&ettings"
   std::function<void()> saveSelection;            // the editor remembers its selected cell
   std::function<void()> selectFirstContact;       // ... and selects contact cell 0 after an upload

@@ -32,7 +32,7 @@ QString DateDisplayFormat() {
 
 }  // namespace
 
-frmClockSettings::frmClockSettings(UtilityLink& link, int lang, ClockDialogMemory& memory, ScaleState* scale,
+frmClockSettings::frmClockSettings(UtilityLink& link, int lang, ClockDialogMemory& memory, const ScaleFactors* scale,
                                    QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       u_(link),
@@ -277,7 +277,7 @@ void frmClockSettings::Unload() {
   memory_.rule = DstChoice();
 }
 
-void ShowClockSettings(UtilityLink& link, int languageOffset, ClockDialogMemory& memory, ScaleState* scale,
+void ShowClockSettings(UtilityLink& link, int languageOffset, ClockDialogMemory& memory, const ScaleFactors* scale,
                        QWidget* parent) {
   frmClockSettings dlg(link, languageOffset, memory, scale, parent);
   dlg.exec();

@@ -3,7 +3,7 @@
 // and, in its lower half, the device's daylight-saving rule. Modal; while a
 // command waits for the device only Stop can be used.
 
-#include "model/WindowScaling.h"
+#include "platform/WindowScaling.h"
 #include "utilities/DeviceClock.h"
 
 #include <QDialog>
@@ -29,8 +29,8 @@ struct ClockDialogMemory {
 class frmClockSettings : public QDialog, private ClockDialogHost {
   Q_OBJECT
  public:
-  frmClockSettings(UtilityLink& link, int languageOffset, ClockDialogMemory& memory, ScaleState* scale = nullptr,
-                   QWidget* parent = nullptr);
+  frmClockSettings(UtilityLink& link, int languageOffset, ClockDialogMemory& memory,
+                   const ScaleFactors* scale = nullptr, QWidget* parent = nullptr);
   ~frmClockSettings() override;
 
   void EnableControls(bool enabled) override;
@@ -91,7 +91,7 @@ class frmClockSettings : public QDialog, private ClockDialogHost {
 };
 
 // Transfer > Device Clock: the dialog, modal over `parent`.
-void ShowClockSettings(UtilityLink& link, int languageOffset, ClockDialogMemory& memory, ScaleState* scale,
+void ShowClockSettings(UtilityLink& link, int languageOffset, ClockDialogMemory& memory, const ScaleFactors* scale,
                        QWidget* parent);
 
 }  // namespace mirvane

@@ -26,19 +26,24 @@ struct ControlGeometry {
   bool fixedPosition = false;  // a docked bar that refuses a new position (its size still scales)
 };
 
-// The scale factors shared by every window.
-struct ScaleState {
-  std::optional<double> ScreenScale;  // 768 / screen height; unset until a window computes it
+// The factors every window scales by: plain values, read from the screen once.
+struct ScaleFactors {
+  std::optional<double> ScreenScale;  // 768 / screen height; unset until read
   int DpiX = 0, DpiY = 0;             // 0 until read
+};
+
+// The factors with the DPI ratios ScaleFormToDPI works out from them.
+struct ScaleState : ScaleFactors {
   float DpiRatioX = 0, DpiRatioY = 0;
 };
 
 constexpr double kReferenceScreenHeight = 768.0;
 inline double ScreenScaleFor(int screenHeightPixels) { return kReferenceScreenHeight / screenHeightPixels; }
+inline float DpiRatio(int dpi) { return static_cast<float>(dpi) / 96.0f; }
 
 // Divides the window's and the controls' geometry by ScreenScale when it is above
 // 1 (lower screens); lines move down 35 twips after shrinking. Unset: no change.
-void ScaleFormToScreen(ControlGeometry& window, std::span<ControlGeometry> controls, const ScaleState& state);
+void ScaleFormToScreen(ControlGeometry& window, std::span<ControlGeometry> controls, const ScaleFactors& factors);
 
 // Computes the DPI ratios and divides by them, unless either axis is at 96 DPI.
 // With DPI not read (0) nothing changes.

@@ -3,7 +3,7 @@
 // helper for day bits, and the conversion of all switches from the weekday
 // layout (from day / to day) to the day-mask layout of models 8..15.
 
-#include "model/ProgramData.h"
+#include "model/BlockTables.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -24,15 +24,6 @@ struct TimeSwitchSetting {
   uint8_t hour = 0;
   uint8_t minute = 0;
 };
-
-// Columns of TimeSwitchTable.
-constexpr int kTsColFlags = 0;
-constexpr int kTsColOnDays = 1;   // ON day mask, or from day in the weekday layout
-constexpr int kTsColOffDays = 2;  // OFF day mask, or to day in the weekday layout
-constexpr int kTsColOnHour = 3;
-constexpr int kTsColOnMinute = 4;
-constexpr int kTsColOffHour = 5;
-constexpr int kTsColOffMinute = 6;
 
 // A left shift whose step passes 255.
 class ShiftOverflow : public std::overflow_error {

@@ -1,4 +1,4 @@
-#include "blocks/AnalogScaling.h"
+#include "model/AnalogScaling.h"
 
 #include <cmath>
 #include <limits>

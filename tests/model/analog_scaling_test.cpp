@@ -1,4 +1,4 @@
-#include "blocks/AnalogScaling.h"
+#include "model/AnalogScaling.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/WindowScaling.h"
+#include "platform/WindowScaling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "blocks/TimeSwitchSchedule.h"
+#include "runmode/TimeSwitchSchedule.h"
 
 #include "support/ScriptedPrompts.h"
 

@@ -1,4 +1,4 @@
-#include "model/WindowScaling.h"
+#include "platform/WindowScaling.h"
 
 namespace mirvane {
 namespace {
@@ -14,9 +14,9 @@ void DivideBoxed(ControlGeometry& c, double fx, double fy) {
 
 }  // namespace
 
-void ScaleFormToScreen(ControlGeometry& window, std::span<ControlGeometry> controls, const ScaleState& state) {
-  if (!state.ScreenScale || *state.ScreenScale < 1.0) return;
-  const double s = *state.ScreenScale;
+void ScaleFormToScreen(ControlGeometry& window, std::span<ControlGeometry> controls, const ScaleFactors& factors) {
+  if (!factors.ScreenScale || *factors.ScreenScale < 1.0) return;
+  const double s = *factors.ScreenScale;
   for (ControlGeometry& c : controls) {
     switch (c.kind) {
       case ControlKind::NoGeometry: break;
@@ -40,8 +40,8 @@ void ScaleFormToScreen(ControlGeometry& window, std::span<ControlGeometry> contr
 }
 
 void ScaleFormToDPI(ControlGeometry& window, std::span<ControlGeometry> controls, ScaleState& state) {
-  state.DpiRatioX = static_cast<float>(state.DpiX) / 96.0f;
-  state.DpiRatioY = static_cast<float>(state.DpiY) / 96.0f;
+  state.DpiRatioX = DpiRatio(state.DpiX);
+  state.DpiRatioY = DpiRatio(state.DpiY);
   if (state.DpiX == 96 || state.DpiY == 96) return;
   // DPI not read yet: every division would fail and be skipped.
   if (state.DpiX == 0 || state.DpiY == 0) return;

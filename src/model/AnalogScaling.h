@@ -5,7 +5,7 @@
 // user of analog values (dialogs, run scan, soft texts, device monitoring)
 // sees the same bits.
 
-#include "model/ProgramData.h"
+#include "model/BlockTables.h"
 #include "platform/Prompts.h"
 
 #include <QString>
@@ -15,12 +15,6 @@
 #include <optional>
 
 namespace mirvane {
-
-using ScalingRows = ByteTable<kScalingChannels, kScalingCols>;
-
-inline constexpr int kScalingColDecimals = 0;
-inline constexpr int kScalingColMaxSign = 1;  // Max: sign byte, then five digit bytes
-inline constexpr int kScalingColMinSign = 7;  // Min: sign byte, then five digit bytes
 
 // A bound of channel 0..7 read as the table stores it: "-" for sign byte 45,
 // else the sign byte's decimal value, then each digit byte's decimal value,
