@@ -8,7 +8,7 @@
 //
 // Usage: GenerateStraightLine <output.cpp>
 
-#include "blocks/AnalogScaling.h"
+#include "model/AnalogScaling.h"
 #include "check/Compiler.h"
 #include "model/ModelTable.h"
 #include "runmode/AnalogComparators.h"
@@ -57,7 +57,7 @@ class Generator {
     out_ << "// Written at build time by bench/straightline/GenerateStraightLine.cpp from the\n"
             "// full benchmark program; do not edit.\n\n"
             "#include \"StraightLine.h\"\n\n"
-            "#include \"blocks/AnalogScaling.h\"\n"
+            "#include \"model/AnalogScaling.h\"\n"
             "#include \"runmode/AnalogComparators.h\"\n"
             "#include \"runmode/TimeSwitches.h\"\n\n"
             "namespace mirvane::benchprog {\n\nnamespace {\n\n";
