@@ -51,8 +51,7 @@ void BM_DetailPrintFullProgramToPdf(benchmark::State& state) {
     LoadStartupProgram(fc);
   }
   InstallChildWindows(*w, ctx);
-  testing::RandomProgramMaker(11).Fill(ctx.program);
-  w->RefreshLadderScreen(false);
+  ctx.document.Replace([](ProgramData& p) { testing::RandomProgramMaker(11).Fill(p); });
   QApplication::processEvents();
   auto* host = w->findChild<PrintingHost*>();
   if (!host) {

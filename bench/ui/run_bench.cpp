@@ -3,6 +3,7 @@
 // back), and how much processor time the run costs while nothing changes.
 
 #include "../FullProgram.h"
+#include "check/ProgramCheckScheduler.h"
 #include "BenchWindow.h"
 #include "editor/ui/Form1.h"
 #include "model/ProgramFile.h"
@@ -49,8 +50,8 @@ class RunBench {
       LoadStartupProgram(fc);
     }
     InstallChildWindows(*w_, ctx_);
-    ctx_.program = benchprog::FullProgram();
-    w_->RefreshLadderScreen(true);
+    ctx_.document.Replace([](ProgramData& p) { p = benchprog::FullProgram(); });
+    w_->checker().RunNow();
     // The benchmark measures the run, not the rules: whatever the check lists stays out of the way.
     ctx_.ProgramErrors.SetRows({}, 0);
     if (auto* form = w_->findChild<Form1*>()) form->SetTopLine(120);

@@ -441,6 +441,7 @@ CompileResult AssignCoilsToOr3(const ProgramData& program, CompiledNetwork& net)
 
 CompileResult CompileProgram(const ProgramData& program, CompiledNetwork& net, const CompileOptions& options) {
   const int lang = options.languageOffset;
+  net.Flat.MarkStale();  // whatever pass stops it, the tables may change
   CompileResult result = CheckDanglingConnections(program, lang);
   if (result.ok) result = FindLadderBlocks(program, net, lang);
   if (result.ok) result = BuildOr1Groups(program, net, lang);

@@ -8,8 +8,13 @@
 // OR2 group (OR of AND1 terms), each AND2 term, each OR3 group, then the coils
 // through the coil tables. The OrNInputs lists are flat: the inputs of group g
 // are the OrNInputCount[g] entries after those of groups 0..g-1.
+//
+// Flat keeps the OR groups, AND terms and coils as the one pre-checked list a
+// scan walks (model/FlatNetwork.h): a cache of the tables that every compile
+// marks stale and the first scan after it builds again.
 
 #include "model/CoilTables.h"
+#include "model/FlatNetwork.h"
 
 #include <array>
 #include <cstdint>
@@ -54,6 +59,8 @@ struct CompiledNetwork {
   std::array<int16_t, kNetworkTableSize> Or3Inputs{};  // AND2 term numbers
 
   CoilTables Coils;
+
+  mutable FlatNetworkCache Flat;
 };
 
 }  // namespace mirvane

@@ -78,9 +78,7 @@ bool CheckLimits(FileContext& c, const QString& title, qsizetype pathLength) {
 // stored used bits to the purge of unused messages.
 void FinishLoad(FileContext& c) {
   ConvertOldElementCodes(c.program);
-  c.view.RefreshLadderScreen(true);
-  // The refresh's check renews the used flags; renew them here too so the
-  // purge below never works on stale flags.
+  // The purge below must never work on stale used flags.
   UpdateBlockUsedFlags(c.program);
   PurgeUnusedTextMessages(c.program);
 }
@@ -138,7 +136,6 @@ int LockAndWrite(FileContext& c, const QString& target, const QString& title, bo
   c.session.LockHandle = std::move(c.session.NewLockHandle);
   p.ProgramPath = target;
   p.ProgramTitle = title;
-  c.view.SetCaption(ProgramCaption(p));
   p.ProgramModified = false;
   return kSaveDone;
 }
@@ -218,11 +215,9 @@ void LoadStartupProgram(FileContext& c) {
     ReleaseFile(c, c.session.CommandLineFile);
     c.session.CommandLineFile.clear();
   }
-  c.view.ApplyModelSelection();
   PurgeUnusedBlocks(p);
   p.ProgramModified = false;
   AssignUndoFolders(c.undo, p.ProgramTitle);
-  c.view.SetCaption(ProgramCaption(p));
   FinishLoad(c);
 }
 
@@ -288,19 +283,16 @@ OpenResult OpenProgramFile(FileContext& c) {
       ResetToNewProgram(p);
       result = OpenResult::ReadFailed;
     }
-    c.view.ApplyModelSelection();
     PurgeUnusedBlocks(p);
   } else {
     AppPrompts().Message(kAlreadyOpened, PromptIcon::None, PromptButtons::Ok, kProductTitle);
     result = OpenResult::LockRefused;
   }
 
-  c.view.SetCaption(ProgramCaption(p));
   FinishLoad(c);
   if (result != OpenResult::LockRefused) {
     // The program that stays after a refused lock keeps its history.
-    UndoContext u = c.undoContext();
-    ResetUndoRedo(u);
+    ResetUndoRedo(c.undo);
     AssignUndoFolders(c.undo, p.ProgramTitle);
   }
   c.view.ProgramOpened();
@@ -314,23 +306,19 @@ void NewProgram(FileContext& c) {
   p.ProgramModified = false;
   if (!s.KeepModelOnNew) {
     p.DeviceModelIndex = 0;
-    c.view.ApplyModelSelection();
   }
   s.KeepModelOnNew = false;
   p.ExtModuleSelected = {0, 0, 0};
   ClearProgramData(p);
   c.view.ResetRunState();
-  c.view.RefreshLadderScreen(true);
   if (!c.undo.UndoFolder.isEmpty()) {
-    UndoContext u = c.undoContext();
-    ResetUndoRedo(u);
+    ResetUndoRedo(c.undo);
   }
   AssignUndoFolders(c.undo, p.ProgramTitle);
   if (!p.ProgramPath.isEmpty()) ReleaseFile(c, p.ProgramPath);
   else if (!s.CommandLineFile.isEmpty()) ReleaseFile(c, s.CommandLineFile);
   if (p.ProgramPath == s.CommandLineFile) s.CommandLineFile.clear();
   p.ProgramPath.clear();
-  c.view.SetCaption(ProgramCaption(p));
   c.view.ProgramRenewed();
 }
 

@@ -46,8 +46,6 @@ struct FileContext {
   const Settings& settings;
   ProgramView& view;
   const bool& runMode;
-
-  UndoContext undoContext() { return UndoContext{program, undo, view, runMode}; }
 };
 
 // "Mirvane      ( <title> )  ( <path> )".

@@ -1,7 +1,6 @@
 #include "model/UndoRedo.h"
 
 #include "model/ProgramFile.h"
-#include "model/ProgramView.h"
 #include "platform/Prompts.h"
 
 #include <QDir>
@@ -104,37 +103,6 @@ bool ClassUndoRedo::PerformRedoAction(ProgramData& p, int* cell, int* line) {
 bool ClassUndoRedo::CanUndoMore() const { return HasSnapshots(UndoFolder); }
 bool ClassUndoRedo::CanRedoMore() const { return HasSnapshots(RedoFolder); }
 
-void RecordUndoStep(UndoContext& c, int selectedCell) {
-  c.undo.AddUndoAction(c.program, selectedCell, 0);
-  UpdateUndoRedoCommands(c, true);
-  c.program.ProgramModified = true;
-}
-
-namespace {
-
-bool PerformStep(UndoContext& c, int* cell, bool undo) {
-  UpdateUndoRedoCommands(c, false);
-  int line = 0;
-  int got = -1;
-  const bool done = undo ? c.undo.PerformUndoAction(c.program, &got, &line)
-                         : c.undo.PerformRedoAction(c.program, &got, &line);
-  if (done) c.view.ApplyModelSelection();
-  c.view.RefreshLadderScreen(true);
-  UpdateUndoRedoCommands(c, true);
-  if (cell) *cell = done ? got : -1;
-  return done;
-}
-
-}  // namespace
-
-bool PerformUndo(UndoContext& c, int* cell) { return PerformStep(c, cell, true); }
-bool PerformRedo(UndoContext& c, int* cell) { return PerformStep(c, cell, false); }
-
-void UpdateUndoRedoCommands(UndoContext& c, bool enable) {
-  if (enable && !c.runMode) c.view.SetUndoRedoCommands(c.undo.CanUndoMore(), c.undo.CanRedoMore());
-  else c.view.SetUndoRedoCommands(false, false);
-}
-
 void DeleteUndoRedoFolders(ClassUndoRedo& u) {
   for (const QString& folder : {u.UndoFolder, u.RedoFolder}) {
     if (folder.isEmpty()) continue;
@@ -143,11 +111,10 @@ void DeleteUndoRedoFolders(ClassUndoRedo& u) {
   }
 }
 
-void ResetUndoRedo(UndoContext& c) {
-  DeleteUndoRedoFolders(c.undo);
-  c.undo.UndoAction = 0;
-  c.undo.RedoAction = 0;
-  UpdateUndoRedoCommands(c, true);
+void ResetUndoRedo(ClassUndoRedo& u) {
+  DeleteUndoRedoFolders(u);
+  u.UndoAction = 0;
+  u.RedoAction = 0;
 }
 
 void FindFreeUndoSlot(ClassUndoRedo& u, const QString& title) {

@@ -14,8 +14,6 @@
 
 namespace mirvane {
 
-class ProgramView;
-
 constexpr int kUndoRingSize = 25;
 
 class ClassUndoRedo {
@@ -63,25 +61,8 @@ class ClassUndoRedo {
   bool RedoReplay = false;
 };
 
-// What the undo commands work on.
-struct UndoContext {
-  ProgramData& program;
-  ClassUndoRedo& undo;
-  ProgramView& view;
-  const bool& runMode;
-};
-
-// Before every recorded edit: the snapshot, the commands enabled, ProgramModified set.
-void RecordUndoStep(UndoContext& c, int selectedCell);
-// Edit > Undo and Redo: the step, the model shown, the ladder refreshed with the
-// check, the commands enabled again. The cell of the undone edit goes to *cell
-// (the caller selects it, or keeps its selection when outside 0..2998).
-bool PerformUndo(UndoContext& c, int* cell);
-bool PerformRedo(UndoContext& c, int* cell);
-// Both commands disabled unless `enable` and no run is active.
-void UpdateUndoRedoCommands(UndoContext& c, bool enable);
 // Removes the folders and their snapshots; both tops 0.
-void ResetUndoRedo(UndoContext& c);
+void ResetUndoRedo(ClassUndoRedo& u);
 void DeleteUndoRedoFolders(ClassUndoRedo& u);
 
 // Folder helpers.

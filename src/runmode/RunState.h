@@ -23,7 +23,9 @@ struct RunState {
   SignalImage Image;
 
   // Per group or term of the compiled network, 0 or 1. Or3State is the rung
-  // result coils read; PrevOr3State its value in the previous scan.
+  // result coils read; PrevOr3State its value in the previous scan. The four
+  // inner levels are kept here only by a scan of the tables, which a network
+  // failing the flat form's pre-checks gets (model/FlatNetwork.h).
   std::array<int16_t, kNetworkStates> Or1State{};
   std::array<int16_t, kNetworkStates> And1State{};
   std::array<int16_t, kNetworkStates> Or2State{};

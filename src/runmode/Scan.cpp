@@ -6,9 +6,12 @@
 #include "runmode/AnalogComparators.h"
 #include "runmode/TimeSwitches.h"
 
+#include <cstring>
 #include <optional>
 
 namespace mirvane {
+
+static_assert(kNetworkStates == kNetworkTableSize, "the flat form has one rung state per OR3 group");
 
 namespace {
 
@@ -22,7 +25,15 @@ bool Used(uint8_t flags) { return (flags & kFlagUsed) != 0; }
 class ScanRun {
  public:
   ScanRun(const ProgramData& p, const CompiledNetwork& n, RunState& r, const RunClockReading& c, const ScanIo& i)
-      : program(p), net(n), run(r), image(r.Image), coils(n.Coils), clock(c), io(i) {}
+      : program(p),
+        net(n),
+        run(r),
+        image(r.Image),
+        coils(n.Coils),
+        clock(c),
+        io(i),
+        flatForm(CurrentFlatNetwork(n)),
+        flat(flatForm.PassesPreChecks) {}
 
   void Counters();
   void NetworkHistory();
@@ -30,10 +41,14 @@ class ScanRun {
   void TimeSwitches();
   void AnalogFunctions();
   void Network();
+  void FlatNetworkPass();
+  void CheckedNetworkPass();
   void HourMeters();
   void CompareCounters();
   void Timers();
   void Coils();
+  void FlatCoils();
+  void CheckedCoils();
 
  private:
   bool RungOn(int16_t rung) const { return rung >= 0 && rung < kNetworkStates && run.Or3State[rung] != 0; }
@@ -51,6 +66,10 @@ class ScanRun {
   const CoilTables& coils;
   const RunClockReading& clock;
   const ScanIo& io;
+  const FlatNetwork& flatForm;
+  const bool flat;  // the flat form stands in for the tables
+  // This scan's rungs for the flat coil list, and its always-off and always-on entries.
+  std::array<uint8_t, kFlatRungStates> rungStates;
 };
 
 void ScanRun::Counters() {
@@ -70,9 +89,11 @@ void ScanRun::Counters() {
 
 void ScanRun::NetworkHistory() {
   run.PrevOr3State = run.Or3State;
-  run.Or1State.fill(0);
-  run.Or2State.fill(0);
-  run.Or3State.fill(0);
+  run.Or3State.fill(0);  // what the windows show while the scaling message is up
+  if (!flat) {
+    run.Or1State.fill(0);
+    run.Or2State.fill(0);
+  }
   image[kSigAlwaysOn] = 1;
 }
 
@@ -146,6 +167,57 @@ void ScanRun::AnalogFunctions() {
 }
 
 void ScanRun::Network() {
+  if (flat) {
+    FlatNetworkPass();
+  } else {
+    CheckedNetworkPass();
+  }
+}
+
+// The states live in a local array, so the compiler knows that writing one
+// changes neither the list nor the image; every entry read was written
+// earlier in the same pass, so nothing needs clearing first. Image entries
+// are 0 or 1, so 8 bits hold every state.
+void ScanRun::FlatNetworkPass() {
+  const FlatNetwork& f = flatForm;
+  uint8_t states[kFlatStates];
+  states[kFlatStateOff] = 0;
+  states[kFlatStateOn] = 1;
+  const int16_t* e = image.entries.data();
+  auto term = [&](const FlatInput& in) {
+    return static_cast<uint8_t>(states[in.state] & (e[in.devIds[0]] & e[in.devIds[1]] & e[in.devIds[2]]));
+  };
+  const FlatInput* first = f.FirstInputs.data();
+  const FlatExtraInput* extra = f.ExtraInputs.data();
+  uint8_t* groupStates = states + kFlatFirstGroupState;
+  int g = 0;
+  for (int level = 0; level < kFlatLevels - 1; ++level) {
+    for (const int end = g + f.LevelGroups[static_cast<size_t>(level)]; g < end; ++g) groupStates[g] = term(first[g]);
+    for (const FlatExtraInput* x = extra + f.LevelExtraInputs[static_cast<size_t>(level)]; extra < x; ++extra) {
+      groupStates[extra->group] |= term(extra->input);
+    }
+  }
+  // The rungs go straight to the coils, blocks and windows; those past the count stay off.
+  const int rungs = f.LevelGroups[kFlatLevels - 1];
+  int16_t* or3 = run.Or3State.data();
+  uint8_t* rungOn = rungStates.data();
+  for (int r = 0; r < rungs; ++r) {
+    const uint8_t v = term(first[g + r]);
+    rungOn[r] = v;
+    or3[r] = v;
+  }
+  for (const FlatExtraInput* x = extra + f.LevelExtraInputs[kFlatLevels - 1]; extra < x; ++extra) {
+    const int r = extra->group - g;
+    const uint8_t v = term(extra->input);
+    rungOn[r] |= v;
+    or3[r] |= v;
+  }
+  rungOn[kFlatRungOff] = 0;
+  rungOn[kFlatRungOn] = 1;
+}
+
+// A network whose flat form cannot stand in for it, read from its tables.
+void ScanRun::CheckedNetworkPass() {
   // Each level's groups take their inputs in turn from one flat list.
   int k = 0;
   for (int g = 0; g < net.Or1Count && g < kNetworkStates; ++g) {
@@ -260,6 +332,41 @@ void ScanRun::DriveCoil(int onBase, int ncBase, int n, int16_t r, int16_t s, int
 }
 
 void ScanRun::Coils() {
+  if (flat) {
+    FlatCoils();
+  } else {
+    CheckedCoils();
+  }
+}
+
+// Without branches on the rungs, which change from scan to scan: each coil
+// takes its element's entries from the lowest priority to the highest, and an
+// element nothing drives this scan gets its own entries back.
+void ScanRun::FlatCoils() {
+  const FlatNetwork& f = flatForm;
+  const uint8_t* rung = rungStates.data();
+  const int16_t* before = run.PrevOr3State.data();
+  int16_t* e = image.entries.data();
+  for (int i = 0; i < f.CoilCount; ++i) {
+    const FlatCoil& c = f.Coils[static_cast<size_t>(i)];
+    const int16_t on0 = e[c.onDevId];
+    const int16_t nc0 = e[c.ncDevId];
+    const bool pulse = rung[c.impulse] != 0 && before[c.impulseBefore] == 0;
+    int16_t on = pulse ? nc0 : on0;
+    int16_t nc = pulse ? on0 : nc0;
+    const int16_t d = rung[c.contactor];
+    on = c.hasContactor ? d : on;
+    nc = c.hasContactor ? static_cast<int16_t>(1 - d) : nc;
+    const bool set = rung[c.set] != 0;
+    on = set ? int16_t{1} : on;
+    nc = set ? int16_t{0} : nc;
+    const bool reset = rung[c.reset] != 0;
+    e[c.onDevId] = reset ? int16_t{0} : on;
+    e[c.ncDevId] = reset ? int16_t{1} : nc;
+  }
+}
+
+void ScanRun::CheckedCoils() {
   for (int n = 0; n < 64; ++n) DriveCoil(kSigM, kSigMNc, n, coils.MR[n], coils.MS[n], coils.MD[n], coils.MP[n], true);
   for (int n = 0; n < 4; ++n) DriveCoil(kSigQ, kSigQNc, n, coils.QR[n], coils.QS[n], coils.QD[n], coils.QP[n], false);
   for (int n = 0; n < 4; ++n) DriveCoil(kSigU, kSigUNc, n, coils.UR[n], coils.US[n], coils.UD[n], coils.UP[n], false);

@@ -8,6 +8,7 @@
 #include "model/CompiledNetwork.h"
 #include "model/FileHandling.h"
 #include "model/ProgramData.h"
+#include "model/ProgramDocument.h"
 #include "model/Settings.h"
 #include "platform/WindowScaling.h"
 #include "runmode/RunClock.h"
@@ -23,7 +24,11 @@
 namespace mirvane {
 
 struct AppContext {
-  ProgramData program;
+  // The program, its undo history and modified flag; changes go through it and are announced.
+  ProgramDocument document;
+  // The same program for windows that still change it in place and refresh
+  // themselves (their changes are not announced).
+  ProgramData& program = document.unannounced();
   Settings settings;
   EditorState editor;              // ladder selection, TopLine, toolbox pick
   ScaleFactors scale;  // window scale factors, set by the first windows that load
@@ -38,7 +43,7 @@ struct AppContext {
   bool DeviceLinkOpen = false;     // a device run holds the link open
   RunWindowList RunWindows;        // windows that follow a run (block dialogs, Parameters, device screen)
   FileSession Files;               // the open program's file, lock and command-line file
-  ClassUndoRedo Undo;              // undo and redo snapshots of the open program
+  ClassUndoRedo& Undo = document.history();  // undo and redo snapshots of the open program
 
   // Noted once at start-up.
   QDate ClockBase;                  // today's date when the program started

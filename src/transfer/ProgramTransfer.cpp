@@ -101,10 +101,8 @@ void ReplaceWithDeviceProgram(FileContext& fc, int model, const DeviceImageBytes
   p.DeviceModelIndex = model;
   NewProgram(fc);
   p.DeviceModelIndex = model;
-  fc.view.ApplyModelSelection();
   UnpackProgramImage(image, p, endianBig);
   p.ExtModuleSelected = modules;
-  fc.view.RefreshLadderScreen(true);
   p.ProgramModified = true;
 }
 

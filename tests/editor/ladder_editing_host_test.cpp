@@ -74,6 +74,7 @@ TEST_F(LadderEditingHostTest, PickPlacedByAPressOnAContactCell) {
   LadderCell* c = form->cell(kKindContact, 1);
   Mouse(c, QEvent::MouseButtonPress, QPointF(5, 5), Qt::LeftButton);
   Mouse(c, QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton);
+  QApplication::processEvents();  // the check runs once the edit's events are done
   EXPECT_EQ(ctx.program.Cell(0, 3), 84);
   EXPECT_EQ(ctx.program.Cell(0, 4), 212);
   EXPECT_TRUE(box->RowMarked(2)) << "the check after the placement renews the marks";

@@ -92,7 +92,7 @@ TEST(CommandLineFile, OpensWithOrWithoutQuotesAndHoldsTheLock) {
     EXPECT_EQ(rig.program.ProgramPath, path);
     EXPECT_EQ(rig.program.ProgramTitle, "Pump.kw6");
     EXPECT_EQ(rig.program.LineComments[0], "program 3");
-    EXPECT_EQ(rig.view.caption, "Mirvane      ( Pump.kw6 )  ( " + path + " )");
+    EXPECT_EQ(rig.caption(), "Mirvane      ( Pump.kw6 )  ( " + path + " )");
     EXPECT_TRUE(QFileInfo(rig.undo.UndoFolder).isDir());
     EXPECT_TRUE(rig.undo.UndoFolder.endsWith("/Undo/Pump-0"));
   }
@@ -157,9 +157,7 @@ TEST(OpenProgram, ReadsTheChosenFileAndRefusesTheOneAlreadyOpen) {
   EXPECT_TRUE(rig.view.calls.contains("opened"));
 
   // Edit, then open the same file again: refused, program and history kept.
-  auto u = rig.undoCtx();
-  RecordUndoStep(u, 0);
-  rig.program.Cell(1, 0) = 77;
+  rig.document.Edit(0, [](ProgramData& p) { p.Cell(1, 0) = 77; });
   ASSERT_TRUE(rig.undo.CanUndoMore());
   rig.prompts.QueueAnswer(PromptAnswer::No);  // do not save
   rig.dialogs.QueueFile(path);
@@ -186,7 +184,7 @@ TEST(OpenProgram, UnreadableFileGivesAnUntitledProgramAndReleasesItsLock) {
   EXPECT_FALSE(QFileInfo::exists(LockCompanionPath(good)));
   EXPECT_TRUE(OtherProcessCanLock(good));
   EXPECT_TRUE(rig.prompts.texts().last().startsWith("Unable to open file."));
-  EXPECT_EQ(rig.view.caption, "Mirvane      ( Untitled.kw6 )  (  )");
+  EXPECT_EQ(rig.caption(), "Mirvane      ( Untitled.kw6 )  (  )");
 }
 
 TEST(OpenProgram, SaveQuestionCancelOrFailedSaveKeepsTheProgram) {
@@ -252,7 +250,7 @@ TEST(SaveProgram, UntitledAsksTitledWritesDirectly) {
   EXPECT_EQ(rig.program.ProgramTitle, "Motor.kw6");
   EXPECT_FALSE(rig.program.ProgramModified);
   EXPECT_FALSE(OtherProcessCanLock(path));
-  EXPECT_EQ(rig.view.caption, "Mirvane      ( Motor.kw6 )  ( " + path + " )");
+  EXPECT_EQ(rig.caption(), "Mirvane      ( Motor.kw6 )  ( " + path + " )");
 
   rig.program.Cell(0, 3) = 74;
   rig.program.ProgramModified = true;
@@ -346,9 +344,7 @@ TEST(SaveProgram, SaveAsMovesTheHistoryToTheNewTitle) {
   auto ctx = rig.ctx();
   LoadStartupProgram(ctx);
   ASSERT_TRUE(rig.undo.UndoFolder.endsWith("/Undo/Untitled-0"));
-  auto u = rig.undoCtx();
-  RecordUndoStep(u, 0);
-  rig.program.Cell(0, 0) = 73;
+  rig.document.Edit(0, [](ProgramData& p) { p.Cell(0, 0) = 73; });
   rig.dialogs.QueueFile(rig.doc("Motor.kw6"));
   ASSERT_EQ(SaveProgramFile(ctx, true), kSaveDone);
   EXPECT_EQ(rig.undo.UndoFolder, rig.undo.UserDataFolder + "/Undo/Motor-0");
@@ -356,7 +352,7 @@ TEST(SaveProgram, SaveAsMovesTheHistoryToTheNewTitle) {
   EXPECT_FALSE(QFileInfo::exists(rig.undo.UserDataFolder + "/Undo/Untitled-0"));
   EXPECT_TRUE(QFileInfo::exists(rig.undo.UndoFolder + "/_1_.undoredo"));
   int cell = -1;
-  ASSERT_TRUE(PerformUndo(u, &cell));
+  ASSERT_TRUE(rig.document.Undo(&cell));
   EXPECT_EQ(rig.program.Cell(0, 0), kCellEmpty);
 }
 
@@ -436,7 +432,7 @@ TEST(NewProgramFile, ClearsReleasesAndShowsTheUntitledCaption) {
   EXPECT_FALSE(rig.program.ProgramModified);
   EXPECT_TRUE(rig.program.ProgramPath.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(LockCompanionPath(path)));
-  EXPECT_EQ(rig.view.caption, "Mirvane      ( Untitled.kw6 )  (  )");
+  EXPECT_EQ(rig.caption(), "Mirvane      ( Untitled.kw6 )  (  )");
   EXPECT_TRUE(rig.undo.UndoFolder.endsWith("/Untitled-0"));
 
   // The device-to-PC transfer keeps the model it set.

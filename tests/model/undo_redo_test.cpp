@@ -1,3 +1,4 @@
+#include "commands/CommandState.h"
 #include "model/FileHandling.h"
 #include "model/ProgramFile.h"
 #include "support/FileHandlingFixture.h"
@@ -28,9 +29,7 @@ void Start(FileHandlingRig& rig) {
 
 // An edit that leaves a trace of its number: line 0, column 0 := 1000 + n.
 void Edit(FileHandlingRig& rig, int n) {
-  auto u = rig.undoCtx();
-  RecordUndoStep(u, n % 3000);
-  rig.program.Cell(0, 0) = static_cast<int16_t>(1000 + n);
+  rig.document.Edit(n % 3000, [n](ProgramData& p) { p.Cell(0, 0) = static_cast<int16_t>(1000 + n); });
 }
 
 TEST(UndoRedo, ThirtyEditsGiveExactlyTwentyFiveUndos) {
@@ -39,19 +38,18 @@ TEST(UndoRedo, ThirtyEditsGiveExactlyTwentyFiveUndos) {
   for (int n = 1; n <= 30; ++n) Edit(rig, n);
   EXPECT_TRUE(rig.program.ProgramModified);
   EXPECT_EQ(Snapshots(rig.undo.UndoFolder).size(), 25);
-  auto u = rig.undoCtx();
   int undos = 0;
   int cell = -1;
   while (rig.undo.CanUndoMore() && undos < 40) {
-    ASSERT_TRUE(PerformUndo(u, &cell));
+    ASSERT_TRUE(rig.document.Undo(&cell));
     ++undos;
   }
   EXPECT_EQ(undos, 25);
   // The 25th undo brings back the state before the 6th edit (left by the 5th).
   EXPECT_EQ(rig.program.Cell(0, 0), 1005);
   EXPECT_EQ(cell, 6);
-  EXPECT_FALSE(rig.view.undoEnabled);
-  EXPECT_TRUE(rig.view.redoEnabled);
+  EXPECT_FALSE(rig.document.CanUndo());
+  EXPECT_TRUE(rig.document.CanRedo());
 }
 
 TEST(UndoRedo, UndoThenRedoRestoresTheProgramExactly) {
@@ -64,13 +62,14 @@ TEST(UndoRedo, UndoThenRedoRestoresTheProgramExactly) {
   rig.program.DeviceModelIndex = 9;
   rig.program.TimerTable[4][2] = 13;
   const QByteArray before = ProgramFileBytes(rig.program);
-  auto u = rig.undoCtx();
   int cell = -1;
-  ASSERT_TRUE(PerformUndo(u, &cell));
+  bool modelAnnounced = false;
+  QObject::connect(&rig.document, &ProgramDocument::modelChanged, [&] { modelAnnounced = true; });
+  ASSERT_TRUE(rig.document.Undo(&cell));
   EXPECT_EQ(rig.program.Cell(0, 0), 1001);
   EXPECT_EQ(rig.program.DeviceModelIndex, 0);
-  EXPECT_TRUE(rig.view.calls.contains("model"));
-  ASSERT_TRUE(PerformRedo(u, &cell));
+  EXPECT_TRUE(modelAnnounced);
+  ASSERT_TRUE(rig.document.Redo(&cell));
   EXPECT_EQ(ProgramFileBytes(rig.program), before);
   EXPECT_EQ(cell, 2);
   EXPECT_EQ(Snapshots(rig.undo.UndoFolder).size(), 2) << "as many undo steps as before the undo";
@@ -83,17 +82,16 @@ TEST(UndoRedo, RingSlotsAndANewEditEmptiesTheRedoRing) {
   Edit(rig, 1);
   EXPECT_EQ(Snapshots(rig.undo.UndoFolder), QStringList{"_1_.undoredo"});
   Edit(rig, 2);
-  auto u = rig.undoCtx();
   int cell = -1;
-  ASSERT_TRUE(PerformUndo(u, &cell));
+  ASSERT_TRUE(rig.document.Undo(&cell));
   EXPECT_EQ(Snapshots(rig.undo.RedoFolder), QStringList{"_0_.undoredo"}) << "each edit leaves the redo top at 24";
-  ASSERT_TRUE(PerformUndo(u, &cell));
+  ASSERT_TRUE(rig.document.Undo(&cell));
   EXPECT_EQ(Snapshots(rig.undo.RedoFolder), (QStringList{"_0_.undoredo", "_1_.undoredo"}));
-  EXPECT_TRUE(rig.view.redoEnabled);
+  EXPECT_TRUE(rig.document.CanRedo());
   Edit(rig, 3);
   EXPECT_TRUE(Snapshots(rig.undo.RedoFolder).isEmpty());
-  EXPECT_FALSE(rig.view.redoEnabled);
-  ASSERT_TRUE(PerformUndo(u, &cell));
+  EXPECT_FALSE(rig.document.CanRedo());
+  ASSERT_TRUE(rig.document.Undo(&cell));
   EXPECT_EQ(Snapshots(rig.undo.RedoFolder), QStringList{"_0_.undoredo"});
 }
 
@@ -101,12 +99,11 @@ TEST(UndoRedo, RunModeKeepsBothCommandsDisabled) {
   FileHandlingRig rig;
   Start(rig);
   Edit(rig, 1);
-  EXPECT_TRUE(rig.view.undoEnabled);
-  rig.runMode = true;
-  auto u = rig.undoCtx();
-  UpdateUndoRedoCommands(u, true);
-  EXPECT_FALSE(rig.view.undoEnabled);
-  EXPECT_FALSE(rig.view.redoEnabled);
+  EXPECT_TRUE(rig.document.CanUndo());
+  CommandSet commands;
+  UpdateUndoRedoCommands(commands, true, true, rig.document.CanUndo(), rig.document.CanRedo());
+  EXPECT_FALSE(commands.Item(QStringLiteral("mnuEditUndo")).enabled);
+  EXPECT_FALSE(commands.Item(QStringLiteral("mnuEditRedo")).enabled);
 }
 
 TEST(UndoRedo, SnapshotThatCannotBeWrittenDoesNotAdvanceTheRing) {
@@ -120,9 +117,8 @@ TEST(UndoRedo, SnapshotThatCannotBeWrittenDoesNotAdvanceTheRing) {
   }
   EXPECT_EQ(rig.undo.UndoAction, 1);
   EXPECT_EQ(Snapshots(rig.undo.UndoFolder), QStringList{"_1_.undoredo"});
-  auto u = rig.undoCtx();
   int cell = -1;
-  ASSERT_TRUE(PerformUndo(u, &cell));
+  ASSERT_TRUE(rig.document.Undo(&cell));
   EXPECT_EQ(rig.program.Cell(0, 0), kCellEmpty) << "the one good snapshot comes back";
 }
 
@@ -139,14 +135,13 @@ TEST(UndoRedo, DamagedSnapshotNeverReplacesTheProgram) {
     f.write(bytes.left(bytes.size() / 2));  // cut off half way
   }
   const QByteArray current = ProgramFileBytes(rig.program);
-  auto u = rig.undoCtx();
   int cell = -1;
-  EXPECT_FALSE(PerformUndo(u, &cell));
+  EXPECT_FALSE(rig.document.Undo(&cell));
   EXPECT_EQ(ProgramFileBytes(rig.program), current);
   EXPECT_FALSE(rig.undo.CanRedoMore()) << "nothing pushed for a step that did not happen";
   EXPECT_TRUE(rig.prompts.texts().last().startsWith("Unable to open file."));
   // The step before it is still there.
-  ASSERT_TRUE(PerformUndo(u, &cell));
+  ASSERT_TRUE(rig.document.Undo(&cell));
   EXPECT_EQ(rig.program.Cell(0, 0), kCellEmpty);
 }
 
@@ -154,11 +149,10 @@ TEST(UndoRedo, RedoSnapshotThatCannotBeWrittenRefusesTheUndo) {
   FileHandlingRig rig;
   Start(rig);
   Edit(rig, 1);
-  auto u = rig.undoCtx();
   int cell = -1;
   test::ReadOnlyFolder readOnly(rig.undo.RedoFolder);
   if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
-  EXPECT_FALSE(PerformUndo(u, &cell));
+  EXPECT_FALSE(rig.document.Undo(&cell));
   EXPECT_EQ(rig.program.Cell(0, 0), 1001) << "the current state would be lost for good";
   EXPECT_TRUE(rig.undo.CanUndoMore());
 }
@@ -173,8 +167,7 @@ TEST(UndoRedo, TwoInstancesKeepTheirFoldersApart) {
   EXPECT_EQ(second.undo.RedoFolder, first.undo.UserDataFolder + "/Redo/Untitled-1");
   Edit(first, 1);
   Edit(second, 1);
-  auto u = second.undoCtx();
-  ResetUndoRedo(u);  // the second instance closes
+  second.document.ResetHistory();  // the second instance closes
   EXPECT_FALSE(QFileInfo::exists(second.undo.UndoFolder));
   EXPECT_FALSE(QFileInfo::exists(second.undo.RedoFolder));
   EXPECT_TRUE(first.undo.CanUndoMore());

@@ -98,8 +98,7 @@ class DetailPrintWindowTest : public ::testing::Test {
     p.TitleBlock[1] = QStringLiteral("J. Doe");
     p.TitleBlock[5] = QStringLiteral("my page");
     p.LineComments[11] = QStringLiteral("Second page starts here");
-    ctx.program = p;
-    w->RefreshLadderScreen(false);
+    ctx.document.Replace([&](ProgramData& program) { program = p; });
     form->RefreshLadderScreen(false);
   }
 

@@ -4,6 +4,7 @@
 // device that falls silent gives one message and ends the run cleanly.
 
 #include "comm/DeviceIdentity.h"
+#include "check/ProgramCheckScheduler.h"
 #include "comm/LinkFixture.h"
 #include "model/Language.h"
 #include "model/ProgramFile.h"
@@ -69,8 +70,8 @@ class DeviceRunTest : public ::testing::Test {
     ProgramBuilder b;
     b.model(8);
     b.line(0).contact(I(3)).coil(Q(2));
-    ctx.program = b.build();
-    w->RefreshLadderScreen(true);
+    ctx.document.Replace([&](ProgramData& p) { p = b.build(); });
+    w->checker().RunNow();
     ASSERT_FALSE(ctx.ProgramErrors.HasErrorRows());
     prompts.QueueAnswer(PromptAnswer::Yes);  // the device leaves its own run mode
   }

@@ -2,6 +2,7 @@
 // of a run, and the window's toggle, keys and refresh in the main window.
 
 #include "check/Compiler.h"
+#include "check/ProgramCheckScheduler.h"
 #include "editor/CellEditing.h"
 #include "editor/ui/Form1.h"
 #include "model/Language.h"
@@ -207,8 +208,8 @@ class ParametersWindowTest : public ::testing::Test {
     SetTiming(nullptr);
   }
   void LoadProgram(const ProgramBuilder& b) {
-    ctx.program = b.build();
-    w->RefreshLadderScreen(true);
+    ctx.document.Replace([&](ProgramData& p) { p = b.build(); });
+    w->checker().RunNow();
     QApplication::processEvents();
   }
   run_parameters* Window() { return OpenParametersWindow(w.get()); }

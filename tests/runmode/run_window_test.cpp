@@ -3,6 +3,7 @@
 // Stop ends the run and the editor is usable again with the analog inputs reset.
 
 #include "commands/MenuTree.h"
+#include "check/ProgramCheckScheduler.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/FunctionToolbox.h"
 #include "editor/ui/LadderCell.h"
@@ -52,8 +53,8 @@ class RunWindowTest : public ::testing::Test {
     test::CloseRealMainWindow(w);
   }
   void LoadProgram(const ProgramBuilder& b) {
-    ctx.program = b.build();
-    w->RefreshLadderScreen(true);
+    ctx.document.Replace([&](ProgramData& p) { p = b.build(); });
+    w->checker().RunNow();
     QApplication::processEvents();
   }
   bool Enabled(const char* item) const { return w->action(QLatin1String(item))->isEnabled(); }

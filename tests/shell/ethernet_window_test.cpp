@@ -3,6 +3,7 @@
 // settings file from an earlier run, then Transfer > Program down, up and down
 // again against the emulated device on 127.0.0.1.
 #include "comm/LinkFixture.h"
+#include "check/ProgramCheckScheduler.h"
 #include "support/DeviceWindowFixture.h"
 #include "comm/ui/ser_setting_form.h"
 #include "model/Config.h"
@@ -110,10 +111,12 @@ class EthernetWindowTest : public ::testing::Test, public DeviceWindowFixture {
   }
 
   void LoadProgram(const ProgramBuilder& b) {
-    ctx.program = b.build();
-    ctx.program.DeviceModelIndex = 9;
-    ctx.program.ProgramModified = false;
-    w->RefreshLadderScreen(true);
+    ctx.document.Replace([&](ProgramData& p) {
+      p = b.build();
+      p.DeviceModelIndex = 9;
+      p.ProgramModified = false;
+    });
+    w->checker().RunNow();
     QApplication::processEvents();
   }
   ProgramImage Image(const ProgramData& p) const {

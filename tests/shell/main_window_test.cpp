@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, RetentiveSubMenuWritesCoilModeWithUndoStep) {
   int undoSteps = 0;
   const int cell = CellIndex(3, kColCoilMode);
   w->services().SelectedCoilFunctionCell = [cell] { return cell; };
-  w->services().RecordUndoStep = [&] { ++undoSteps; };
+  QObject::connect(&ctx.document, &ProgramDocument::undoStateChanged, w.get(), [&] { ++undoSteps; });
   w->commands().SetChecked("mnuEditProperties(10)", true);
   w->RunCommand("mnuEditSetRetNonRet(0)");
   EXPECT_EQ(ctx.program.LadderGrid[cell], 151);

@@ -51,8 +51,7 @@ class SimulatorWindowTest : public ::testing::Test {
     SetTiming(nullptr);
   }
   void LoadProgram(const ProgramBuilder& b) {
-    ctx.program = b.build();
-    w->RefreshLadderScreen(true);
+    ctx.document.Replace([&](ProgramData& p) { p = b.build(); });
     QApplication::processEvents();
   }
   void Open() {

@@ -58,10 +58,11 @@ TEST(DeviceScreenRun, PcRunDrawsTheActiveMessageAndPressesZKeys) {
     b.model(0);  // a model with the text display
     b.line(0).contact(I(1)).coil(X(3));
     b.line(1).contact(Z(1)).coil(Q(2));
-    ctx.program = b.build();
-    const char* text = "Pump running";
-    for (int i = 0; i < 12; ++i) ctx.program.SoftTextTable[2][i] = static_cast<uint8_t>(text[i]);
-    w.RefreshLadderScreen(true);
+    ctx.document.Replace([&](ProgramData& p) {
+      p = b.build();
+      const char* text = "Pump running";
+      for (int i = 0; i < 12; ++i) p.SoftTextTable[2][i] = static_cast<uint8_t>(text[i]);
+    });
     QApplication::processEvents();
     ASSERT_FALSE(ctx.ProgramErrors.HasErrorRows());
 

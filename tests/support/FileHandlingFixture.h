@@ -3,6 +3,7 @@
 // view, all under a private temporary folder; prompts and file dialogs scripted.
 
 #include "model/FileHandling.h"
+#include "model/ProgramDocument.h"
 #include "model/ProgramView.h"
 #include "model/Settings.h"
 #include "support/ScriptedFileDialogs.h"
@@ -17,23 +18,13 @@ namespace mirvane::test {
 // Records what the file handling asked of the windows.
 class RecordingView : public ProgramView {
  public:
-  void ApplyModelSelection() override { calls << QStringLiteral("model"); }
-  void RefreshLadderScreen(bool check) override { calls << (check ? QStringLiteral("refresh+check") : QStringLiteral("refresh")); }
-  void SetCaption(const QString& c) override { caption = c; }
   void SetLadderAreaEnabled(bool e) override { ladderEnabled = e; }
   void StartReenableTimer() override { reenableTimer = true; }
   void ProgramOpened() override { calls << QStringLiteral("opened"); }
   void ProgramRenewed() override { calls << QStringLiteral("renewed"); }
-  void SetUndoRedoCommands(bool u, bool r) override {
-    undoEnabled = u;
-    redoEnabled = r;
-  }
   QStringList calls;
-  QString caption;
   bool ladderEnabled = true;
   bool reenableTimer = false;
-  bool undoEnabled = false;
-  bool redoEnabled = false;
 };
 
 class FileHandlingRig {
@@ -56,12 +47,16 @@ class FileHandlingRig {
   QString doc(const QString& name) const { return docs() + QLatin1Char('/') + name; }
 
   FileContext ctx() { return FileContext{program, session, undo, settings, view, runMode}; }
-  UndoContext undoCtx() { return UndoContext{program, undo, view, runMode}; }
+  // The main window's caption for the program as it stands.
+  QString caption() const { return ProgramCaption(program); }
 
   QTemporaryDir root;
-  ProgramData program;
+  // The program and its history as the document holds them; the file
+  // handling works on them in place, as inside one of the document's changes.
+  ProgramDocument document;
+  ProgramData& program = document.unannounced();
   FileSession session;
-  ClassUndoRedo undo;
+  ClassUndoRedo& undo = document.history();
   Settings settings;
   RecordingView view;
   bool runMode = false;

@@ -26,8 +26,10 @@ std::unique_ptr<frmMain> OpenRealMainWindow(AppContext& ctx, const QTemporaryDir
   w->Load();
   w->resize(1280, 1000);
   w->show();
-  FileContext fc = w->fileContext();
-  LoadStartupProgram(fc);
+  ctx.document.Replace([&w](ProgramData& p) {
+    FileContext fc = w->fileContext(p);
+    LoadStartupProgram(fc);
+  });
   InstallChildWindows(*w, ctx);
   return w;
 }

@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace mirvane {
 namespace {
 
@@ -357,27 +359,64 @@ bool Form1::DrawCoilCell(int row, uint32_t back) {
 }
 
 void Form1::ShowLineNumbersAndComments() {
+  for (int r = 0; r < kVisibleRows; ++r) Command2[r]->setText(LineNumberCaption(ed_.TopLine, r));
+  ShowLineComments(ed_.TopLine, ed_.TopLine + kVisibleRows - 1);
+}
+
+void Form1::ShowLineComments(int firstLine, int lastLine) {
+  const ProgramData& p = ctx_.document.program();
   ed_.CommentFillActive = true;
-  for (int r = 0; r < kVisibleRows; ++r) {
-    Command2[r]->setText(LineNumberCaption(ed_.TopLine, r));
-    const QString text = CommentForBox(ctx_.program.LineComments[ed_.TopLine + r]);
+  for (int r = std::max(0, firstLine - ed_.TopLine); r <= std::min(kVisibleRows - 1, lastLine - ed_.TopLine); ++r) {
+    const QString text = CommentForBox(p.LineComments[ed_.TopLine + r]);
     if (Text1[r]->toPlainText() != text) Text1[r]->setPlainText(text);
   }
   ed_.CommentFillActive = false;
 }
 
 void Form1::ShowElementComments() {
-  const ProgramData& p = ctx_.program;
-  for (int r = 0; r < kVisibleRows; ++r) {
-    const int line = ed_.TopLine + r;
-    for (int c = 0; c < 3; ++c) {
-      const auto caption =
-          ContactCaption(p, p.Cell(line, ContactElementColumn(c)), p.Cell(line, ContactNumberColumn(c)));
-      if (caption) Pict_contact[3 * r + c]->SetCaption(*caption);
-    }
-    const auto caption = CoilCaption(p, p.Cell(line, kColCoilElement), p.Cell(line, kColCoilNumber));
-    if (caption) Pict_coil[r]->SetCaption(*caption);
+  for (int r = 0; r < kVisibleRows; ++r) ShowElementComments(r);
+}
+
+void Form1::ShowElementComments(int r) {
+  const ProgramData& p = ctx_.document.program();
+  const int line = ed_.TopLine + r;
+  for (int c = 0; c < 3; ++c) {
+    const auto caption =
+        ContactCaption(p, p.Cell(line, ContactElementColumn(c)), p.Cell(line, ContactNumberColumn(c)));
+    if (caption) Pict_contact[3 * r + c]->SetCaption(*caption);
   }
+  const auto caption = CoilCaption(p, p.Cell(line, kColCoilElement), p.Cell(line, kColCoilNumber));
+  if (caption) Pict_coil[r]->SetCaption(*caption);
+}
+
+void Form1::RefreshLines(int firstLine, int lastLine) {
+  const int first = std::max(0, firstLine - ed_.TopLine);
+  const int last = std::min(kVisibleRows - 1, lastLine - ed_.TopLine);
+  // The cell shown as selected is selected again after the redraw (its grid
+  // index follows what the line now holds), as a full redraw does.
+  const int kind = ed_.SelectedCellKind;
+  const int i = ed_.SelectedScreenIndex;
+  bool shown = false;
+  int row = -1;
+  switch (kind) {
+    case kKindContact: shown = i >= 0 && i < kScreenContacts && ed_.Painted.contact[i], row = i / 3; break;
+    case kKindLink: shown = i >= 0 && i < kScreenContacts && ed_.Painted.link[i], row = i / 3; break;
+    case kKindCoil: shown = i >= 0 && i < kVisibleRows && ed_.Painted.coil[i], row = i; break;
+    default: break;
+  }
+  for (int r = first; r <= last; ++r) {
+    for (int k = 3 * r; k < 3 * r + 3; ++k) {
+      DrawContactCell(k, ed_.Painted.contact[k] ? kSelectedBack : kContactBack);
+      DrawLinkCell(k, ed_.Painted.link[k] ? kSelectedBack : ed_.LinkBackColour);
+    }
+    if (!DrawCoilCell(r, ed_.Painted.coil[r] ? kSelectedBack : kCoilBack)) {
+      AppPrompts().Message(CaptionText(QStringLiteral("Element not found"), ctx_.settings.LanguageOffset),
+                           PromptIcon::Critical);
+      break;
+    }
+    ShowElementComments(r);
+  }
+  if (shown && row >= first && row <= last) SelectCell(kind, i);
 }
 
 void Form1::RefreshLadderScreen(bool check) {
@@ -666,6 +705,10 @@ void Form1::PerformCutCopy(bool cut, bool line) {
     return;
   }
   if (ctx_.RunMode) return;
+  ctx_.document.Change([&](ProgramData&) { CutCopy(cut, line); });
+}
+
+void Form1::CutCopy(bool cut, bool line) {
   SaveSelection();
   QString text;
   if (line) {
@@ -691,6 +734,10 @@ void Form1::PerformCutCopy(bool cut, bool line) {
 
 void Form1::PerformPaste(bool line) {
   if (ctx_.RunMode) return;
+  ctx_.document.Change([&](ProgramData&) { Paste(line); });
+}
+
+void Form1::Paste(bool line) {
   SaveSelection();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   // Only our own type is read: plain text on the clipboard is never pasted.
@@ -753,7 +800,8 @@ void Form1::Text1_Change(int row) {
     box->setTextCursor(c);
     settingCommentText_ = false;
   }
-  ctx_.program.LineComments[ed_.TopLine + row] = stored;
+  const int line = ed_.TopLine + row;
+  ctx_.document.Change([&](ProgramData& p) { p.LineComments[line] = stored; });
 }
 
 void Form1::CommentBoxFocus(int row, bool in) {

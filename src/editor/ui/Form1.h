@@ -101,8 +101,14 @@ class Form1 : public QWidget {
 
   // --- drawing
   void RefreshLadderScreen(bool check);
+  // Redraws the visible rows of lines firstLine..lastLine (their cells and
+  // element comments), each cell in the background it is shown with.
+  void RefreshLines(int firstLine, int lastLine);
+  // The comment boxes of the visible lines firstLine..lastLine.
+  void ShowLineComments(int firstLine, int lastLine);
   void ShowLineNumbersAndComments();
   void ShowElementComments();
+  void ShowElementComments(int row);
   void DrawContactCell(int n, uint32_t back);
   void DrawLinkCell(int n, uint32_t back);
   // False when the coil's function has no picture (the cell stays as it was).
@@ -174,6 +180,9 @@ class Form1 : public QWidget {
   void SetCellHelpContext();
   DrawContext MakeDrawContext(const LadderCell* c) const;
   void HandleWheelDelta(QWheelEvent* e);
+  // The clipboard commands, as one change of the program each.
+  void CutCopy(bool cut, bool line);
+  void Paste(bool line);
 
   AppContext& ctx_;
   EditorState& ed_;

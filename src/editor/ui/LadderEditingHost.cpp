@@ -1,6 +1,7 @@
 #include "editor/ui/LadderEditingHost.h"
 
 #include "cellmenus/CellContextMenu.h"
+#include "check/ProgramCheckScheduler.h"
 #include "commands/CommandState.h"
 #include "commands/MenuTree.h"
 #include "editor/CellMouseEditing.h"
@@ -75,13 +76,23 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
     // The cell events are handled here; the window's own press handling stands down.
     form.hooks.cellPressed = [](int, int, Qt::MouseButton) {};
     form.hooks.cellClicked = [this](int kind, int index) {
-      if (kind == kKindCoil) cells_.Pict_coil_Click(index);
-      else cells_.Pict_contact_Click(index);
+      Edit([&] {
+        if (kind == kKindCoil) cells_.Pict_coil_Click(index);
+        else cells_.Pict_contact_Click(index);
+      });
     };
   }
 
   CellMouseEditing& cells() { return cells_; }
-  void ShowFooterNow() { ShowFooter(main_.commands(), ctx_.program, footerState_, *this, ctx_.RunMode); }
+  // A cell event runs as one change of the program: the document announces
+  // what it changed (the lines to redraw, the check to run) when it ends.
+  template <class Fn>
+  void Edit(Fn&& f) {
+    ctx_.document.Change([&](ProgramData&) { f(); });
+  }
+  void ShowFooterNow() {
+    Edit([&] { ShowFooter(main_.commands(), ctx_.program, footerState_, *this, ctx_.RunMode); });
+  }
 
   // --- LadderWindowOps
   void SelectCell(int kind, int index) override { form_.SelectCell(kind, index); }
@@ -99,6 +110,8 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   void SaveSelection() override { form_.SaveSelection(); }
   void RestoreSelection() override { form_.RestoreSelection(); }
   void RefreshLadderScreen(bool check) override {
+    // A change of the program redraws what it changed when it is announced.
+    if (ctx_.document.changing()) return;
     if (main_.services().RefreshLadderScreen) main_.services().RefreshLadderScreen(check);
     else form_.RefreshLadderScreen(check);
   }
@@ -126,9 +139,11 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   }
   void RecordUndoStep() override {
     if (main_.services().RecordUndoStep) main_.services().RecordUndoStep();
-    else ctx_.program.ProgramModified = true;
+    else ctx_.document.Change([](ProgramData& p) { p.ProgramModified = true; });
   }
   void RunProgramCheck() override {
+    // The check follows every announced change on its own.
+    if (ctx_.document.changing()) return;
     if (main_.services().RunProgramCheck) main_.services().RunProgramCheck();
   }
   void BlockReset(ElementKind kind, int index) override {
@@ -209,15 +224,17 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
         const int b = Button(m->button());
         const QPointF p = m->position();
         const CellArea a = cell->area();
-        if (kind == kKindContact) {
-          if (pressZone_ == Zone::Caption) cells_.CommentPress(kind, index, b);
-          else if (pressZone_ == Zone::Label) cells_.ElementLabelPress(kind, index, b);
-          else cells_.ContactPress(index, b, float(p.x()), float(p.y()), float(a.W), float(a.H));
-        } else if (kind == kKindCoil) {
-          if (pressZone_ == Zone::Caption) cells_.CommentPress(kind, index, b);
-          else if (pressZone_ == Zone::Label) cells_.ElementLabelPress(kind, index, b);
-          else cells_.CoilPress(index, b);
-        }
+        Edit([&] {
+          if (kind == kKindContact) {
+            if (pressZone_ == Zone::Caption) cells_.CommentPress(kind, index, b);
+            else if (pressZone_ == Zone::Label) cells_.ElementLabelPress(kind, index, b);
+            else cells_.ContactPress(index, b, float(p.x()), float(p.y()), float(a.W), float(a.H));
+          } else if (kind == kKindCoil) {
+            if (pressZone_ == Zone::Caption) cells_.CommentPress(kind, index, b);
+            else if (pressZone_ == Zone::Label) cells_.ElementLabelPress(kind, index, b);
+            else cells_.CoilPress(index, b);
+          }
+        });
         cell->setFocus();
         return true;
       }
@@ -225,19 +242,21 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
         if (!form_.gridArea()->isEnabled()) return true;
         auto* m = static_cast<QMouseEvent*>(event);
         const int b = Button(m->button());
-        if (kind == kKindLink) {
-          const QPointF p = m->position();
-          const CellArea a = cell->area();
-          cells_.LinkRelease(index, b, float(p.x()), float(p.y()), float(a.W), float(a.H));
-        } else if (b == kButtonLeft && cell->rect().contains(m->position().toPoint())) {
-          if (pressZone_ == Zone::Caption) cells_.CommentClick(kind, index);
-          else if (pressZone_ == Zone::Picture && kind == kKindContact) cells_.Pict_contact_Click(index);
-          else if (pressZone_ == Zone::Picture) cells_.Pict_coil_Click(index);
-        }
+        Edit([&] {
+          if (kind == kKindLink) {
+            const QPointF p = m->position();
+            const CellArea a = cell->area();
+            cells_.LinkRelease(index, b, float(p.x()), float(p.y()), float(a.W), float(a.H));
+          } else if (b == kButtonLeft && cell->rect().contains(m->position().toPoint())) {
+            if (pressZone_ == Zone::Caption) cells_.CommentClick(kind, index);
+            else if (pressZone_ == Zone::Picture && kind == kKindContact) cells_.Pict_contact_Click(index);
+            else if (pressZone_ == Zone::Picture) cells_.Pict_coil_Click(index);
+          }
+        });
         return true;
       }
       case QEvent::MouseButtonDblClick:
-        if (kind != kKindLink && pressZone_ == Zone::Caption) cells_.CommentDoubleClick();
+        if (kind != kKindLink && pressZone_ == Zone::Caption) Edit([&] { cells_.CommentDoubleClick(); });
         return true;
       case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(event);
@@ -249,10 +268,12 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
         auto* k = static_cast<QKeyEvent*>(event);
         const int code = KeyCode(k->key());
         if (code == 0) return false;
-        return cells_.CellKeyDown(kind, code, ShiftState(k->modifiers()));
+        bool used = false;
+        Edit([&] { used = cells_.CellKeyDown(kind, code, ShiftState(k->modifiers())); });
+        return used;
       }
       case QEvent::KeyRelease:
-        cells_.CellKeyUp(kind, index);
+        Edit([&] { cells_.CellKeyUp(kind, index); });
         return false;
       default:
         return QObject::eventFilter(watched, event);
@@ -283,10 +304,10 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
     q.picked = ctx_.editor.PickedRow != kNoPick;
     if (kind == kKindContact) {
       q.area = zone == Zone::Caption ? CursorArea::ContactComment : CursorArea::Contact;
-      q.elementCode = ctx_.program.Cell(line, (cell.index() % 3) * 3);
+      q.elementCode = ctx_.document.program().Cell(line, (cell.index() % 3) * 3);
     } else if (kind == kKindCoil) {
       q.area = zone == Zone::Caption ? CursorArea::CoilComment : CursorArea::Coil;
-      q.elementCode = ctx_.program.Cell(line, kColCoilElement);
+      q.elementCode = ctx_.document.program().Cell(line, kColCoilElement);
     } else {
       q.area = CursorArea::Link;
     }
@@ -351,13 +372,9 @@ FunctionToolbox* InstallLadderEditing(frmMain& main, AppContext& ctx, Form1& lad
   s.SetAnalogToolboxButton = [box](bool on) { box->SetAnalogButtonEnabled(on); };
   s.SetDisplayToolboxButtons = [box](bool on) { box->SetDisplayButtonsEnabled(on); };
   s.SetToolboxModelLabel = [box](const QString& text) { box->SetModelLabel(text); };
-  s.EditPropertyClicked = [bridge](int item) { bridge->cells().mnuEditProperties_Click(item); };
+  s.EditPropertyClicked = [bridge](int item) { bridge->Edit([&] { bridge->cells().mnuEditProperties_Click(item); }); };
   // The used marks follow every program check.
-  auto check = s.RunProgramCheck;
-  s.RunProgramCheck = [check, box] {
-    if (check) check();
-    box->MarkUsedNumbersInToolbox();
-  };
+  QObject::connect(&main.checker(), &ProgramCheckScheduler::checked, box, &FunctionToolbox::MarkUsedNumbersInToolbox);
   main.SetCommandHandler(QStringLiteral("mnuEditPrintFooter"), [bridge] { bridge->ShowFooterNow(); });
 
   box->Load();

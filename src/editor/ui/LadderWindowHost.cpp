@@ -60,6 +60,16 @@ Form1* InstallLadderWindow(frmMain& main, AppContext& ctx) {
     form->RefreshLadderScreen(check);
     if (shown) form->SelectCell(e.SelectedCellKind, i);
   };
+  // What the document announces, the window redraws: changed lines, comments,
+  // or everything when another program took this one's place.
+  ProgramDocument& doc = ctx.document;
+  QObject::connect(&doc, &ProgramDocument::linesChanged, form, &Form1::RefreshLines);
+  QObject::connect(&doc, &ProgramDocument::lineCommentsChanged, form, &Form1::ShowLineComments);
+  QObject::connect(&doc, &ProgramDocument::elementCommentsChanged, form,
+                   qOverload<>(&Form1::ShowElementComments));
+  QObject::connect(&doc, &ProgramDocument::programReplaced, form, [m] {
+    if (m->services().RefreshLadderScreen) m->services().RefreshLadderScreen(false);
+  });
   s.ScrollLadderToTop = [form] { form->SetTopLine(0); };
   s.GoToCell = [form](int cell) { form->GoToCell(cell); };
   s.DiselectNumberBar = [form] { form->Diselect_NumberBar(); };

@@ -3,6 +3,7 @@
 #include "blocks/ui/BlockDialogHost.h"
 #include "cellmenus/ui/CellMenusHost.h"
 #include "check/ProgramCheck.h"
+#include "check/ProgramCheckScheduler.h"
 #include "check/ui/ErrorListWindow.h"
 #include "editor/ui/LadderEditingHost.h"
 #include "editor/ui/LadderWindowHost.h"
@@ -42,7 +43,6 @@ namespace mirvane {
 
 void InstallMainWindowServices(frmMain& w, AppContext& ctx) {
   MainWindowServices& s = w.services();
-  s.RunProgramCheck = [&ctx] { RunProgramCheck(ctx); };
   s.UpdateBlockUsedFlags = [&ctx] { UpdateBlockUsedFlags(ctx.program); };
 }
 
@@ -57,7 +57,7 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   InstallDeviceSimulator(w, ctx);
   auto* errors = new ErrorListWindow(ctx.ProgramErrors);
   w.SetErrorListWindow(errors);
-  RunProgramCheck(ctx);
+  w.checker().RunNow();
   w.UpdateCaption();
   w.ApplyModelSelection();
   w.ArrangeChildWindows();
@@ -120,11 +120,11 @@ int RunMirvane(int argc, char** argv) {
 
     ShowMainWindowWithSplash(w, ctx, prompts);
 
-    {
-      // The ladder window's load: the command-line program, or a new one.
-      FileContext fc = w.fileContext();
+    // The ladder window's load: the command-line program, or a new one.
+    ctx.document.Replace([&w](ProgramData& p) {
+      FileContext fc = w.fileContext(p);
       LoadStartupProgram(fc);
-    }
+    });
     InstallChildWindows(w, ctx);
     return app.exec();
   } catch (const std::exception& e) {

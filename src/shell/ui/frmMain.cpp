@@ -1,5 +1,6 @@
 #include "shell/ui/frmMain.h"
 
+#include "check/ProgramCheckScheduler.h"
 #include "check/ui/ErrorListWindow.h"
 #include "model/Language.h"
 #include "platform/Paths.h"
@@ -32,7 +33,17 @@ namespace mirvane {
 frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
   setObjectName(QStringLiteral("frmMain"));
   // Initialize: a new program until one is opened.
-  ctx_.program.ProgramTitle = QStringLiteral("Untitled.kw6");
+  ctx_.document.Change([](ProgramData& p) { p.ProgramTitle = QStringLiteral("Untitled.kw6"); });
+  // What the document announces that this window shows: the caption, the
+  // model's commands and the state of Undo and Redo.
+  checker_ = new ProgramCheckScheduler(ctx_.document, ctx_.ProgramErrors, ctx_.settings.LanguageOffset, this);
+  services_.RunProgramCheck = [this] { checker_->RunNow(); };
+  connect(&ctx_.document, &ProgramDocument::fileChanged, this, &frmMain::UpdateCaption);
+  connect(&ctx_.document, &ProgramDocument::modelChanged, this, &frmMain::ApplyModelSelection);
+  connect(&ctx_.document, &ProgramDocument::programReplaced, this, &frmMain::ApplyModelSelection);
+  connect(&ctx_.document, &ProgramDocument::undoStateChanged, this, [this] {
+    UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, ctx_.document.CanUndo(), ctx_.document.CanRedo());
+  });
   setWindowIcon(ShellIcon(QStringLiteral("window-icon")));
 
   mdi_ = new QMdiArea(this);
@@ -272,14 +283,11 @@ void frmMain::Load() {
   CreateUserFolders(ctx_.Undo);
   // Edits from the ladder window take their snapshot through this service.
   if (!services_.RecordUndoStep) {
-    services_.RecordUndoStep = [this] {
-      UndoContext uc{ctx_.program, ctx_.Undo, *this, ctx_.RunMode};
-      mirvane::RecordUndoStep(uc, ctx_.editor.SelectedCell);
-    };
+    services_.RecordUndoStep = [this] { ctx_.document.RecordUndoStep(ctx_.editor.SelectedCell); };
   }
   // The ladder window asks again whenever it is activated.
-  if (!services_.CanUndo) services_.CanUndo = [this] { return ctx_.Undo.CanUndoMore(); };
-  if (!services_.CanRedo) services_.CanRedo = [this] { return ctx_.Undo.CanRedoMore(); };
+  if (!services_.CanUndo) services_.CanUndo = [this] { return ctx_.document.CanUndo(); };
+  if (!services_.CanRedo) services_.CanRedo = [this] { return ctx_.document.CanRedo(); };
   ApplyModelSelection();
 }
 
@@ -292,7 +300,8 @@ void frmMain::SaveViewMode() {
 }
 
 void frmMain::UpdateCaption() {
-  setWindowTitle(MainWindowCaption(ctx_.program.ProgramTitle, ctx_.program.ProgramPath));
+  const ProgramData& p = ctx_.document.program();
+  setWindowTitle(MainWindowCaption(p.ProgramTitle, p.ProgramPath));
 }
 
 // ------------------------------------------------------------ child windows
@@ -421,7 +430,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
     }
   };
   const CloseDecision d =
-      QueryClose(ctx_.RunMode, ctx_.program.ProgramModified, ctx_.settings.LanguageOffset, AppPrompts(), hooks);
+      QueryClose(ctx_.RunMode, ctx_.document.modified(), ctx_.settings.LanguageOffset, AppPrompts(), hooks);
   switch (d) {
     case CloseDecision::Cancel:
       e->ignore();
@@ -448,10 +457,7 @@ void frmMain::Unload() {
   if (errorList_) errorList_->SetCloseAllowed(true);
   for (QMdiSubWindow* s : {ladderSub_.data(), toolboxSub_.data(), errorSub_.data()})
     if (s) s->close();
-  {
-    UndoContext uc{ctx_.program, ctx_.Undo, *this, ctx_.RunMode};
-    mirvane::ResetUndoRedo(uc);
-  }
+  ctx_.document.ResetHistory();
   if (!isMinimized()) {
     const QRect g = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
     WriteMainWindowPlacement({double(PixelsToTwips(g.x())), double(PixelsToTwips(g.y())),
@@ -466,16 +472,6 @@ void frmMain::Unload() {
 }
 
 // ------------------------------------------------------- program view
-
-void frmMain::RefreshLadderScreen(bool check) {
-  if (services_.RefreshLadderScreen) {
-    services_.RefreshLadderScreen(check);
-  } else if (check && services_.RunProgramCheck) {
-    services_.RunProgramCheck();
-  }
-}
-
-void frmMain::SetCaption(const QString& caption) { setWindowTitle(caption); }
 
 void frmMain::SetLadderAreaEnabled(bool enabled) {
   if (ladderSub_) ladderSub_->setEnabled(enabled);
@@ -501,14 +497,10 @@ void frmMain::ProgramRenewed() {
   if (services_.DiselectNumberBar) services_.DiselectNumberBar();
 }
 
-void frmMain::SetUndoRedoCommands(bool undoEnabled, bool redoEnabled) {
-  UpdateUndoRedoCommands(commands_, true, false, undoEnabled, redoEnabled);
-}
-
 void frmMain::ResetRunState() {
   // A new or loaded program starts with nothing carried over from the last one's runs.
   ClearRetainedRunState(ctx_.Run);
-  mirvane::ResetRunState(ctx_.program, ctx_.Run);
+  mirvane::ResetRunState(ctx_.document.program(), ctx_.Run);
 }
 
 void frmMain::RunFramed(const std::function<void()>& loop) {
@@ -527,7 +519,7 @@ void frmMain::RunFramedOnceAccepted(const std::function<void()>& loop) {
   if (runCommandsSwitched_) {
     EnableEditCommands(commands_, true, ctx_.RunMode);
     // Undo and Redo as the history allows, as before the run.
-    UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, ctx_.Undo.CanUndoMore(), ctx_.Undo.CanRedoMore());
+    UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, ctx_.document.CanUndo(), ctx_.document.CanRedo());
   }
   runCommandsSwitched_ = outerSwitched;
   if (closeAfterRun_ && runDepth_ == 0) {
@@ -544,8 +536,8 @@ void frmMain::RunAccepted() {
 }
 
 void frmMain::EnableEditMenus(bool enabled) {
-  UpdateUndoRedoCommands(commands_, enabled, ctx_.RunMode, enabled && ctx_.Undo.CanUndoMore(),
-                         enabled && ctx_.Undo.CanRedoMore());
+  UpdateUndoRedoCommands(commands_, enabled, ctx_.RunMode, enabled && ctx_.document.CanUndo(),
+                         enabled && ctx_.document.CanRedo());
   EnableEditCommands(commands_, enabled, ctx_.RunMode);
   // Not a run: Stop stays off, and the simulator's own command brings its window to the front.
   commands_.SetEnabled(QStringLiteral("mnuSimulationEnd"), false);

@@ -18,6 +18,7 @@
 class QAction;
 namespace mirvane {
 class ErrorListWindow;
+class ProgramCheckScheduler;
 }
 class QLabel;
 class QMdiArea;
@@ -84,6 +85,8 @@ class frmMain : public QMainWindow, public ProgramView {
 
   AppContext& context() { return ctx_; }
   CommandSet& commands() { return commands_; }
+  // The program check that follows the document's changes.
+  ProgramCheckScheduler& checker() { return *checker_; }
   MainWindowServices& services() { return services_; }
 
   // The Load of the window: menus translated, hidden items, language tick,
@@ -126,20 +129,19 @@ class frmMain : public QMainWindow, public ProgramView {
   // The main window caption for the open program.
   void UpdateCaption();
   // Status bar panel 1 and the model-dependent commands.
-  void ApplyModelSelection() override;
+  void ApplyModelSelection();
 
   // What the program-file and undo code asks of the windows.
-  void RefreshLadderScreen(bool check) override;
-  void SetCaption(const QString& caption) override;
   void SetLadderAreaEnabled(bool enabled) override;
   void StartReenableTimer() override;
   void ProgramOpened() override;
   void ProgramRenewed() override;
-  void SetUndoRedoCommands(bool undoEnabled, bool redoEnabled) override;
   void ResetRunState() override;
 
   // The program-file operations on this window's program.
-  FileContext fileContext() { return FileContext{ctx_.program, ctx_.Files, ctx_.Undo, ctx_.settings, *this, ctx_.RunMode}; }
+  // Inside a change of the document, on the program it hands over.
+  FileContext fileContext(ProgramData& p) { return FileContext{p, ctx_.Files, ctx_.Undo, ctx_.settings, *this, ctx_.RunMode}; }
+  FileContext fileContext() { return fileContext(ctx_.program); }
   int SaveProgram(bool saveAs);
   // The symbol style of the ticked View > Edit Mode item, and storing it.
   int ViewMode() const { return TickedViewMode(commands_); }
@@ -209,6 +211,7 @@ class frmMain : public QMainWindow, public ProgramView {
   void FollowLadderWindow();
 
   AppContext& ctx_;
+  ProgramCheckScheduler* checker_ = nullptr;
   CommandSet commands_;
   MainWindowServices services_;
   QHash<QString, QAction*> actions_;

@@ -131,7 +131,7 @@ void frmMain::RegisterCommands() {
 // ------------------------------------------------------------------- File
 
 void frmMain::mnuFileNew_Click() {
-  ProgramData& p = ctx_.program;
+  const ProgramData& p = ctx_.document.program();
   auto save = [this] { return SaveProgram(false); };
   if (!ConfirmDiscardForNew(p.ProgramModified, ctx_.settings.LanguageOffset, AppPrompts(), save)) return;
   if (services_.OpenToolBar) services_.OpenToolBar();
@@ -147,21 +147,17 @@ void frmMain::mnuFileNew_Click() {
       }
     }
   }
-  p.ProgramModified = false;
-  p.ExtModuleSelected = {0, 0, 0};
-  ClearProgramData(p);
-  ResetRunState();
-  if (services_.RefreshLadderScreen) services_.RefreshLadderScreen(true);
-  if (services_.ScrollLadderToTop) services_.ScrollLadderToTop();
-  if (services_.RunProgramCheck) services_.RunProgramCheck();
-  p.ProgramTitle = QStringLiteral("Untitled.kw6");
-  p.ProgramPath.clear();
-  UpdateCaption();
-  {
-    UndoContext uc{p, ctx_.Undo, *this, ctx_.RunMode};
-    mirvane::ResetUndoRedo(uc);
-    AssignUndoFolders(ctx_.Undo, p.ProgramTitle);
-  }
+  ctx_.document.Replace([this](ProgramData& np) {
+    np.ProgramModified = false;
+    np.ExtModuleSelected = {0, 0, 0};
+    ClearProgramData(np);
+    ResetRunState();
+    if (services_.ScrollLadderToTop) services_.ScrollLadderToTop();
+    np.ProgramTitle = QStringLiteral("Untitled.kw6");
+    np.ProgramPath.clear();
+    mirvane::ResetUndoRedo(ctx_.Undo);
+    AssignUndoFolders(ctx_.Undo, np.ProgramTitle);
+  });
   commands_.SetChecked(QStringLiteral("mnuViewErrors"), false);
   mnuViewErrors_Click();
   if (services_.DiselectNumberBar) services_.DiselectNumberBar();
@@ -172,26 +168,24 @@ void frmMain::mnuFileNew_Click() {
 }
 
 void frmMain::mnuFileOpen_Click() {
-  {
-    FileContext fc = fileContext();
+  ctx_.document.Replace([this](ProgramData& p) {
+    FileContext fc = fileContext(p);
     OpenProgramFile(fc);
-  }
+  });
   if (services_.SelectElementClass) services_.SelectElementClass(0);
 }
 
 void frmMain::mnuFileSave_Click(bool saveAs) { SaveProgram(saveAs); }
 
 void frmMain::UndoCommand() {
-  UndoContext uc{ctx_.program, ctx_.Undo, *this, ctx_.RunMode};
   int cell = -1;
-  PerformUndo(uc, &cell);
+  ctx_.document.Undo(&cell);
   if (services_.GoToCell) services_.GoToCell(cell);
 }
 
 void frmMain::RedoCommand() {
-  UndoContext uc{ctx_.program, ctx_.Undo, *this, ctx_.RunMode};
   int cell = -1;
-  PerformRedo(uc, &cell);
+  ctx_.document.Redo(&cell);
   if (services_.GoToCell) services_.GoToCell(cell);
 }
 
@@ -205,19 +199,10 @@ void frmMain::mnuRetentive_Click(int menu, int index) {
   for (int m = 0; m < 3; ++m)
     for (int i = 0; i < 2; ++i) commands_.SetChecked(IndexedName(kRetentiveMenus[m], i), m == menu && i == index);
   // Like every other coil-mode change: an undo step, and the program counts as changed.
-  if (services_.RecordUndoStep) {
-    services_.RecordUndoStep();
-  } else {
-    UndoContext uc{ctx_.program, ctx_.Undo, *this, ctx_.RunMode};
-    RecordUndoStep(uc, cell + 1);  // the coil's letter cell is the selection
-  }
-  ctx_.program.ProgramModified = true;
-  ctx_.program.LadderGrid[cell] = static_cast<int16_t>(RetentiveCoilMode(menu, index));
-  if (services_.RunProgramCheck) services_.RunProgramCheck();
-  if (errorSub_) errorSub_->update();
-  if (services_.RefreshLadderScreen) services_.RefreshLadderScreen(true);
+  ctx_.document.Edit(ctx_.editor.SelectedCell, [&](ProgramData& p) {
+    p.LadderGrid[cell] = static_cast<int16_t>(RetentiveCoilMode(menu, index));
+  });
   if (services_.RestoreSelection) services_.RestoreSelection();
-  if (services_.UpdateBlockUsedFlags) services_.UpdateBlockUsedFlags();
 }
 
 // ------------------------------------------------------------------- View
@@ -288,7 +273,7 @@ void frmMain::mnuConfigModel_Click() {
 }
 
 void frmMain::ModelDialogStored() {
-  const ProgramData& p = ctx_.program;
+  const ProgramData& p = ctx_.document.program();
   if (services_.SaveSelection) services_.SaveSelection();
   for (int i = 0; i < 3; ++i)
     if (services_.ShowToolboxModule) services_.ShowToolboxModule(i + 1, p.ExtModuleSelected[i] != 0);
@@ -306,7 +291,7 @@ void frmMain::ModelDialogStored() {
 }
 
 void frmMain::ApplyModelSelection() {
-  const auto view = ModelSelectionFor(ctx_.program.DeviceModelIndex);
+  const auto view = ModelSelectionFor(ctx_.document.program().DeviceModelIndex);
   if (!view) return;
   if (services_.SetAnalogToolboxButton) services_.SetAnalogToolboxButton(view->analogFunctionsButton);
   if (services_.SetDisplayToolboxButtons) services_.SetDisplayToolboxButtons(view->textDisplayButton);
@@ -317,8 +302,10 @@ void frmMain::ApplyModelSelection() {
 
 int frmMain::SaveProgram(bool saveAs) {
   if (services_.SaveProgramFile) return services_.SaveProgramFile(saveAs);
-  FileContext fc = fileContext();
-  return SaveProgramFile(fc, saveAs);
+  return ctx_.document.Change([&](ProgramData& p) {
+    FileContext fc = fileContext(p);
+    return SaveProgramFile(fc, saveAs);
+  });
 }
 
 // -------------------------------------------------------------- Simulation

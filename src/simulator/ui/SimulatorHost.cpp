@@ -102,19 +102,17 @@ void SimulatorHost::Close(frmDevSimulation& w) {
   main_.EnableEditMenus(true);
   if (!ended) return;  // the file stays for a look at what went wrong
   if (!ctx_.RunMode) {
-    const SimReadBack back = ReadBackSimulationImage(imagePath_, ctx_.program);
+    const SimReadBack back = ReadBackSimulationImage(imagePath_, ctx_.document.program());
     if (!back.ok) {
       AppPrompts().Message(back.error, PromptIcon::Critical);
       return;
     }
     if (back.changed) {
       // Parameters changed on the simulated device: one undo step, and the program counts as changed.
-      if (main_.services().RecordUndoStep) main_.services().RecordUndoStep();
-      const bool modulesChanged = back.program.ExtModuleSelected != ctx_.program.ExtModuleSelected;
-      ctx_.program = back.program;
-      ctx_.program.ProgramModified = true;
-      if (modulesChanged) main_.ApplyModelSelection();
-      main_.RefreshLadderScreen(true);
+      ctx_.document.Edit(ctx_.editor.SelectedCell, [&](ProgramData& p) {
+        p = back.program;
+        p.ProgramModified = true;
+      });
     }
   }
   QFile::remove(imagePath_);

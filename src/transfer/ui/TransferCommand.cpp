@@ -20,7 +20,7 @@ void ShowProgramTransfer(frmMain& main, AppContext& ctx, ShellLink& link) {
   compile.dumpFolder = ctx.Files.AppFolder;
   TransferContext transfer{link.link(), link.probe(), ctx.program, ctx.Network, ctx.ProgramErrors,
                            compile,     link.commandHooks(), ctx.Files.AppFolder};
-  TransferDialogContext dialog{transfer, [&main] { return main.fileContext(); }, &ctx.scale,
+  TransferDialogContext dialog{transfer,      [&main] { return main.fileContext(); }, &ctx.document, &ctx.scale,
                                [&link] { link.ShowPortSettings(); }, {}, {}, {}, {}};
   dialog.saveSelection = [&main] {
     if (auto* f = main.findChild<Form1*>(QStringLiteral("Form1"))) f->SaveSelection();

@@ -1,6 +1,7 @@
 #include "transfer/ui/transfer_form.h"
 
 #include "model/FileHandling.h"
+#include "model/ProgramDocument.h"
 #include "model/Language.h"
 #include "model/ui/ApplyLanguage.h"
 #include "platform/ui/FormKit.h"
@@ -137,15 +138,19 @@ void transfer_form::SetBusyCursor(bool busy) {
 }
 
 bool transfer_form::SaveOpenProgram() {
-  if (!ctx_.fileContext) return false;
-  FileContext fc = ctx_.fileContext();
-  return SaveProgramFile(fc, false) == kSaveDone;
+  if (!ctx_.fileContext || !ctx_.document) return false;
+  return ctx_.document->Change([this](ProgramData&) {
+    FileContext fc = ctx_.fileContext();
+    return SaveProgramFile(fc, false) == kSaveDone;
+  });
 }
 
 void transfer_form::ReplaceProgram(int model, const DeviceImageBytes& image, const std::array<int, 3>& modules) {
-  if (!ctx_.fileContext) return;
-  FileContext fc = ctx_.fileContext();
-  ReplaceWithDeviceProgram(fc, model, image, modules, ctx_.transfer.link.settings.EndianBig);
+  if (!ctx_.fileContext || !ctx_.document) return;
+  ctx_.document->Replace([&](ProgramData&) {
+    FileContext fc = ctx_.fileContext();
+    ReplaceWithDeviceProgram(fc, model, image, modules, ctx_.transfer.link.settings.EndianBig);
+  });
   if (ctx_.programReplaced) ctx_.programReplaced();
 }
 

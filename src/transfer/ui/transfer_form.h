@@ -20,11 +20,13 @@ class QPushButton;
 namespace mirvane {
 
 struct FileContext;
+class ProgramDocument;
 
 // What the dialog works with.
 struct TransferDialogContext {
   TransferContext& transfer;
   std::function<FileContext()> fileContext;       // the open program's file handling
+  ProgramDocument* document = nullptr;            // where an upload replaces the program
   const ScaleFactors* scale = nullptr;
   std::function<void()> showPortSettings;         // "Comm Port S&ettings"
   std::function<void()> saveSelection;            // the editor remembers its selected cell

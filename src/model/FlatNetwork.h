@@ -1,0 +1,133 @@
+#pragma once
+// The compiled network as one flat list that a scan walks without looking
+// anything up or checking anything, with the checks a scan of the tables
+// makes on every element (counts, Dev IDs, group and term numbers) made once
+// here instead. Built from the tables by the first scan after a compile, not
+// by the compile itself: checks and transfers compile too, and only a run
+// scans.
+//
+// The list holds OR groups only, level by level (OR1, OR2, then the rungs:
+// the OR3 groups, in their order), each group reading only groups of earlier
+// levels. Group n ORs its inputs; an input is a local state AND up to three
+// signal-image entries. Local state 0 is always off, 1 always on, 2 + n the
+// result of group n. Each group has a first input (a rung without any takes
+// an always-off one) and may have further ones; since no group reads another
+// of its own level, a level takes the first inputs of all its groups and then
+// ORs in the further ones, with no bookkeeping per group.
+//
+// Each AND term becomes an input of the OR group that takes it. A group with
+// one input that only one input reads is folded into that input (its entries
+// join the reader's); groups no rung depends on, inputs that are always off
+// and entries of the always-on Dev ID (set by every scan before the network)
+// are left out. Whatever a scan of the tables skips (a Dev ID outside the
+// image, a group or term number outside its table, inputs past the end of the
+// input table) is left out too, and what it reads as off (a group past its
+// level's count) is off here.
+//
+// The coil list drives the M relays that have coils and every Q, U, V and W
+// output (one without coils is switched off), in the order a scan takes them;
+// an M relay without coils keeps its state and has no entry.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace mirvane {
+
+struct CompiledNetwork;
+
+constexpr int kFlatStateOff = 0;
+constexpr int kFlatStateOn = 1;
+constexpr int kFlatFirstGroupState = 2;
+constexpr int kFlatMaxGroups = 3 * 250;
+constexpr int kFlatMaxInputs = 3 * 250;
+constexpr int kFlatLevels = 3;
+constexpr int kFlatStates = kFlatFirstGroupState + kFlatMaxGroups;
+constexpr int kFlatInputEntries = 3;
+
+struct FlatInput {
+  uint16_t state = kFlatStateOff;
+  std::array<uint16_t, kFlatInputEntries> devIds{};  // padded with the always-on Dev ID
+};
+
+// A further input of group `group`.
+struct FlatExtraInput {
+  uint16_t group = 0;
+  FlatInput input;
+};
+
+// Rung numbers of a coil: 0..249, or these two.
+constexpr uint8_t kFlatRungOff = 250;  // no coil of this function, or its rung never conducts
+constexpr uint8_t kFlatRungOn = 251;   // always on: an output without coils is reset
+constexpr int kFlatRungStates = 252;
+
+// Reset over set over contactor over impulse.
+struct FlatCoil {
+  uint16_t onDevId = 0;
+  uint16_t ncDevId = 0;
+  uint8_t reset = kFlatRungOff;
+  uint8_t set = kFlatRungOff;
+  uint8_t contactor = kFlatRungOff;  // read only when hasContactor
+  uint8_t impulse = kFlatRungOff;
+  uint8_t impulseBefore = 0;  // the impulse rung, 0 without one: where its previous value is read
+  bool hasContactor = false;
+};
+
+constexpr int kFlatMaxCoils = 64 + 4 * 4;
+
+struct FlatNetwork {
+  // False when an OR2 or OR3 group takes an AND term at or past its level's
+  // term count: a scan of the tables reads what an earlier scan left in that
+  // term's state, which no list built from this network alone can give, so
+  // such a network is scanned from its tables.
+  bool PassesPreChecks = true;
+
+  // The level counts the list was built from. Counts that differ mean the
+  // tables were written since, without a compile, and the list is built again.
+  std::array<int16_t, 5> SourceCounts{};
+
+  std::array<int16_t, kFlatLevels> LevelGroups{};  // the last level's are the rungs, 0..250; rungs past them are off
+  std::array<int16_t, kFlatLevels> LevelExtraInputs{};
+  int16_t CoilCount = 0;
+
+  std::array<FlatInput, kFlatMaxGroups> FirstInputs{};       // one per group, in group order
+  std::array<FlatExtraInput, kFlatMaxInputs> ExtraInputs{};  // level by level
+  std::array<FlatCoil, kFlatMaxCoils> Coils{};
+};
+
+// The level counts of `net` (OR1, AND1, OR2, AND2, OR3).
+std::array<int16_t, 5> NetworkLevelCounts(const CompiledNetwork& net);
+
+// Builds the flat form of the tables of `net`.
+FlatNetwork BuildFlatNetwork(const CompiledNetwork& net);
+
+// Where a compiled network keeps its flat form, outside the tables so that the
+// network stays as small as its tables: built on first use, kept until a
+// compile marks it stale or the tables' counts change. A copy of a network
+// starts without one and builds its own.
+class FlatNetworkCache {
+ public:
+  FlatNetworkCache() = default;
+  FlatNetworkCache(const FlatNetworkCache&) {}
+  FlatNetworkCache& operator=(const FlatNetworkCache&) {
+    MarkStale();
+    return *this;
+  }
+
+  void MarkStale() { stale_ = true; }
+
+  // The flat form of the tables of `net`, whose cache this is.
+  const FlatNetwork& For(const CompiledNetwork& net);
+
+  // Keeps `list` as the flat form, as if built from the tables: for tests.
+  void Keep(const FlatNetwork& list);
+
+ private:
+  std::unique_ptr<FlatNetwork> list_;
+  bool stale_ = true;
+};
+
+// The flat form of `net`: net.Flat.For(net).
+const FlatNetwork& CurrentFlatNetwork(const CompiledNetwork& net);
+
+}  // namespace mirvane
