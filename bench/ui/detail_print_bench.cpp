@@ -8,7 +8,7 @@
 #include "model/ProgramFile.h"
 #include "platform/TimingProfile.h"
 #include "printing/ui/DetailPrinter.h"
-#include "printing/ui/PrintingHost.h"
+#include "shell/ui/PrintingHost.h"
 #include "printing/ui/QtPrinting.h"
 #include "printing/ui/print_pages_form.h"
 #include "shell/AppContext.h"

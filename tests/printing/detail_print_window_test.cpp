@@ -5,6 +5,7 @@
 
 #include "commands/MenuTree.h"
 #include "editor/ui/Form1.h"
+#include "editor/ui/LadderCell.h"
 #include "model/ProgramFile.h"
 #include "model/ProgramOps.h"
 #include "platform/Paths.h"
@@ -13,8 +14,9 @@
 #include "platform/Twips.h"
 #include "printing/DetailPage.h"
 #include "printing/RecordingSurface.h"
+#include "printing/ui/DetailPagePainter.h"
 #include "printing/ui/DetailPrinter.h"
-#include "printing/ui/PrintingHost.h"
+#include "shell/ui/PrintingHost.h"
 #include "printing/ui/QtPrinting.h"
 #include "printing/ui/print_pages_form.h"
 #include "shell/AppContext.h"
@@ -218,6 +220,33 @@ struct PaperMap {
   }
 };
 
+// Records every show, hide, move, resize and style change of a window and
+// the widgets inside it from construction to Seen().
+class WindowChanges : public QObject {
+ public:
+  explicit WindowChanges(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+  ~WindowChanges() override { qApp->removeEventFilter(this); }
+  QStringList Seen() const { return seen_; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    static const QEvent::Type kinds[] = {QEvent::Show,          QEvent::Hide,          QEvent::Move,
+                                         QEvent::Resize,        QEvent::StyleChange,   QEvent::PaletteChange,
+                                         QEvent::FontChange,    QEvent::EnabledChange};
+    auto* widget = qobject_cast<QWidget*>(o);
+    if (widget && (widget == &window_ || window_.isAncestorOf(widget)) &&
+        std::find(std::begin(kinds), std::end(kinds), e->type()) != std::end(kinds))
+      seen_ << QStringLiteral("%1 %2").arg(widget->objectName().isEmpty() ? QLatin1String(widget->metaObject()->className())
+                                                                         : widget->objectName())
+                   .arg(static_cast<int>(e->type()));
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  QStringList seen_;
+};
+
 int NonWhitePixels(const QImage& image, const QRect& r) {
   int n = 0;
   for (int y = r.top(); y <= r.bottom(); ++y)
@@ -244,10 +273,44 @@ TEST_F(DetailPrintWindowTest, ShowcasePagesShowWhatTheWindowShowsWithoutWindowCo
   };
   QSignalSpy scrolled(form->verticalScrollBar(), &QScrollBar::valueChanged);
   const QString today = QDate::currentDate().toString(QStringLiteral("MM-dd-yyyy"));
+  // Nothing of the ladder window is shown, hidden, moved, resized or restyled while the pages print.
+  QApplication::processEvents();  // the window settles from its opening first
+  WindowChanges changes(*form);
+  const EditorState editorBefore = ctx.editor;
+  std::vector<DetailPage> printed;
+  int pageNo = 0;
+  host->detail().pageCaptured = [&](const QImage&) {
+    printed.push_back(LayOutDetailPage(ctx.program, pageNo++, 2,
+                                       CurrentDetailPageLook(SymbolStyle(w->ViewMode()), 1.0, 0)));
+    EXPECT_EQ(ctx.editor.DrawColour, editorBefore.DrawColour) << "page " << pageNo;
+    EXPECT_EQ(ctx.editor.LinkBackColour, editorBefore.LinkBackColour) << "page " << pageNo;
+    EXPECT_FALSE(ctx.editor.PrintingPages) << "page " << pageNo;
+    EXPECT_TRUE(form->verticalScrollBar()->isVisible()) << "page " << pageNo;
+  };
   w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+  const QStringList changed = changes.Seen();
+  EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(scrolled.count(), 0) << "the editor was scrolled";
   EXPECT_EQ(form->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(ctx.editor.TopLine, 0);
+
+  // The first page's cells carry the names, coil functions and captions the window's cells show.
+  ASSERT_EQ(printed.size(), 2u);
+  for (size_t i = 0; i < printed[0].cells.size(); ++i) {
+    const PageCell& c = printed[0].cells[i];
+    const int n = static_cast<int>(i);
+    const int index = n < kScreenContacts ? n : n < 2 * kScreenContacts ? n - kScreenContacts : n - 2 * kScreenContacts;
+    const LadderCell* shown = form->cell(c.kind, index);
+    ASSERT_TRUE(shown) << c.kind << " " << index;
+    const auto text = [](const CellText& t) { return t.visible ? t.text : QString(); };
+    EXPECT_EQ(text(c.label), text(shown->label())) << c.kind << " " << index;
+    EXPECT_EQ(c.glyph.visible, shown->glyph().visible) << c.kind << " " << index;
+    if (c.glyph.visible) {
+      EXPECT_EQ(c.glyph.function, shown->glyph().function) << c.kind << " " << index;
+    }
+    EXPECT_EQ(c.caption, shown->caption()) << c.kind << " " << index;
+  }
   const PdfInfo info = ReadPdfInfo(pdf);
   ASSERT_EQ(info.pages, 2);
   SavePdfPages(pdf, QStringLiteral("detail-print-showcase"));

@@ -20,7 +20,7 @@
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompts.h"
-#include "printing/ui/PrintingHost.h"
+#include "shell/ui/PrintingHost.h"
 #include "runmode/ui/RunModeHost.h"
 #include "shell/AppChecks.h"
 #include "shell/AppContext.h"

@@ -1,4 +1,4 @@
-#include "printing/ui/PrintingHost.h"
+#include "shell/ui/PrintingHost.h"
 
 #include "commands/CommandState.h"
 #include "editor/CellRendering.h"
