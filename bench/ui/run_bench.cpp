@@ -7,7 +7,7 @@
 #include "BenchWindow.h"
 #include "editor/ui/Form1.h"
 #include "model/ProgramFile.h"
-#include "runmode/ui/RunModeHost.h"
+#include "shell/ui/RunModeHost.h"
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"

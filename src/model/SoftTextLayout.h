@@ -37,4 +37,7 @@ int SoftTextStoredSpan(uint8_t type, uint8_t dateTimeSelector = kDateTimeDate);
 // A stored cell reads as blank when it holds 32 or 0 (new and purged messages).
 constexpr bool IsSoftTextBlank(uint8_t b) { return b == kSoftTextBlank || b == 0; }
 
+// Blanks every item of block `number` (1-based) of item type `kind` in all 16 messages.
+void RemoveEmbeddedRefs(ProgramData& p, uint8_t kind, uint8_t number);
+
 }  // namespace mirvane

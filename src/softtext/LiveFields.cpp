@@ -215,14 +215,4 @@ LiveField LiveFieldAt(const ProgramData& p, const RunState& run, const ScreenMom
   }
 }
 
-void RemoveEmbeddedRefs(ProgramData& p, uint8_t kind, uint8_t number) {
-  for (auto& message : p.SoftTextTable) {
-    for (int pos = 0; pos <= 32; ++pos) {
-      if (message[pos] == kSoftTextMarker && message[pos + 1] == kind && message[pos + 2] == number) {
-        for (int i = pos; i < pos + 4; ++i) message[i] = kSoftTextBlank;
-      }
-    }
-  }
-}
-
 }  // namespace mirvane

@@ -63,7 +63,4 @@ std::optional<QString> AnalogFieldText(const ProgramData& p, const RunState& run
 QString DateFieldText(const QDate& date);
 QString TimeFieldText(int hour, int minute);
 
-// Blanks every item of block `number` (1-based) of item type `kind` in all 16 messages.
-void RemoveEmbeddedRefs(ProgramData& p, uint8_t kind, uint8_t number);
-
 }  // namespace mirvane

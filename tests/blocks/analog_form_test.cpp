@@ -1,7 +1,7 @@
 // The analog function dialog, edit and run mode, and opened from the main window.
 
 #include "blocks/AnalogFunctionParams.h"
-#include "blocks/ui/BlockDialogHost.h"
+#include "shell/ui/BlockDialogHost.h"
 #include "blocks/ui/UpDownButtons.h"
 #include "blocks/ui/analog_form.h"
 #include "model/DevIds.h"

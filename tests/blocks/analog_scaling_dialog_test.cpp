@@ -50,7 +50,7 @@ class ScalingDialogTest : public ::testing::Test {
     ctx.program.ExtModuleSelected = {1, 1, 1};
   }
   std::unique_ptr<frmAnalogScaling> Open() {
-    auto d = std::make_unique<frmAnalogScaling>(ctx);
+    auto d = std::make_unique<frmAnalogScaling>(BlockDialogContextOf(ctx));
     d->recordUndoStep = [this] { ++undoSteps; };
     d->show();
     return d;

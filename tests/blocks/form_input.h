@@ -1,6 +1,8 @@
 #pragma once
 // What a user does to a block dialog's boxes and lists, for the dialog tests.
 
+#include "shell/ui/WindowContexts.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -34,7 +36,7 @@ inline void Choose(QComboBox* list, int index) {
 // A block dialog on its own, shown, counting the undo steps its stores take.
 template <class Dialog, class Context>
 std::unique_ptr<Dialog> OpenForm(Context& ctx, int block, int* undoSteps) {
-  auto d = std::make_unique<Dialog>(ctx, block);
+  auto d = std::make_unique<Dialog>(BlockDialogContextOf(ctx), block);
   d->recordUndoStep = [undoSteps] { ++*undoSteps; };
   d->show();
   return d;

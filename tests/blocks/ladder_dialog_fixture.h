@@ -3,11 +3,11 @@
 // installed, over a program of the test's own: block dialogs opened the way a
 // user opens them, by a double click on a ladder cell.
 
-#include "blocks/ui/BlockDialogHost.h"
+#include "shell/ui/BlockDialogHost.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/LadderCell.h"
-#include "editor/ui/LadderEditingHost.h"
-#include "editor/ui/LadderWindowHost.h"
+#include "shell/ui/LadderEditingHost.h"
+#include "shell/ui/LadderWindowHost.h"
 #include "platform/Registry.h"
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"

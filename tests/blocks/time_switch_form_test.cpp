@@ -1,12 +1,12 @@
 // The time switch dialog in both layouts, edit and run mode, and the weekly
 // graph it draws.
 
-#include "blocks/ui/BlockDialogHost.h"
+#include "shell/ui/BlockDialogHost.h"
 #include "blocks/ui/HourMeterFrm.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/LadderCell.h"
-#include "editor/ui/LadderEditingHost.h"
-#include "editor/ui/LadderWindowHost.h"
+#include "shell/ui/LadderEditingHost.h"
+#include "shell/ui/LadderWindowHost.h"
 #include "platform/Registry.h"
 #include "runmode/RunState.h"
 #include "runmode/TimeSwitchSchedule.h"

@@ -2,14 +2,14 @@
 // double click, edited, stored; and during a run, modeless with live values.
 
 #include "blocks/TimerParams.h"
-#include "blocks/ui/BlockDialogHost.h"
+#include "shell/ui/BlockDialogHost.h"
 #include "blocks/ui/TimingDiagramView.h"
 #include "blocks/ui/timer_form.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/FunctionToolbox.h"
 #include "editor/ui/LadderCell.h"
-#include "editor/ui/LadderEditingHost.h"
-#include "editor/ui/LadderWindowHost.h"
+#include "shell/ui/LadderEditingHost.h"
+#include "shell/ui/LadderWindowHost.h"
 #include "platform/Registry.h"
 #include "runmode/RunState.h"
 #include "shell/ui/frmMain.h"

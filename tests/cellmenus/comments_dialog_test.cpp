@@ -34,7 +34,7 @@ TEST(CommentsDialog, TabsFollowModulesAndModel) {
   AppContext ctx;
   ctx.program.DeviceModelIndex = 0;
   {
-    frmAllComments d(ctx);
+    frmAllComments d(ctx.program, ctx.settings, ctx.scale);
     EXPECT_EQ(TabKeys(d).join(u'|'),
               QStringLiteral("Input I|Output Q|Timers|Counters|Comapre Counters|Auxiliary Relays|Time Switches|"
                              "Z Keys|Soft text|Hour Meter"));
@@ -42,7 +42,7 @@ TEST(CommentsDialog, TabsFollowModulesAndModel) {
   ctx.program.DeviceModelIndex = 1;
   ctx.program.ExtModuleSelected = {0, 1, 0};
   ctx.settings.LanguageOffset = 2700;
-  frmAllComments d(ctx);
+  frmAllComments d(ctx.program, ctx.settings, ctx.scale);
   EXPECT_EQ(TabKeys(d).mid(0, 4).join(u'|'), QStringLiteral("Input I|Input K|Output Q|Output V"));
   EXPECT_TRUE(TabKeys(d).contains(QStringLiteral("Analog Functions")));
   // Position 2 is Ext B's inputs now; its rows are K 1 .. K 8.
@@ -55,7 +55,7 @@ TEST(CommentsDialog, TypingApplyCancelAndOk) {
   AppContext ctx;
   ctx.program.Comment(ElementKind::I, 0) = QStringLiteral("start");
   ctx.program.Comment(ElementKind::J, 2) = QStringLiteral("module A stays");
-  frmAllComments d(ctx);
+  frmAllComments d(ctx.program, ctx.settings, ctx.scale);
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   test::Shot(d, QStringLiteral("comments_dialog"));
@@ -86,14 +86,14 @@ TEST(CommentsDialog, TypingApplyCancelAndOk) {
 TEST(CommentsDialog, OkWithoutChangeLeavesModifiedAloneAndLineBreaksGo) {
   AppContext ctx;
   {
-    frmAllComments d(ctx);
+    frmAllComments d(ctx.program, ctx.settings, ctx.scale);
     int refreshed = 0;
     d.selectElementClass = [&] { ++refreshed; };
     d.okButton()->click();
     EXPECT_FALSE(ctx.program.ProgramModified);
     EXPECT_EQ(refreshed, 0);
   }
-  frmAllComments d(ctx);
+  frmAllComments d(ctx.program, ctx.settings, ctx.scale);
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   // Pasted text is not filtered, but a line break does not reach the table.
@@ -123,7 +123,7 @@ TEST(CommentsDialog, EnterAndTabMoveOneRowAndWrap) {
   for (Qt::Key key : keys) {
     SCOPED_TRACE(QTest::toString(key));
     AppContext ctx;
-    frmAllComments d(ctx);
+    frmAllComments d(ctx.program, ctx.settings, ctx.scale);
     ShowActive(d);
     QLineEdit* box = d.editBox();
     QTest::keyClicks(box, QStringLiteral("first"));
@@ -152,7 +152,7 @@ TEST(CommentsDialog, EnterAndTabMoveOneRowAndWrap) {
 TEST(CommentsDialog, MovingWithoutTypingIsNoChange) {
   AppContext ctx;
   ctx.program.Comment(ElementKind::I, 1) = QStringLiteral("kept");
-  frmAllComments d(ctx);
+  frmAllComments d(ctx.program, ctx.settings, ctx.scale);
   ShowActive(d);
   QTest::keyClick(d.editBox(), Qt::Key_Return);
   QTest::keyClick(d.editBox(), Qt::Key_Tab);
@@ -167,7 +167,7 @@ TEST(CommentsDialog, MovingWithoutTypingIsNoChange) {
 // the edits of both tabs.
 TEST(CommentsDialog, EditSurvivesATabChange) {
   AppContext ctx;
-  frmAllComments d(ctx);
+  frmAllComments d(ctx.program, ctx.settings, ctx.scale);
   ShowActive(d);
   d.grid()->setCurrentCell(2, 1);
   QTest::keyClicks(d.editBox(), QStringLiteral("third input"));
@@ -207,7 +207,7 @@ TEST(CommentsDialog, ApplyOkAndCancel) {
     SCOPED_TRACE(c.name);
     AppContext ctx;
     ctx.program.Comment(ElementKind::I, 0) = QStringLiteral("old");
-    frmAllComments d(ctx);
+    frmAllComments d(ctx.program, ctx.settings, ctx.scale);
     int ladder = 0, toolbox = 0;
     d.showVisibleElementComments = [&] { ++ladder; };
     d.selectElementClass = [&] { ++toolbox; };
@@ -233,7 +233,7 @@ TEST(CommentsDialog, ApplyOkAndCancel) {
 // before goes into its own cell when another cell is entered.
 TEST(CommentsDialog, ScrollHidesTheBoxAndKeepsItsText) {
   AppContext ctx;
-  frmAllComments d(ctx);
+  frmAllComments d(ctx.program, ctx.settings, ctx.scale);
   ShowActive(d);
   d.tabs()->setCurrentIndex(TabPosition(d, "Auxiliary Relays"));
   QTest::keyClicks(d.editBox(), QStringLiteral("typed"));
@@ -253,7 +253,7 @@ TEST(FindDialog, PressesWalkTheMatchesAndTheCaptionFollows) {
   b.line(30).contact(I(2)).coil(Q(2));
   ctx.program = b.build();
   test::ScriptedPrompts prompts;
-  frmFind f(ctx, prompts);
+  frmFind f(ctx.program, ctx.editor, ctx.settings, ctx.scale, prompts);
   f.goToCell = [&](int cell) {
     if (cell < 0 || cell > 2998) return false;
     ctx.editor.SelectedCell = cell;

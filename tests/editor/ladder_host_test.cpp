@@ -1,5 +1,5 @@
 #include "editor/ui/Form1.h"
-#include "editor/ui/LadderWindowHost.h"
+#include "shell/ui/LadderWindowHost.h"
 #include "platform/Registry.h"
 #include "shell/ui/frmMain.h"
 #include "support/LadderShowcase.h"

@@ -36,7 +36,7 @@ TEST(LadderWindowShots, ThreeStyles) {
 }  // namespace
 }  // namespace mirvane
 
-#include "editor/ui/LadderWindowHost.h"
+#include "shell/ui/LadderWindowHost.h"
 #include "shell/ui/frmMain.h"
 
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include "model/ProgramFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
-#include "runmode/ui/RunModeHost.h"
+#include "shell/ui/RunModeHost.h"
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/ShellLink.h"

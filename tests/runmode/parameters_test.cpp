@@ -13,7 +13,7 @@
 #include "platform/TimingProfile.h"
 #include "runmode/ParameterTexts.h"
 #include "runmode/Scan.h"
-#include "runmode/ui/RunModeHost.h"
+#include "shell/ui/RunModeHost.h"
 #include "runmode/ui/run_parameters.h"
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"

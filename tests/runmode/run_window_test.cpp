@@ -11,7 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "runmode/LiveLadder.h"
-#include "runmode/ui/RunModeHost.h"
+#include "shell/ui/RunModeHost.h"
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"

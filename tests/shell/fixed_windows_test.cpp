@@ -14,10 +14,11 @@
 #include "model/ui/frmSelectLanguage.h"
 #include "printing/ui/print_pages_form.h"
 #include "runmode/ui/I_O_form.h"
-#include "runmode/ui/RunModeHost.h"
+#include "shell/ui/RunModeHost.h"
 #include "runmode/ui/run_parameters.h"
 #include "shell/AppContext.h"
 #include "shell/ui/ShellLink.h"
+#include "shell/ui/WindowContexts.h"
 #include "shell/ui/config_form.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/opening_form.h"
@@ -115,18 +116,18 @@ TEST_F(FixedWindows, HaveNoMinimiseOrMaximiseButton) {
       {"opening_form", [&] { return std::make_unique<opening_form>(lang, &owner, 60000); }},
       {"about_form", [&] { return std::make_unique<about_form>(lang); }},
       {"config_form", [&] { return std::make_unique<config_form>(ctx); }},
-      {"frmFind", [&] { return std::make_unique<frmFind>(ctx, prompts); }},
-      {"frmAllComments", [&] { return std::make_unique<frmAllComments>(ctx); }},
+      {"frmFind", [&] { return std::make_unique<frmFind>(ctx.program, ctx.editor, ctx.settings, ctx.scale, prompts); }},
+      {"frmAllComments", [&] { return std::make_unique<frmAllComments>(ctx.program, ctx.settings, ctx.scale); }},
       {"print_pages_form", [&] { return std::make_unique<print_pages_form>(lang, scale); }},
-      {"timer_form", [&] { return std::make_unique<timer_form>(ctx, 0); }},
-      {"counter_form", [&] { return std::make_unique<counter_form>(ctx, 0); }},
-      {"compare_form", [&] { return std::make_unique<compare_form>(ctx, 0); }},
-      {"analog_form", [&] { return std::make_unique<analog_form>(ctx, 0); }},
-      {"HourMeterFrm", [&] { return std::make_unique<HourMeterFrm>(ctx, 0); }},
-      {"frmTimeswitchBlock", [&] { return std::make_unique<frmTimeswitchBlock>(ctx, 0); }},
-      {"frmAnalogScaling", [&] { return std::make_unique<frmAnalogScaling>(ctx); }},
-      {"dlgSoftMsgEmbeddedData", [&] { return std::make_unique<dlgSoftMsgEmbeddedData>(ctx, prompts); }},
-      {"run_text_form", [&] { return std::make_unique<run_text_form>(ctx, prompts, 0); }},
+      {"timer_form", [&] { return std::make_unique<timer_form>(BlockDialogContextOf(ctx), 0); }},
+      {"counter_form", [&] { return std::make_unique<counter_form>(BlockDialogContextOf(ctx), 0); }},
+      {"compare_form", [&] { return std::make_unique<compare_form>(BlockDialogContextOf(ctx), 0); }},
+      {"analog_form", [&] { return std::make_unique<analog_form>(BlockDialogContextOf(ctx), 0); }},
+      {"HourMeterFrm", [&] { return std::make_unique<HourMeterFrm>(BlockDialogContextOf(ctx), 0); }},
+      {"frmTimeswitchBlock", [&] { return std::make_unique<frmTimeswitchBlock>(BlockDialogContextOf(ctx), 0); }},
+      {"frmAnalogScaling", [&] { return std::make_unique<frmAnalogScaling>(BlockDialogContextOf(ctx)); }},
+      {"dlgSoftMsgEmbeddedData", [&] { return std::make_unique<dlgSoftMsgEmbeddedData>(SoftTextContextOf(ctx), prompts); }},
+      {"run_text_form", [&] { return std::make_unique<run_text_form>(SoftTextContextOf(ctx), prompts, 0); }},
       {"I_O_form",
        [&] { return std::make_unique<I_O_form>(analog, monitorActive, deviceLinkOpen, lang, nullptr); }},
       {"ser_setting_form", [&] { return std::make_unique<ser_setting_form>(shell->portSettings()); }},

@@ -14,7 +14,7 @@
 #include "support/WindowPolling.h"
 #include "support/emulator/StandaloneEmulator.h"
 #include "transfer/ProgramImage.h"
-#include "transfer/ui/TransferCommand.h"
+#include "shell/ui/TransferCommand.h"
 #include "transfer/ui/transfer_form.h"
 #include "utilities/ui/frmClockSettings.h"
 

@@ -24,9 +24,10 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/ShellPictures.h"
 #include "shell/ui/opening_form.h"
-#include "simulator/ui/SimulatorHost.h"
+#include "shell/ui/SimulatorHost.h"
 #include "simulator/ui/frmDevSimulation.h"
-#include "softtext/ui/SoftTextScreenHost.h"
+#include "shell/ui/SoftTextScreenHost.h"
+#include "shell/ui/WindowContexts.h"
 #include "softtext/ui/dlgSoftMsgEmbeddedData.h"
 #include "softtext/ui/run_text_form.h"
 #include "utilities/ui/frmPasswordCheck.h"
@@ -236,8 +237,8 @@ TEST_P(TranslatedWindows, Dialogs) {
   const WindowCase cases[] = {
       {"config_form", [](AppContext& c, Prompts&, int) { return std::make_unique<config_form>(c); }},
       {"about_form", [](AppContext&, Prompts&, int l) { return std::make_unique<about_form>(l); }},
-      {"frmFind", [](AppContext& c, Prompts& p, int) { return std::make_unique<frmFind>(c, p); }},
-      {"frmAllComments", [](AppContext& c, Prompts&, int) { return std::make_unique<frmAllComments>(c); }},
+      {"frmFind", [](AppContext& c, Prompts& p, int) { return std::make_unique<frmFind>(c.program, c.editor, c.settings, c.scale, p); }},
+      {"frmAllComments", [](AppContext& c, Prompts&, int) { return std::make_unique<frmAllComments>(c.program, c.settings, c.scale); }},
       {"print_pages_form",
        [this](AppContext&, Prompts&, int l) { return std::make_unique<print_pages_form>(l, scale); }},
       {"frmPasswordCheck", [](AppContext&, Prompts&, int l) { return std::make_unique<frmPasswordCheck>(l); }},
@@ -245,12 +246,12 @@ TEST_P(TranslatedWindows, Dialogs) {
        [](AppContext&, Prompts&, int l) { return std::make_unique<frmPasswordSelection>(true, l); }},
       {"frmPasswordSelection_reset",
        [](AppContext&, Prompts&, int l) { return std::make_unique<frmPasswordSelection>(false, l); }},
-      {"timer_form", [](AppContext& c, Prompts&, int) { return std::make_unique<timer_form>(c, 0); }},
-      {"counter_form", [](AppContext& c, Prompts&, int) { return std::make_unique<counter_form>(c, 0); }},
-      {"compare_form", [](AppContext& c, Prompts&, int) { return std::make_unique<compare_form>(c, 0); }},
+      {"timer_form", [](AppContext& c, Prompts&, int) { return std::make_unique<timer_form>(BlockDialogContextOf(c), 0); }},
+      {"counter_form", [](AppContext& c, Prompts&, int) { return std::make_unique<counter_form>(BlockDialogContextOf(c), 0); }},
+      {"compare_form", [](AppContext& c, Prompts&, int) { return std::make_unique<compare_form>(BlockDialogContextOf(c), 0); }},
       {"dlgSoftMsgEmbeddedData",
-       [](AppContext& c, Prompts& p, int) { return std::make_unique<dlgSoftMsgEmbeddedData>(c, p); }},
-      {"run_text_form", [](AppContext& c, Prompts& p, int) { return std::make_unique<run_text_form>(c, p, 0); }},
+       [](AppContext& c, Prompts& p, int) { return std::make_unique<dlgSoftMsgEmbeddedData>(SoftTextContextOf(c), p); }},
+      {"run_text_form", [](AppContext& c, Prompts& p, int) { return std::make_unique<run_text_form>(SoftTextContextOf(c), p, 0); }},
       {"I_O_form",
        [this](AppContext&, Prompts&, int l) {
          auto w = std::make_unique<I_O_form>(analog, monitorActive, deviceLinkOpen, l, nullptr);
@@ -262,11 +263,11 @@ TEST_P(TranslatedWindows, Dialogs) {
        [](AppContext& c, Prompts&, int) {
          c.program.DeviceModelIndex = 6;
          c.program.ExtModuleSelected = {1, 1, 1};
-         return std::make_unique<analog_form>(c, 0);
+         return std::make_unique<analog_form>(BlockDialogContextOf(c), 0);
        }},
-      {"frmAnalogScaling", [](AppContext& c, Prompts&, int) { return std::make_unique<frmAnalogScaling>(c); }},
-      {"frmTimeswitchBlock", [](AppContext& c, Prompts&, int) { return std::make_unique<frmTimeswitchBlock>(c, 0); }},
-      {"HourMeterFrm", [](AppContext& c, Prompts&, int) { return std::make_unique<HourMeterFrm>(c, 0); }},
+      {"frmAnalogScaling", [](AppContext& c, Prompts&, int) { return std::make_unique<frmAnalogScaling>(BlockDialogContextOf(c)); }},
+      {"frmTimeswitchBlock", [](AppContext& c, Prompts&, int) { return std::make_unique<frmTimeswitchBlock>(BlockDialogContextOf(c), 0); }},
+      {"HourMeterFrm", [](AppContext& c, Prompts&, int) { return std::make_unique<HourMeterFrm>(BlockDialogContextOf(c), 0); }},
   };
   for (const WindowCase& c : cases) Check(c);
 }

@@ -13,7 +13,7 @@
 #include "simulator/ScreenRows.h"
 #include "simulator/SimulationImageFile.h"
 #include "simulator/SimulatorReadBack.h"
-#include "simulator/ui/SimulatorHost.h"
+#include "shell/ui/SimulatorHost.h"
 #include "support/RealMainWindow.h"
 #include "support/FakeSimulationLibrary.h"
 #include "support/ProgramBuilder.h"

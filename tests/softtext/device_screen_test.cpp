@@ -5,6 +5,7 @@
 #include "softtext/LiveFields.h"
 #include "support/ShortDisplayTimers.h"
 
+#include "model/SoftTextLayout.h"
 #include "platform/TimingProfile.h"
 #include "support/ScriptedPrompts.h"
 

@@ -1,7 +1,7 @@
 // The device screen window in a run: loaded and set up by the run control,
 // refreshed from the run state, its key pad, View > Device Screen.
 
-#include "softtext/ui/SoftTextScreenHost.h"
+#include "shell/ui/SoftTextScreenHost.h"
 
 #include "platform/Registry.h"
 #include "platform/TimingProfile.h"

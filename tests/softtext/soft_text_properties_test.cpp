@@ -2,8 +2,8 @@
 
 #include "editor/ui/Form1.h"
 #include "editor/ui/LadderCell.h"
-#include "editor/ui/LadderEditingHost.h"
-#include "editor/ui/LadderWindowHost.h"
+#include "shell/ui/LadderEditingHost.h"
+#include "shell/ui/LadderWindowHost.h"
 #include "platform/Registry.h"
 #include "shell/ui/frmMain.h"
 #include "softtext/ui/run_text_form.h"

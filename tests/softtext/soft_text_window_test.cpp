@@ -5,6 +5,7 @@
 #include "softtext/ui/VirtualKeyboard.h"
 
 #include "shell/AppContext.h"
+#include "shell/ui/WindowContexts.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Screenshots.h"
 
@@ -27,7 +28,7 @@ struct EditorFixture {
   std::unique_ptr<run_text_form> w;
 
   void Open(int message) {
-    w = std::make_unique<run_text_form>(ctx, prompts, message);
+    w = std::make_unique<run_text_form>(SoftTextContextOf(ctx), prompts, message);
     w->recordUndoStep = [this] {
       ++undoSteps;
       ctx.program.ProgramModified = true;
@@ -145,7 +146,7 @@ TEST(SoftTextWindow, EmbeddedDialogListsAndForgetsItsParameter) {
   p.DeviceModelIndex = 3;
   p.ExtModuleSelected = {0, 1, 0};
   {
-    dlgSoftMsgEmbeddedData d(ctx, prompts);
+    dlgSoftMsgEmbeddedData d(SoftTextContextOf(ctx), prompts);
     EXPECT_EQ(d.list(EmbeddedKind::Counter)->count(), 1);
     EXPECT_FALSE(d.list(EmbeddedKind::Counter)->isEnabled());
     EXPECT_TRUE(d.list(EmbeddedKind::Analog)->isEnabled());
@@ -172,7 +173,7 @@ TEST(SoftTextWindow, EmbeddedDialogListsAndForgetsItsParameter) {
     test::Shot(d, QStringLiteral("embedded_data_dialog"));
   }
   {
-    dlgSoftMsgEmbeddedData d(ctx, prompts);
+    dlgSoftMsgEmbeddedData d(SoftTextContextOf(ctx), prompts);
     d.ChooseKind(EmbeddedKind::Counter);
     d.PickNumber(EmbeddedKind::Counter, 0);
     d.OKButton_Click();

@@ -8,7 +8,7 @@
 #include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
 #include "support/FakeUsbBridgeEnumerator.h"
-#include "transfer/ui/TransferCommand.h"
+#include "shell/ui/TransferCommand.h"
 
 #include <QDir>
 

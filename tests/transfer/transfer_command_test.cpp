@@ -11,7 +11,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
-#include "transfer/ui/TransferCommand.h"
+#include "shell/ui/TransferCommand.h"
 #include "transfer/ui/frmUpdateFirmware.h"
 #include "support/WindowPolling.h"
 #include "transfer/ui/transfer_form.h"

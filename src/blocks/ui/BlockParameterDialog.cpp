@@ -6,7 +6,6 @@
 #include "platform/Prompts.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/HelpKey.h"
-#include "shell/AppContext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +18,7 @@
 
 namespace mirvane {
 
-BlockParameterDialog::BlockParameterDialog(AppContext& ctx, BlockFrameValues values, int block, QWidget* parent)
+BlockParameterDialog::BlockParameterDialog(const BlockDialogContext& ctx, BlockFrameValues values, int block, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       ctx_(ctx),

@@ -8,8 +8,15 @@
 // changed something, and then takes exactly one undo step.
 
 #include "blocks/BlockParams.h"
+#include "check/ProgramErrorList.h"
+#include "model/CompiledNetwork.h"
 #include "model/ProgramData.h"
+#include "model/Settings.h"
+#include "platform/WindowScaling.h"
+#include "runmode/RunClock.h"
+#include "runmode/RunState.h"
 
+#include <QChar>
 #include <QDialog>
 #include <QEvent>
 
@@ -41,7 +48,19 @@ class FocusOutHook : public QObject {
   std::function<void()> fn_;
 };
 
-struct AppContext;
+// The application state the block dialogs read and change, filled by the main
+// window. The flags are read live: a dialog follows a run that starts or ends.
+struct BlockDialogContext {
+  ProgramData& program;
+  const Settings& settings;
+  const ScaleFactors& scale;
+  RunState& Run;                   // the run's live values (run mode)
+  const CompiledNetwork& Network;  // the coils of the last compile
+  RunClock& Clock;                 // the time switches' "now"
+  ProgramErrorList& ProgramErrors; // refilled by a store that may change the check's result
+  const bool& RunMode;
+  const QChar& DecimalSeparator;
+};
 
 // What a dialog kind gives the frame.
 struct BlockFrameValues {
@@ -56,7 +75,7 @@ class BlockParameterDialog : public QDialog {
   Q_OBJECT
 
  public:
-  BlockParameterDialog(AppContext& ctx, BlockFrameValues values, int block, QWidget* parent);
+  BlockParameterDialog(const BlockDialogContext& ctx, BlockFrameValues values, int block, QWidget* parent);
   ~BlockParameterDialog() override;
 
   const BlockFrameValues& frameValues() const { return values_; }
@@ -115,8 +134,7 @@ class BlockParameterDialog : public QDialog {
   virtual void ApplyRunState() {}
 
   // --- what the frame offers
-  AppContext& ctx() { return ctx_; }
-  const AppContext& ctx() const { return ctx_; }
+  const BlockDialogContext& ctx() const { return ctx_; }
   ProgramData& program();
   int language() const;
   void MarkChanged() { changed_ = true; }
@@ -143,7 +161,7 @@ class BlockParameterDialog : public QDialog {
  private:
   void ApplyModeToControls();
 
-  AppContext& ctx_;
+  BlockDialogContext ctx_;
   BlockFrameValues values_;
   int current_;
   bool changed_ = false;

@@ -6,7 +6,6 @@
 #include "platform/Prompts.h"
 #include "platform/ui/FormKit.h"
 #include "runmode/RunState.h"
-#include "shell/AppContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +25,7 @@ const char* const kUnitNames[3] = {"36 Sec.", "6 Min.", "1 Hr."};
 
 }  // namespace
 
-HourMeterFrm::HourMeterFrm(AppContext& ctx, int meter, QWidget* parent)
+HourMeterFrm::HourMeterFrm(const BlockDialogContext& ctx, int meter, QWidget* parent)
     : BlockParameterDialog(ctx, BlockFrameValues{ElementKind::H, kHourMeters, kHelpHourMeter, 4304, QStringLiteral("H")},
                            meter, parent) {
   setObjectName(QStringLiteral("HourMeterFrm"));

@@ -16,7 +16,7 @@ class HourMeterFrm : public BlockParameterDialog {
   Q_OBJECT
 
  public:
-  HourMeterFrm(AppContext& ctx, int meter, QWidget* parent = nullptr);
+  HourMeterFrm(const BlockDialogContext& ctx, int meter, QWidget* parent = nullptr);
 
   // The run's refresh of the run panel; `flags` is the hour meter's flags byte.
   void UpdateFieldsInRunTime(uint8_t flags);

@@ -9,7 +9,6 @@
 #include "platform/ui/FormKit.h"
 #include "runmode/ParameterTexts.h"
 #include "runmode/RunState.h"
-#include "shell/AppContext.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -41,7 +40,7 @@ void SetIfDifferent(QLabel* label, const QString& text) {
 
 }  // namespace
 
-analog_form::analog_form(AppContext& ctx, int analog, QWidget* parent)
+analog_form::analog_form(const BlockDialogContext& ctx, int analog, QWidget* parent)
     : BlockParameterDialog(ctx, BlockFrameValues{ElementKind::A, kAnalogs, kHelpAnalog, 4214, QStringLiteral("A")},
                            analog, parent) {
   setObjectName(QStringLiteral("analog_form"));

@@ -17,7 +17,7 @@ class analog_form : public BlockParameterDialog {
   Q_OBJECT
 
  public:
-  analog_form(AppContext& ctx, int analog, QWidget* parent = nullptr);
+  analog_form(const BlockDialogContext& ctx, int analog, QWidget* parent = nullptr);
 
   void UpdateFieldsInRunTime();
   void RefreshFromRun() override { UpdateFieldsInRunTime(); }

@@ -1,14 +1,13 @@
 #include "blocks/ui/compare_form.h"
 
 #include "blocks/CounterParams.h"
-#include "shell/AppChecks.h"
+#include "check/ProgramCheck.h"
 #include "model/Language.h"
 #include "model/TextHelpers.h"
 #include "platform/Prompts.h"
 #include "platform/ui/FormKit.h"
 #include "runmode/ParameterTexts.h"
 #include "runmode/RunState.h"
-#include "shell/AppContext.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -26,7 +25,7 @@ constexpr int kHelpCompare = 100;
 
 }  // namespace
 
-compare_form::compare_form(AppContext& ctx, int compare, QWidget* parent)
+compare_form::compare_form(const BlockDialogContext& ctx, int compare, QWidget* parent)
     : BlockParameterDialog(ctx, BlockFrameValues{ElementKind::P, kCompares, kHelpCompare, 4219, QStringLiteral("P")},
                            compare, parent) {
   setObjectName(QStringLiteral("compare_form"));
@@ -143,7 +142,7 @@ void compare_form::WriteBlock() {
   StoreCompareFields(row, f, !runMode(), lockedChosen());
 }
 
-void compare_form::AfterOk() { RunProgramCheck(ctx()); }
+void compare_form::AfterOk() { RunProgramCheck(program(), language(), ctx().ProgramErrors); }
 
 void compare_form::ApplyRunState() {
   if (QWidget* comments = findChild<QWidget*>(QStringLiteral("Frame2"))) {

@@ -15,7 +15,7 @@ class compare_form : public BlockParameterDialog {
   Q_OBJECT
 
  public:
-  compare_form(AppContext& ctx, int compare, QWidget* parent = nullptr);
+  compare_form(const BlockDialogContext& ctx, int compare, QWidget* parent = nullptr);
 
   void UpdateFieldsInRealTime();
   void RefreshFromRun() override { UpdateFieldsInRealTime(); }

@@ -7,7 +7,6 @@
 #include "platform/ui/FormKit.h"
 #include "runmode/ParameterTexts.h"
 #include "runmode/RunState.h"
-#include "shell/AppContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +27,7 @@ int16_t Digits(int16_t key, const QString&) { return DigitsOnlyKeyAscii(key); }
 
 }  // namespace
 
-counter_form::counter_form(AppContext& ctx, int counter, QWidget* parent)
+counter_form::counter_form(const BlockDialogContext& ctx, int counter, QWidget* parent)
     : BlockParameterDialog(ctx, BlockFrameValues{ElementKind::C, kCounters, kHelpCounters, 4221, QStringLiteral("C")},
                            counter, parent) {
   setObjectName(QStringLiteral("counter_form"));

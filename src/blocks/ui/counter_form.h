@@ -15,7 +15,7 @@ class counter_form : public BlockParameterDialog {
   Q_OBJECT
 
  public:
-  counter_form(AppContext& ctx, int counter, QWidget* parent = nullptr);
+  counter_form(const BlockDialogContext& ctx, int counter, QWidget* parent = nullptr);
 
   void UpdateFieldsInRunTime();
   void RefreshFromRun() override { UpdateFieldsInRunTime(); }

@@ -8,8 +8,6 @@
 #include "model/ui/ApplyLanguage.h"
 #include "platform/Prompts.h"
 #include "platform/ui/FormKit.h"
-#include "shell/AppContext.h"
-#include "shell/ui/frmMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,7 +33,7 @@ int16_t ScalingKey(int16_t key, const QString&) { return key == '-' ? key : Digi
 
 }  // namespace
 
-frmAnalogScaling::frmAnalogScaling(AppContext& ctx, QWidget* parent)
+frmAnalogScaling::frmAnalogScaling(const BlockDialogContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       ctx_(ctx) {
@@ -253,17 +251,6 @@ void frmAnalogScaling::SaveAnalogScaling() {
                         txtMin[k]->text());
   }
   ChangeTable(table);
-}
-
-void InstallAnalogScalingCommand(frmMain& main, AppContext& ctx) {
-  frmMain* m = &main;
-  main.SetCommandHandler(QStringLiteral("mnuAnalogScalingConfig"), [m, &ctx] {
-    frmAnalogScaling dialog(ctx, m);
-    dialog.recordUndoStep = [m] {
-      if (m->services().RecordUndoStep) m->services().RecordUndoStep();
-    };
-    dialog.exec();
-  });
 }
 
 }  // namespace mirvane

@@ -5,6 +5,7 @@
 // default scaling. OK stores every channel; a store or reset that changes the
 // table takes one undo step for the whole opening.
 
+#include "blocks/ui/BlockParameterDialog.h"
 #include "model/AnalogScaling.h"
 
 #include <QDialog>
@@ -20,15 +21,13 @@ class QTabBar;
 
 namespace mirvane {
 
-struct AppContext;
-class frmMain;
 class UpDownButtons;
 
 class frmAnalogScaling : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmAnalogScaling(AppContext& ctx, QWidget* parent = nullptr);
+  explicit frmAnalogScaling(const BlockDialogContext& ctx, QWidget* parent = nullptr);
 
   // The first activation's work (module resets, tabs, filling); later calls do nothing.
   void Activate();
@@ -66,12 +65,9 @@ class frmAnalogScaling : public QDialog {
   // Makes `table` the program's scaling (one undo step per opening, ProgramModified).
   void ChangeTable(const ScalingRows& table);
 
-  AppContext& ctx_;
+  BlockDialogContext ctx_;
   bool activated_ = false;
   bool undoTaken_ = false;
 };
-
-// Wires Analog > Analog Scaling Configuration of the main window.
-void InstallAnalogScalingCommand(frmMain& main, AppContext& ctx);
 
 }  // namespace mirvane

@@ -11,7 +11,6 @@
 #include "platform/ui/FormKit.h"
 #include "runmode/RunState.h"
 #include "runmode/TimeSwitchSchedule.h"
-#include "shell/AppContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,7 +44,7 @@ class DropKeys : public QObject {
 
 }  // namespace
 
-frmTimeswitchBlock::frmTimeswitchBlock(AppContext& ctx, int timeSwitch, QWidget* parent)
+frmTimeswitchBlock::frmTimeswitchBlock(const BlockDialogContext& ctx, int timeSwitch, QWidget* parent)
     : BlockParameterDialog(ctx, BlockFrameValues{ElementKind::TimeSwitch, kTimeSwitches, kHelpTimeSwitches, 4241,
                                                  QStringLiteral("Clock - ")},
                            timeSwitch, parent) {

@@ -20,7 +20,7 @@ class frmTimeswitchBlock : public BlockParameterDialog {
   Q_OBJECT
 
  public:
-  frmTimeswitchBlock(AppContext& ctx, int timeSwitch, QWidget* parent = nullptr);
+  frmTimeswitchBlock(const BlockDialogContext& ctx, int timeSwitch, QWidget* parent = nullptr);
 
   // True for the models whose switches keep day masks (8..15).
   bool usesDayMasks() const;

@@ -3,10 +3,9 @@
 #include "blocks/TimerParams.h"
 #include "blocks/ui/TimingDiagramView.h"
 #include "model/Language.h"
+#include "model/SoftTextLayout.h"
 #include "platform/ui/FormKit.h"
 #include "runmode/RunState.h"
-#include "shell/AppContext.h"
-#include "softtext/LiveFields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +38,7 @@ const char* const kBaseCaptions[3] = {"SEC", "MM:SS", "HH:MM"};
 
 }  // namespace
 
-timer_form::timer_form(AppContext& ctx, int timer, QWidget* parent)
+timer_form::timer_form(const BlockDialogContext& ctx, int timer, QWidget* parent)
     : BlockParameterDialog(ctx, BlockFrameValues{ElementKind::T, kTimers, kHelpTimers, 4227, QStringLiteral("T")},
                            timer, parent) {
   setObjectName(QStringLiteral("timer_form"));

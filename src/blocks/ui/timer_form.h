@@ -21,7 +21,7 @@ class timer_form : public BlockParameterDialog {
   Q_OBJECT
 
  public:
-  timer_form(AppContext& ctx, int timer, QWidget* parent = nullptr);
+  timer_form(const BlockDialogContext& ctx, int timer, QWidget* parent = nullptr);
 
   // The refresh entry of the run loop, with the shown timer's time-base byte.
   void UpdateFieldsInRunTime(int timeBaseByte);

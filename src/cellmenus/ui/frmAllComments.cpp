@@ -4,7 +4,6 @@
 #include "model/ui/ApplyLanguage.h"
 #include "platform/Twips.h"
 #include "platform/ui/FormKit.h"
-#include "shell/AppContext.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -40,12 +39,15 @@ QTableWidgetItem* CommentItem(const QString& text) {
 
 }  // namespace
 
-frmAllComments::frmAllComments(AppContext& ctx, QWidget* parent)
+frmAllComments::frmAllComments(ProgramData& program, const Settings& settings, const ScaleFactors& scale,
+                               QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      ctx_(ctx) {
+      program_(program),
+      settings_(settings),
+      scale_(scale) {
   setObjectName(QStringLiteral("frmAllComments"));
-  const int lang = ctx_.settings.LanguageOffset;
+  const int lang = settings_.LanguageOffset;
   FormKit kit(this, 7815, 6240, QStringLiteral("Comments"), QStringLiteral("4040"));
 
   // The tab strip: the tabs on top of a raised panel that holds the grid.
@@ -88,16 +90,16 @@ frmAllComments::frmAllComments(AppContext& ctx, QWidget* parent)
 
   // Load, in the dialog's order: texts, tabs, working copies, scaling, grid.
   ApplyLanguage(this, lang);
-  const QStringList present = PresentCommentTabKeys(ctx_.program);
+  const QStringList present = PresentCommentTabKeys(program_);
   for (const QString& key : present) {
     const CommentTabDef* def = FindCommentTab(key);
     const int i = tabComments->addTab(ResText(def->captionId, lang));
     tabComments->setTabData(i, key);
   }
   grdComment->setHorizontalHeaderLabels({ResText(4027, lang), ResText(4040, lang)});
-  work_ = LoadCommentWorkCopies(ctx_.program);
-  ScaleFormToScreen(this, ctx_.scale);
-  ScaleFormToDPI(this, ctx_.scale);
+  work_ = LoadCommentWorkCopies(program_);
+  ScaleFormToScreen(this, scale_);
+  ScaleFormToDPI(this, scale_);
   const QFontMetrics fm(grdComment->font());
   grdComment->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("Element") + QString(23, u' ')));
 
@@ -222,7 +224,7 @@ bool frmAllComments::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmAllComments::SaveCommentWorkCopies() {
-  StoreCommentWorkCopies(ctx_.program, work_);
+  StoreCommentWorkCopies(program_, work_);
   if (showVisibleElementComments) showVisibleElementComments();
 }
 
@@ -230,7 +232,7 @@ void frmAllComments::ApplyButton_Click() {
   StoreGridComments(shownTab_);
   SaveCommentWorkCopies();
   SetCommentsDirty(false);
-  ctx_.program.ProgramModified = true;
+  program_.ProgramModified = true;
 }
 
 void frmAllComments::OKButton_Click() {
@@ -238,7 +240,7 @@ void frmAllComments::OKButton_Click() {
     StoreGridComments(shownTab_);
     SaveCommentWorkCopies();
     if (selectElementClass) selectElementClass();
-    ctx_.program.ProgramModified = true;
+    program_.ProgramModified = true;
   }
   accept();
 }

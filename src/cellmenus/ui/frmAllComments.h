@@ -4,6 +4,9 @@
 // comment cell. Edits go to working copies; Apply and OK write them back.
 
 #include "cellmenus/CommentTabs.h"
+#include "model/ProgramData.h"
+#include "model/Settings.h"
+#include "platform/WindowScaling.h"
 
 #include <QDialog>
 
@@ -16,13 +19,12 @@ class QTableWidget;
 
 namespace mirvane {
 
-struct AppContext;
-
 class frmAllComments : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmAllComments(AppContext& ctx, QWidget* parent = nullptr);
+  frmAllComments(ProgramData& program, const Settings& settings, const ScaleFactors& scale,
+                 QWidget* parent = nullptr);
 
   // What Apply and OK refresh elsewhere; each may stay empty.
   std::function<void()> showVisibleElementComments;  // the ladder's comment captions
@@ -55,7 +57,9 @@ class frmAllComments : public QDialog {
   bool IsCommentCell(int row, int column) const;
   void SaveCommentWorkCopies();
 
-  AppContext& ctx_;
+  ProgramData& program_;
+  const Settings& settings_;
+  const ScaleFactors& scale_;
   QTabBar* tabComments = nullptr;
   QTableWidget* grdComment = nullptr;
   QLineEdit* txtComment = nullptr;

@@ -4,7 +4,6 @@
 #include "model/TextHelpers.h"
 #include "model/ui/ApplyLanguage.h"
 #include "platform/ui/FormKit.h"
-#include "shell/AppContext.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -18,10 +17,14 @@
 
 namespace mirvane {
 
-frmFind::frmFind(AppContext& ctx, Prompts& prompts, QWidget* owner)
+frmFind::frmFind(ProgramData& program, const EditorState& editor, const Settings& settings,
+                 const ScaleFactors& scale, Prompts& prompts, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      ctx_(ctx),
+      program_(program),
+      editor_(editor),
+      settings_(settings),
+      scale_(scale),
       prompts_(prompts) {
   setObjectName(QStringLiteral("frmFind"));
   setModal(false);
@@ -47,13 +50,13 @@ frmFind::frmFind(AppContext& ctx, Prompts& prompts, QWidget* owner)
   if (auto* l = Frame2->findChild<QLabel*>(QStringLiteral("Label2"))) l->setBuddy(txtFindVal);
 
   // Load: texts, centred, a new search, the scaling.
-  ApplyLanguage(this, ctx_.settings.LanguageOffset);
+  ApplyLanguage(this, settings_.LanguageOffset);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   state_.FindFirstCell = -1;
   SetFindCaption(kFindStrFind);
-  ScaleFormToScreen(this, ctx_.scale);
-  ScaleFormToDPI(this, ctx_.scale);
+  ScaleFormToScreen(this, scale_);
+  ScaleFormToDPI(this, scale_);
 
   txtFindVal->installEventFilter(this);
   connect(cmbFind, &QComboBox::activated, this, [this] {
@@ -66,7 +69,7 @@ frmFind::frmFind(AppContext& ctx, Prompts& prompts, QWidget* owner)
   connect(btnClose, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-void frmFind::SetFindCaption(int id) { btnFind->setText(ResText(id, ctx_.settings.LanguageOffset)); }
+void frmFind::SetFindCaption(int id) { btnFind->setText(ResText(id, settings_.LanguageOffset)); }
 
 void frmFind::EndSearch() {
   state_.EndSearch();
@@ -75,10 +78,10 @@ void frmFind::EndSearch() {
 
 void frmFind::btnFind_Click() {
   FindTarget target;
-  target.selectedCell = [this] { return ctx_.editor.SelectedCell; };
+  target.selectedCell = [this] { return editor_.SelectedCell; };
   target.goToCell = [this](int cell) { return goToCell ? goToCell(cell) : false; };
   target.setButtonCaption = [this](int id) { SetFindCaption(id); };
-  PressFind(state_, ctx_.program, cmbFind->currentText(), txtFindVal->text(), ctx_.settings.LanguageOffset, target,
+  PressFind(state_, program_, cmbFind->currentText(), txtFindVal->text(), settings_.LanguageOffset, target,
             prompts_);
 }
 

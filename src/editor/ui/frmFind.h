@@ -2,7 +2,11 @@
 // The Find dialog: a category and a number; each press of Find goes to the
 // next cell holding that element, wrapping at the end of the ladder.
 
+#include "editor/EditorState.h"
 #include "editor/FindSearch.h"
+#include "model/ProgramData.h"
+#include "model/Settings.h"
+#include "platform/WindowScaling.h"
 
 #include <QDialog>
 
@@ -14,14 +18,14 @@ class QPushButton;
 
 namespace mirvane {
 
-struct AppContext;
 class Prompts;
 
 class frmFind : public QDialog {
   Q_OBJECT
 
  public:
-  frmFind(AppContext& ctx, Prompts& prompts, QWidget* owner = nullptr);
+  frmFind(ProgramData& program, const EditorState& editor, const Settings& settings, const ScaleFactors& scale,
+          Prompts& prompts, QWidget* owner = nullptr);
 
   // The ladder window's GoToCell, and its SaveSelection + RestoreSelection
   // when the dialog closes (the editor takes the focus back).
@@ -45,7 +49,10 @@ class frmFind : public QDialog {
   void EndSearch();
   void SetFindCaption(int id);
 
-  AppContext& ctx_;
+  ProgramData& program_;
+  const EditorState& editor_;
+  const Settings& settings_;
+  const ScaleFactors& scale_;
   Prompts& prompts_;
   QComboBox* cmbFind = nullptr;
   QLineEdit* txtFindVal = nullptr;

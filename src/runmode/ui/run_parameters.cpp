@@ -1,14 +1,11 @@
 #include "runmode/ui/run_parameters.h"
 
 #include "commands/CommandState.h"
-#include "editor/CellEditing.h"
 #include "model/Language.h"
 #include "model/ProgramOps.h"
 #include "model/ui/ApplyLanguage.h"
 #include "platform/Prompts.h"
 #include "platform/ui/FormKit.h"
-#include "shell/AppContext.h"
-#include "shell/ui/frmMain.h"
 
 #include <QAbstractItemDelegate>
 #include <QCloseEvent>
@@ -44,7 +41,7 @@ void WidenToFit(QTableWidget* g, int row, int column) {
 }
 }  // namespace
 
-run_parameters::run_parameters(AppContext& ctx, CommandSet& commands, QWidget* owner)
+run_parameters::run_parameters(const ParametersContext& ctx, CommandSet& commands, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ctx_(ctx),
       commands_(commands) {
@@ -232,31 +229,6 @@ void run_parameters::RowDoubleClicked(int tab, int row) {
   if (row < 0 || row >= static_cast<int>(blocks.size())) return;
   g->setCurrentCell(row, 0);
   if (openBlockDialog) openBlockDialog(tab, blocks[static_cast<size_t>(row)]);
-}
-
-// ------------------------------------------------------------- install
-
-void InstallParametersWindow(frmMain& main, AppContext& ctx) {
-  main.SetCommandHandler(kItem, [&main, &ctx] {
-    if (run_parameters* open = OpenParametersWindow(&main)) {
-      open->close();
-      return;
-    }
-    auto* w = new run_parameters(ctx, main.commands(), &main);
-    w->runProgramCheck = [&main] {
-      if (main.services().RunProgramCheck) main.services().RunProgramCheck();
-      if (main.errorListSubWindow()) main.errorListSubWindow()->update();
-    };
-    w->focusMain = [&main] { main.activateWindow(); };
-    w->openBlockDialog = [&main](int tab, int block) {
-      static constexpr BlockDialog kKinds[] = {BlockDialog::Timer, BlockDialog::Counter, BlockDialog::Analog,
-                                               BlockDialog::TimeSwitch, BlockDialog::Compare};
-      if (tab < 0 || tab >= static_cast<int>(std::size(kKinds))) return;
-      if (main.services().OpenBlockDialog) main.services().OpenBlockDialog(static_cast<int>(kKinds[tab]), block);
-    };
-    w->show();
-    w->Activate();
-  });
 }
 
 run_parameters* OpenParametersWindow(QWidget* main) {

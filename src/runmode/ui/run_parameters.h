@@ -4,7 +4,12 @@
 // their parameters; during a run the grid of the visible tab follows the
 // run. A double click on a row opens that block's dialog.
 
+#include "model/CompiledNetwork.h"
+#include "model/ProgramData.h"
+#include "model/Settings.h"
+#include "platform/WindowScaling.h"
 #include "runmode/ParameterTexts.h"
+#include "runmode/RunState.h"
 #include "runmode/RunWindows.h"
 
 #include <QWidget>
@@ -19,14 +24,23 @@ class QTableWidget;
 
 namespace mirvane {
 
-struct AppContext;
 class CommandSet;
+
+// The application state the Parameters window reads, filled by the main window.
+struct ParametersContext {
+  ProgramData& program;  // the used bits are brought up to date from the ladder
+  const Settings& settings;
+  const ScaleFactors& scale;
+  const RunState& Run;
+  const CompiledNetwork& Network;
+  RunWindowList& RunWindows;  // the window follows a run
+};
 
 class run_parameters : public QWidget {
   Q_OBJECT
 
  public:
-  run_parameters(AppContext& ctx, CommandSet& commands, QWidget* owner);
+  run_parameters(const ParametersContext& ctx, CommandSet& commands, QWidget* owner);
   ~run_parameters() override;
 
   // The live columns of the visible tab; false (after its message) ends the run.
@@ -61,7 +75,7 @@ class run_parameters : public QWidget {
   void RowDoubleClicked(int tab, int row);
   void Unload();
 
-  AppContext& ctx_;
+  ParametersContext ctx_;
   CommandSet& commands_;
   QTabWidget* tabParameters = nullptr;
   std::array<QTableWidget*, kParameterTabs> grids_{};
@@ -72,8 +86,6 @@ class run_parameters : public QWidget {
   bool unloaded_ = false;
 };
 
-// Puts the Parameters toggle behind View > Parameters and the toolbar button.
-void InstallParametersWindow(class frmMain& main, AppContext& ctx);
 // The open Parameters window of `main`, or null.
 run_parameters* OpenParametersWindow(QWidget* main);
 

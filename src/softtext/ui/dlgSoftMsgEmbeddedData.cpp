@@ -5,7 +5,6 @@
 #include "platform/Prompts.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/HelpKey.h"
-#include "shell/AppContext.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -58,7 +57,7 @@ int KindSlot(EmbeddedKind k) {
 
 }  // namespace
 
-dlgSoftMsgEmbeddedData::dlgSoftMsgEmbeddedData(AppContext& ctx, Prompts& prompts, QWidget* owner)
+dlgSoftMsgEmbeddedData::dlgSoftMsgEmbeddedData(const SoftTextContext& ctx, Prompts& prompts, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       ctx_(ctx),

@@ -4,6 +4,7 @@
 // the item's code in result() (empty when nothing was chosen or on Cancel).
 
 #include "softtext/EmbeddedData.h"
+#include "softtext/ui/SoftTextContext.h"
 
 #include <QDialog>
 
@@ -17,12 +18,11 @@ class QRadioButton;
 
 namespace mirvane {
 
-struct AppContext;
 class Prompts;
 
 class dlgSoftMsgEmbeddedData : public QDialog {
  public:
-  dlgSoftMsgEmbeddedData(AppContext& ctx, Prompts& prompts, QWidget* owner = nullptr);
+  dlgSoftMsgEmbeddedData(const SoftTextContext& ctx, Prompts& prompts, QWidget* owner = nullptr);
 
   const QString& result() const { return code_; }
   int parameter() const { return parameter_; }
@@ -43,7 +43,7 @@ class dlgSoftMsgEmbeddedData : public QDialog {
   void ForgetParameter();
   int PickedTimerMode() const;
 
-  AppContext& ctx_;
+  SoftTextContext ctx_;
   Prompts& prompts_;
   EmbeddedKind kind_ = EmbeddedKind::None;
   int parameter_ = kNoParameter;

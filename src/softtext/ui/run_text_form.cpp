@@ -9,7 +9,6 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/HelpKey.h"
-#include "shell/AppContext.h"
 #include "softtext/ui/VirtualKeyboard.h"
 #include "softtext/ui/dlgSoftMsgEmbeddedData.h"
 
@@ -69,7 +68,7 @@ void Shift(QWidget* w, double dx, double dy, double dw = 0, double dh = 0) {
 
 }  // namespace
 
-run_text_form::run_text_form(AppContext& ctx, Prompts& prompts, int message, QWidget* owner)
+run_text_form::run_text_form(const SoftTextContext& ctx, Prompts& prompts, int message, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       ctx_(ctx),
       prompts_(prompts),
@@ -375,7 +374,8 @@ void run_text_form::chkVirtualKeyboard_Click(bool on) {
   FocusDisplay();
 }
 
-void OpenSoftTextEditor(AppContext& ctx, int message, QWidget* owner, const std::function<void()>& recordUndoStep) {
+void OpenSoftTextEditor(const SoftTextContext& ctx, int message, QWidget* owner,
+                        const std::function<void()>& recordUndoStep) {
   if (message < 0 || message >= kSoftTexts) return;
   run_text_form w(ctx, AppPrompts(), message, owner);
   w.recordUndoStep = recordUndoStep;

@@ -6,6 +6,7 @@
 // and the device's key pad with the Z keys.
 
 #include "softtext/SoftTextEditor.h"
+#include "softtext/ui/SoftTextContext.h"
 
 #include <QDialog>
 
@@ -20,7 +21,6 @@ class QTimer;
 
 namespace mirvane {
 
-struct AppContext;
 class DeviceScreen;
 class Prompts;
 class TwipLine;
@@ -29,10 +29,10 @@ class VirtualKeyboard;
 class run_text_form : public QDialog {
  public:
   // `message` is CurrentSoftText (0..15), the message the editor works on.
-  run_text_form(AppContext& ctx, Prompts& prompts, int message, QWidget* owner = nullptr);
+  run_text_form(const SoftTextContext& ctx, Prompts& prompts, int message, QWidget* owner = nullptr);
   // The device screen of a run: the display follows `screen`, the key pad
   // presses its keys into the run's signal image.
-  run_text_form(AppContext& ctx, Prompts& prompts, DeviceScreen& screen, QWidget* owner = nullptr);
+  run_text_form(const SoftTextContext& ctx, Prompts& prompts, DeviceScreen& screen, QWidget* owner = nullptr);
   ~run_text_form() override;
 
   bool IsDeviceScreen() const { return screen_ != nullptr; }
@@ -109,7 +109,7 @@ class run_text_form : public QDialog {
   void SyncBlink();
   void FocusDisplay();
 
-  AppContext& ctx_;
+  SoftTextContext ctx_;
   Prompts& prompts_;
   int message_;
   SoftTextEditor editor_;
@@ -148,6 +148,7 @@ class run_text_form : public QDialog {
 
 // Opens the editor of message `message` modally over `owner` (the X coil's
 // properties outside a run).
-void OpenSoftTextEditor(AppContext& ctx, int message, QWidget* owner, const std::function<void()>& recordUndoStep);
+void OpenSoftTextEditor(const SoftTextContext& ctx, int message, QWidget* owner,
+                        const std::function<void()>& recordUndoStep);
 
 }  // namespace mirvane

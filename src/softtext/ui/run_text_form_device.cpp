@@ -8,7 +8,6 @@
 #include "platform/Twips.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/FormKit.h"
-#include "shell/AppContext.h"
 #include "softtext/ui/VirtualKeyboard.h"
 
 #include <QCloseEvent>
@@ -84,7 +83,7 @@ QPixmap RoundKeyPicture(int side) {
 
 }  // namespace
 
-run_text_form::run_text_form(AppContext& ctx, Prompts& prompts, DeviceScreen& screen, QWidget* owner)
+run_text_form::run_text_form(const SoftTextContext& ctx, Prompts& prompts, DeviceScreen& screen, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       ctx_(ctx),
       prompts_(prompts),

@@ -1,4 +1,4 @@
-#include "simulator/ui/SimulatorHost.h"
+#include "shell/ui/SimulatorHost.h"
 
 #include "check/Compiler.h"
 #include "model/NetworkSplit.h"

@@ -1,4 +1,4 @@
-#include "editor/ui/LadderWindowHost.h"
+#include "shell/ui/LadderWindowHost.h"
 
 #include "cellmenus/CellContextMenu.h"
 #include "commands/CommandState.h"

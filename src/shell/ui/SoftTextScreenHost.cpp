@@ -1,8 +1,9 @@
-#include "softtext/ui/SoftTextScreenHost.h"
+#include "shell/ui/SoftTextScreenHost.h"
 
 #include "platform/Prompts.h"
 #include "runmode/RunClock.h"
 #include "shell/AppContext.h"
+#include "shell/ui/WindowContexts.h"
 #include "shell/ui/frmMain.h"
 #include "softtext/ui/run_text_form.h"
 
@@ -37,7 +38,7 @@ void SoftTextScreenHost::LoadHidden() {
   // A new window every run: the rank starts at 0, so the first update shows the top message.
   screen_ = std::make_unique<DeviceScreen>();
   screen_->languageOffset = ctx_.settings.LanguageOffset;
-  window_ = new run_text_form(ctx_, AppPrompts(), *screen_, &main_);
+  window_ = new run_text_form(SoftTextContextOf(ctx_), AppPrompts(), *screen_, &main_);
 }
 
 void SoftTextScreenHost::Show(bool deviceRun) {
@@ -108,7 +109,7 @@ SoftTextScreenHost* DeviceScreenOf(frmMain& main) { return main.findChild<SoftTe
 void OpenSoftTextWindow(frmMain& main, AppContext& ctx, int message, bool duringRun,
                         const std::function<void()>& recordUndoStep) {
   if (!duringRun) {
-    OpenSoftTextEditor(ctx, message, &main, recordUndoStep);
+    OpenSoftTextEditor(SoftTextContextOf(ctx), message, &main, recordUndoStep);
   } else if (SoftTextScreenHost* host = DeviceScreenOf(main)) {
     host->ShowDuringRun();
   }

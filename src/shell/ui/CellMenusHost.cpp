@@ -1,4 +1,4 @@
-#include "cellmenus/ui/CellMenusHost.h"
+#include "shell/ui/CellMenusHost.h"
 
 #include "cellmenus/CellContextMenu.h"
 #include "cellmenus/ui/frmAllComments.h"
@@ -83,7 +83,7 @@ void InstallCellMenus(frmMain& main, AppContext& ctx, Form1* ladder) {
   auto find = std::make_shared<QPointer<frmFind>>();
   main.SetCommandHandler(QStringLiteral("mnuEditFind"), [m, &ctx, ladder, find] {
     if (!*find) {
-      auto* f = new frmFind(ctx, AppPrompts(), m);
+      auto* f = new frmFind(ctx.program, ctx.editor, ctx.settings, ctx.scale, AppPrompts(), m);
       f->setAttribute(Qt::WA_DeleteOnClose);
       if (ladder) {
         f->goToCell = [ladder](int cell) { return ladder->GoToCell(cell); };
@@ -104,7 +104,7 @@ void InstallCellMenus(frmMain& main, AppContext& ctx, Form1* ladder) {
 
   // View > Comments: modal, loaded anew each time.
   main.SetCommandHandler(QStringLiteral("mnuViewComments"), [m, &ctx, ladder] {
-    frmAllComments dialog(ctx, m);
+    frmAllComments dialog(ctx.program, ctx.settings, ctx.scale, m);
     if (ladder) dialog.showVisibleElementComments = [ladder] { ladder->ShowElementComments(); };
     dialog.selectElementClass = [m] {
       const MainWindowServices& s = m->services();

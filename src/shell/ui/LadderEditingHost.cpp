@@ -1,4 +1,4 @@
-#include "editor/ui/LadderEditingHost.h"
+#include "shell/ui/LadderEditingHost.h"
 
 #include "cellmenus/CellContextMenu.h"
 #include "check/ProgramCheckScheduler.h"
@@ -13,7 +13,7 @@
 #include "editor/ui/PrintFooterPanel.h"
 #include "platform/Prompts.h"
 #include "shell/ui/frmMain.h"
-#include "softtext/ui/SoftTextScreenHost.h"
+#include "shell/ui/SoftTextScreenHost.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "transfer/ui/TransferCommand.h"
+#include "shell/ui/TransferCommand.h"
 
 #include "editor/ui/Form1.h"
 #include "editor/ui/FunctionToolbox.h"

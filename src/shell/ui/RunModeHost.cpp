@@ -1,8 +1,8 @@
-#include "runmode/ui/RunModeHost.h"
+#include "shell/ui/RunModeHost.h"
 
 #include "runmode/ui/run_parameters.h"
 
-#include "cellmenus/ui/CellMenusHost.h"
+#include "shell/ui/CellMenusHost.h"
 #include "comm/DeviceIdentity.h"
 #include "comm/LinkProbe.h"
 #include "comm/PortReady.h"
@@ -14,6 +14,7 @@
 #include "runmode/DeviceRunLink.h"
 #include "shell/AppContext.h"
 #include "shell/ui/ShellLink.h"
+#include "shell/ui/WindowContexts.h"
 #include "shell/ui/frmMain.h"
 
 #include <QApplication>

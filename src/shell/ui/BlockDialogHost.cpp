@@ -1,16 +1,16 @@
-#include "blocks/ui/BlockDialogHost.h"
+#include "shell/ui/BlockDialogHost.h"
 
 #include "blocks/ui/BlockParameterDialog.h"
 #include "blocks/ui/analog_form.h"
 #include "blocks/ui/compare_form.h"
 #include "blocks/ui/counter_form.h"
-#include "blocks/ui/frmAnalogScaling.h"
 #include "blocks/ui/frmTimeswitchBlock.h"
 #include "blocks/ui/HourMeterFrm.h"
 #include "blocks/ui/timer_form.h"
 #include "platform/Prompts.h"
 #include "runmode/RunWindows.h"
 #include "shell/AppContext.h"
+#include "shell/ui/WindowContexts.h"
 #include "shell/ui/frmMain.h"
 
 #include <exception>
@@ -129,22 +129,22 @@ void BlockDialogHost::CloseAll() {
 BlockDialogHost* InstallBlockDialogs(frmMain& main, AppContext& ctx) {
   auto* host = new BlockDialogHost(ctx, &main);
   host->Register(BlockDialog::Timer, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
-    return new timer_form(c, block, owner);
+    return new timer_form(BlockDialogContextOf(c), block, owner);
   });
   host->Register(BlockDialog::Counter, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
-    return new counter_form(c, block, owner);
+    return new counter_form(BlockDialogContextOf(c), block, owner);
   });
   host->Register(BlockDialog::Compare, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
-    return new compare_form(c, block, owner);
+    return new compare_form(BlockDialogContextOf(c), block, owner);
   });
   host->Register(BlockDialog::TimeSwitch, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
-    return new frmTimeswitchBlock(c, block, owner);
+    return new frmTimeswitchBlock(BlockDialogContextOf(c), block, owner);
   });
   host->Register(BlockDialog::HourMeter, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
-    return new HourMeterFrm(c, block, owner);
+    return new HourMeterFrm(BlockDialogContextOf(c), block, owner);
   });
   host->Register(BlockDialog::Analog, [](AppContext& c, int block, QWidget* owner) -> BlockParameterDialog* {
-    return new analog_form(c, block, owner);
+    return new analog_form(BlockDialogContextOf(c), block, owner);
   });
   InstallAnalogScalingCommand(main, ctx);
   frmMain* m = &main;
