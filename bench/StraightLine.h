@@ -32,8 +32,11 @@ struct StraightLineState {
   std::array<int16_t, 8> AnalogInputs{};
 };
 
-// One scan in the PC mode, without a soft-text step. Returns kScanContinue,
-// or kScanStop where SimulateScan would report a block fault.
+constexpr int kScanContinue = 2;
+constexpr int kScanStop = 1;
+
+// One scan in the PC mode with its output lamps, without a soft-text step.
+// Returns kScanContinue, or kScanStop where SimulateScan would report a block fault.
 int StraightLineScan(StraightLineState& s, const RunClockReading& clock, const ScanInputSource& inputs,
                      OutputLamps* lamps);
 

@@ -26,6 +26,8 @@ namespace mirvane {
 namespace {
 
 using benchprog::FullProgram;
+using benchprog::kScanContinue;
+using benchprog::kScanStop;
 using benchprog::StraightLineScan;
 using benchprog::StraightLineState;
 
@@ -71,13 +73,14 @@ struct FullProgramRun {
     straight = benchprog::StraightLineStateOf(run);
   }
 
+  // The scan and, as a run follows it, the lamps.
   int Scan() {
     SetInputs(inputs, scan);
-    ScanIo io{&inputs, &lamps, nullptr, nullptr};
-    const int r = SimulateScan(program, net, run, clock, ScanModePc, io);
+    const ScanResult result = SimulateScan(program, net, run, clock, ScanModePc, &inputs);
+    if (!result.stop) ShowOutputLamps(run, &lamps);
     clock.AdvanceHundredths(1);
     ++scan;
-    return r;
+    return result.stop ? kScanStop : kScanContinue;
   }
 
   int StraightScan() {

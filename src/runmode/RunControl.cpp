@@ -38,6 +38,15 @@ class ImageIo : public DeviceRunIo {
 };
 }  // namespace
 
+bool RunScan(const ProgramData& program, const CompiledNetwork& net, RunState& run, RunClock& clock, int mode,
+             const ScanIo& io, Prompts& prompts) {
+  const ScanResult result = SimulateScan(program, net, run, clock, mode, io.inputs);
+  for (const ScanFault& fault : result.Faults()) prompts.Message(fault.text, fault.icon);
+  if (result.stop) return false;
+  ShowOutputLamps(run, io.lamps);
+  return !io.softText || io.softText->UpdateSoftTextDisplay(run);
+}
+
 RunController::RunController(RunContext ctx, RunHost& host) : c_(ctx), host_(host) {}
 
 // ------------------------------------------------------------ preparation
@@ -143,7 +152,7 @@ RunController::PassResult RunController::Loop(const std::function<PassResult()>&
 }
 
 RunController::PassResult RunController::PcPass() {
-  if (SimulateScan(c_.program, c_.net, c_.run, c_.clock, ScanModePc, Io()) != kScanContinue) return PassResult::Ended;
+  if (!RunScan(c_.program, c_.net, c_.run, c_.clock, ScanModePc, Io(), AppPrompts())) return PassResult::Ended;
   if (!DisplayStep()) return PassResult::Ended;
   return c_.RunMode ? PassResult::Continue : PassResult::Stopped;
 }
@@ -242,7 +251,7 @@ RunController::PassResult RunController::DevicePass() {
   if (c_.CommErrorReported) return PassResult::Reported;
   if (!MonitorDigitalStates()) return PassResult::Failed;
   if (ModelHasAnalogInputs(c_.program.DeviceModelIndex) && !MonitorAnalogValues()) return PassResult::Failed;
-  if (SimulateScan(c_.program, c_.net, c_.run, c_.clock, ScanModeDevice, Io()) == kScanStop) return PassResult::Ended;
+  if (!RunScan(c_.program, c_.net, c_.run, c_.clock, ScanModeDevice, Io(), AppPrompts())) return PassResult::Ended;
   if (!ForceDeviceCoils()) return PassResult::Failed;
   if (!DisplayStep()) return PassResult::Failed;
   return c_.RunMode ? PassResult::Continue : PassResult::Stopped;

@@ -102,6 +102,19 @@ class DeviceRunLink {
 // The warning that ends a device run whose exchange failed.
 QString DeviceRunFailureText();
 
+// What a run's scan reads and the windows that follow it.
+struct ScanIo {
+  const ScanInputSource* inputs = nullptr;
+  OutputLamps* lamps = nullptr;
+  SoftTextStep* softText = nullptr;
+};
+
+// One scan as a run shows it: the scan, then each of its faults in a box in
+// the order they arose, then, when no fault stopped it, the output lamps and
+// the soft-text step. False ends the run.
+bool RunScan(const ProgramData& program, const CompiledNetwork& net, RunState& run, RunClock& clock, int mode,
+             const ScanIo& io, Prompts& prompts);
+
 class RunController {
  public:
   RunController(RunContext ctx, RunHost& host);

@@ -2,7 +2,6 @@
 
 #include "model/AnalogScaling.h"
 #include "model/ModelTable.h"
-#include "platform/Prompts.h"
 #include "runmode/AnalogComparators.h"
 #include "runmode/TimeSwitches.h"
 
@@ -16,7 +15,7 @@ static_assert(kNetworkStates == kNetworkTableSize, "the flat form has one rung s
 namespace {
 
 // A block that cannot be evaluated ends the scan with its reason.
-struct ScanFault {
+struct BlockFault {
   QString text;
 };
 
@@ -24,14 +23,16 @@ bool Used(uint8_t flags) { return (flags & kFlagUsed) != 0; }
 
 class ScanRun {
  public:
-  ScanRun(const ProgramData& p, const CompiledNetwork& n, RunState& r, const RunClockReading& c, const ScanIo& i)
+  ScanRun(const ProgramData& p, const CompiledNetwork& n, RunState& r, const RunClockReading& c,
+          const ScanInputSource* i, ScanResult& res)
       : program(p),
         net(n),
         run(r),
         image(r.Image),
         coils(n.Coils),
         clock(c),
-        io(i),
+        inputs(i),
+        result(res),
         flatForm(CurrentFlatNetwork(n)),
         flat(flatForm.PassesPreChecks) {}
 
@@ -65,7 +66,8 @@ class ScanRun {
   SignalImage& image;
   const CoilTables& coils;
   const RunClockReading& clock;
-  const ScanIo& io;
+  const ScanInputSource* inputs;
+  ScanResult& result;
   const FlatNetwork& flatForm;
   const bool flat;  // the flat form stands in for the tables
   // This scan's rungs for the flat coil list, and its always-off and always-on entries.
@@ -82,14 +84,14 @@ void ScanRun::Counters() {
     in.down = coils.DC[a] != kNoRung && RungOn(coils.DC[a]);
     bool out = OutputIsOn(kSigC + a, kSigCNc + a);
     QString error;
-    if (!EvaluateCounter(row, run.Counters, a, in, out, &error)) throw ScanFault{error};
+    if (!EvaluateCounter(row, run.Counters, a, in, out, &error)) throw BlockFault{error};
     image.SetPair(kSigC, kSigCNc, a, out);
   }
 }
 
 void ScanRun::NetworkHistory() {
   run.PrevOr3State = run.Or3State;
-  run.Or3State.fill(0);  // what the windows show while the scaling message is up
+  run.Or3State.fill(0);  // rungs past the count stay off
   if (!flat) {
     run.Or1State.fill(0);
     run.Or2State.fill(0);
@@ -98,11 +100,11 @@ void ScanRun::NetworkHistory() {
 }
 
 void ScanRun::Inputs() {
-  if (!io.inputs) return;
+  if (!inputs) return;
   constexpr int kOn[4] = {kSigI, kSigJ, kSigK, kSigL};
   constexpr int kNc[4] = {kSigINc, kSigJNc, kSigKNc, kSigLNc};
   for (int row = 0; row < 4; ++row) {
-    for (int n = 0; n < 8; ++n) image.SetPair(kOn[row], kNc[row], n, io.inputs->InputOn(8 * row + n));
+    for (int n = 0; n < 8; ++n) image.SetPair(kOn[row], kNc[row], n, inputs->InputOn(8 * row + n));
   }
 }
 
@@ -121,7 +123,7 @@ void ScanRun::TimeSwitches() {
 AnalogChannelReading ScanRun::Channel(int channel, std::optional<QString>* scalingFault) const {
   AnalogChannelReading r;
   r.decimals = program.ScalingTable[static_cast<size_t>(channel)][kScalingColDecimals];
-  const int raw = io.inputs ? io.inputs->AnalogRaw(channel) : 0;
+  const int raw = inputs ? inputs->AnalogRaw(channel) : 0;
   const auto& bounds = run.Scaling.bounds[static_cast<size_t>(channel)];
   if (!bounds) {
     if (scalingFault && !scalingFault->has_value()) *scalingFault = run.Scaling.errors[static_cast<size_t>(channel)];
@@ -133,8 +135,8 @@ AnalogChannelReading ScanRun::Channel(int channel, std::optional<QString>* scali
 }
 
 void ScanRun::AnalogFunctions() {
-  if (io.inputs) {
-    for (int ch = 0; ch < 8; ++ch) run.AnalogInputs[ch] = static_cast<int16_t>(io.inputs->AnalogRaw(ch));
+  if (inputs) {
+    for (int ch = 0; ch < 8; ++ch) run.AnalogInputs[ch] = static_cast<int16_t>(inputs->AnalogRaw(ch));
   }
   if (!ModelHasAnalogInputs(program.DeviceModelIndex)) return;
   // Only the channels that used functions compare are scaled.
@@ -150,11 +152,8 @@ void ScanRun::AnalogFunctions() {
   for (int ch = 0; ch < 8; ++ch) {
     if (needed[static_cast<size_t>(ch)]) channels[static_cast<size_t>(ch)] = Channel(ch, &scalingFault);
   }
-  if (scalingFault) {
-    // The scaling reports its own failure and reads 0; the run goes on.
-    Prompts& prompts = io.prompts ? *io.prompts : AppPrompts();
-    prompts.Message(*scalingFault, PromptIcon::None);
-  }
+  // The scaling reports its own failure and reads 0; the run goes on.
+  if (scalingFault) result.Add(ScanFaultKind::Scaling, *scalingFault, PromptIcon::None);
   for (int n = 0; n < kAnalogs; ++n) {
     const auto& row = program.AnalogTable[n];
     if (!Used(row[kAnalogColFlags])) continue;
@@ -274,7 +273,7 @@ void ScanRun::HourMeters() {
     in.resetAll = in.hasResetAll && RungOn(coils.AH[n]);
     bool out = OutputIsOn(kSigH + n, kSigHNc + n);
     if (!EvaluateHourMeterBlock(row, run.HourMeters, n, in, clock.WholeSeconds(), out)) {
-      throw ScanFault{QStringLiteral("Subscript out of range")};
+      throw BlockFault{QStringLiteral("Subscript out of range")};
     }
     image.SetPair(kSigH, kSigHNc, n, out);
   }
@@ -286,7 +285,7 @@ void ScanRun::CompareCounters() {
     if (!Used(row[kCompareColFlags])) continue;
     bool out = false;
     QString error;
-    if (!EvaluateCompareCounter(row, program.CounterTable, run.Counters, out, &error)) throw ScanFault{error};
+    if (!EvaluateCompareCounter(row, program.CounterTable, run.Counters, out, &error)) throw BlockFault{error};
     image.SetPair(kSigP, kSigPNc, n, out);
   }
 }
@@ -376,10 +375,11 @@ void ScanRun::CheckedCoils() {
 
 }  // namespace
 
-int SimulateScan(const ProgramData& program, const CompiledNetwork& net, RunState& run, RunClock& clock, int mode,
-                 const ScanIo& io) {
+ScanResult SimulateScan(const ProgramData& program, const CompiledNetwork& net, RunState& run, RunClock& clock,
+                        int mode, const ScanInputSource* inputs) {
   const RunClockReading now = clock.Read();
-  ScanRun scan(program, net, run, now, io);
+  ScanResult result;
+  ScanRun scan(program, net, run, now, inputs, result);
   try {
     scan.Counters();
     scan.NetworkHistory();
@@ -391,14 +391,11 @@ int SimulateScan(const ProgramData& program, const CompiledNetwork& net, RunStat
     scan.CompareCounters();
     scan.Timers();
     scan.Coils();
-  } catch (const ScanFault& fault) {
-    Prompts& prompts = io.prompts ? *io.prompts : AppPrompts();
-    prompts.Message(fault.text, PromptIcon::Critical);
-    return kScanStop;
+  } catch (const BlockFault& fault) {
+    result.Add(ScanFaultKind::Block, fault.text, PromptIcon::Critical);
+    result.stop = true;
   }
-  ShowOutputLamps(run, io.lamps);
-  if (io.softText && !io.softText->UpdateSoftTextDisplay(run)) return kScanStop;
-  return kScanContinue;
+  return result;
 }
 
 }  // namespace mirvane

@@ -1,18 +1,24 @@
 #pragma once
 // One scan of the ladder program over the run state: counters, inputs, time
 // switches, analog functions, the compiled network, hour meters, compare
-// counters, timers, coils, lamps and the soft-text step, in that order. The
-// PC simulation, the device-input run and the simulation library stand-in
-// all drive it; what differs between them comes in through ScanIo.
+// counters, timers and coils, in that order. The PC simulation, the
+// device-input run and the simulation library stand-in all drive it. The scan
+// shows nothing: what went wrong comes back in its result, and each caller
+// shows it (or keeps its text) in its own way.
 
 #include "model/CompiledNetwork.h"
 #include "model/ProgramData.h"
+#include "platform/Prompts.h"
 #include "runmode/RunClock.h"
 #include "runmode/RunState.h"
 
-namespace mirvane {
+#include <QString>
 
-class Prompts;
+#include <array>
+#include <cstddef>
+#include <span>
+
+namespace mirvane {
 
 // The 32 digital inputs (k 0..7 I1..I8, 8..15 J, 16..23 K, 24..31 L) and the
 // raw values 0..1000 of the analog channels V1..V8.
@@ -23,8 +29,8 @@ class ScanInputSource {
   virtual int AnalogRaw(int channel) const = 0;
 };
 
-// The last step of a scan: let the text display follow the run. False asks
-// the run to stop.
+// The step after a scan that went on: let the text display follow the run.
+// False asks the run to stop.
 class SoftTextStep {
  public:
   virtual ~SoftTextStep() = default;
@@ -41,24 +47,40 @@ struct InputArrays : ScanInputSource {
   }
 };
 
-struct ScanIo {
-  const ScanInputSource* inputs = nullptr;  // digital inputs read only in the PC mode; analog in both
-  OutputLamps* lamps = nullptr;
-  SoftTextStep* softText = nullptr;
-  Prompts* prompts = nullptr;  // where a failing scan reports; AppPrompts() when null
-};
-
 enum ScanMode : int {
   ScanModePc = 0,      // inputs from the input source
   ScanModeDevice = 1,  // inputs already written into the signal image by the device reading
 };
 
-constexpr int kScanContinue = 2;
-constexpr int kScanStop = 1;
+enum class ScanFaultKind {
+  Scaling,  // a scaling bound that does not fit: the channel reads 0 and the run goes on
+  Block,    // a block that could not be evaluated: the scan ends there and the run stops
+};
 
-// One scan. Returns kScanContinue, or kScanStop when the soft-text step asked
-// to stop or a block could not be evaluated (reported through the prompts).
-int SimulateScan(const ProgramData& program, const CompiledNetwork& net, RunState& run, RunClock& clock, int mode,
-                 const ScanIo& io);
+// What a scan has to say, as its message box says it.
+struct ScanFault {
+  ScanFaultKind kind = ScanFaultKind::Block;
+  QString text;
+  PromptIcon icon = PromptIcon::None;
+  bool operator==(const ScanFault&) const = default;
+};
+
+// The outcome of one scan: its faults in the order they arose (at most a
+// scaling fault, then a block fault) and whether the run has to stop.
+struct ScanResult {
+  bool stop = false;
+  int faultCount = 0;
+  std::array<ScanFault, 2> faults;
+
+  std::span<const ScanFault> Faults() const { return {faults.data(), static_cast<size_t>(faultCount)}; }
+  void Add(ScanFaultKind kind, const QString& text, PromptIcon icon) {
+    faults[static_cast<size_t>(faultCount++)] = ScanFault{kind, text, icon};
+  }
+};
+
+// One scan. `inputs` gives the digital inputs (read only in the PC mode) and
+// the analog values (both modes); without it the analog channels read 0.
+ScanResult SimulateScan(const ProgramData& program, const CompiledNetwork& net, RunState& run, RunClock& clock,
+                        int mode, const ScanInputSource* inputs);
 
 }  // namespace mirvane

@@ -104,7 +104,7 @@ void QuendraLibrary::Unload() {
 int QuendraLibrary::InitialiseDLL(const QByteArray& imageFilePath, int16_t bodyCode) {
   Unload();
   lastError_.clear();
-  quiet_.last.clear();
+  lastScanFault_.clear();
   bodyCode_ = bodyCode >= 0 && bodyCode <= 3 ? bodyCode : 0;
   path_ = QString::fromLocal8Bit(imageFilePath);
   const int model = SimRepresentativeModel(variant_, bodyCode_);
@@ -198,10 +198,9 @@ uint8_t QuendraLibrary::RunInfiniteLoopFunction(SimScreen* screen, int16_t runFl
   if (runProgramStale_) RefreshRunProgram();
   // The display's keys hold the Z entries; a start of the program must not drop a key still held.
   for (int i = 0; i < 4; ++i) run_.Image.SetPair(kSigZ, kSigZNc, i, display_->ZKeyPressed(i));
-  ScanIo io;
-  io.inputs = &inputs_;
-  io.prompts = &quiet_;
-  if (SimulateScan(runProgram_, net_, run_, *clock_, ScanModePc, io) != kScanContinue) return kSimRunError;
+  const ScanResult scan = SimulateScan(runProgram_, net_, run_, *clock_, ScanModePc, &inputs_);
+  if (!scan.Faults().empty()) lastScanFault_ = scan.Faults().back().text;
+  if (scan.stop) return kSimRunError;
   outputs_ = {OutputByte(run_.Image, kSigQ), OutputByte(run_.Image, kSigU), OutputByte(run_.Image, kSigV),
               OutputByte(run_.Image, kSigW)};
   if (screen && !LedModel()) {
@@ -221,7 +220,9 @@ void QuendraLibrary::DrawScreen(SimScreen& screen, const RunClockReading& now) {
   moment.minute = now.minute;
   // A field that cannot be shown ends the drawing there, as on the Device
   // Screen; the device itself runs on (its text is LastScanFault).
-  display_->UpdateSoftTextDisplay(runProgram_, net_.Coils, run_, moment, true, quiet_);
+  QString fault;
+  if (!display_->UpdateSoftTextDisplay(runProgram_, net_.Coils, run_, moment, true, &fault) && !fault.isEmpty())
+    lastScanFault_ = fault;
   SimScreen drawn;
   if (display_->ZKeyMode()) {
     DrawZKeyScreen(drawn);

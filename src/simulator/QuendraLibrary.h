@@ -21,7 +21,6 @@
 
 #include "model/CompiledNetwork.h"
 #include "model/ProgramData.h"
-#include "platform/Prompts.h"
 #include "runmode/RunClock.h"
 #include "runmode/RunState.h"
 #include "runmode/Scan.h"
@@ -63,19 +62,11 @@ class QuendraLibrary : public SimulationLibrary {
   const RunState& Run() const { return run_; }
   // The date shown on the display on the clock's day 0 (default: today).
   void SetClockBaseDate(const QDate& date) { clockBaseDate_ = date; }
-  // The message text of the last scan that failed, if any.
-  QString LastScanFault() const { return quiet_.last; }
+  // The message text of the last scan or display update that failed, if any.
+  // Such failures become the device's error state, never a message box.
+  QString LastScanFault() const { return lastScanFault_; }
 
  private:
-  // Scan failures become the device's error state, never a message box.
-  struct QuietPrompts : Prompts {
-    QString last;
-    PromptAnswer Message(const QString& text, PromptIcon, PromptButtons, const QString&) override {
-      last = text;
-      return PromptAnswer::Ok;
-    }
-    std::optional<QString> Input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  };
 
   int Fail(const QString& why);  // unloads; gives the failure status
   void Unload();
@@ -114,7 +105,7 @@ class QuendraLibrary : public SimulationLibrary {
   int failureCalls_ = 0;
   int64_t lastDrawn_ = -1;  // clock hundredths of the last display update
   QString lastError_;
-  QuietPrompts quiet_;
+  QString lastScanFault_;
 };
 
 // The two variants behind one clock.

@@ -69,7 +69,7 @@ void DeviceScreen::ShowDefaultScreen(const RunState& run, const ScreenMoment& no
 }
 
 bool DeviceScreen::DrawRow(const ProgramData& p, const RunState& run, const ScreenMoment& now, int message, int row,
-                           Prompts& prompts) {
+                           Prompts* prompts, QString* fault) {
   const auto& bytes = p.SoftTextTable[message];
   const int first = row * kSoftTextColumns;
   int k = 0;
@@ -82,7 +82,12 @@ bool DeviceScreen::DrawRow(const ProgramData& p, const RunState& run, const Scre
     }
     const LiveField f = LiveFieldAt(p, run, now, message, first + k);
     if (f.errorId) {
-      prompts.Message(ResText(f.errorId, languageOffset), PromptIcon::None, PromptButtons::Ok);
+      const QString text = ResText(f.errorId, languageOffset);
+      if (prompts) {
+        prompts->Message(text, PromptIcon::None, PromptButtons::Ok);
+      } else if (fault) {
+        *fault = text;
+      }
       return false;
     }
     if (f.failed) return false;
@@ -96,6 +101,17 @@ bool DeviceScreen::DrawRow(const ProgramData& p, const RunState& run, const Scre
 
 bool DeviceScreen::UpdateSoftTextDisplay(const ProgramData& p, const CoilTables& coils, const RunState& run,
                                          const ScreenMoment& now, bool shown, Prompts& prompts) {
+  return Update(p, coils, run, now, shown, &prompts, nullptr);
+}
+
+bool DeviceScreen::UpdateSoftTextDisplay(const ProgramData& p, const CoilTables& coils, const RunState& run,
+                                         const ScreenMoment& now, bool shown, QString* fault) {
+  return Update(p, coils, run, now, shown, nullptr, fault);
+}
+
+// The report comes while the rows are being drawn, before the window hears of the change.
+bool DeviceScreen::Update(const ProgramData& p, const CoilTables& coils, const RunState& run, const ScreenMoment& now,
+                          bool shown, Prompts* prompts, QString* fault) {
   if (!shown) return true;
   const int count = FindActiveMessage(coils, run, 0);
   if (count < 1) {
@@ -119,7 +135,7 @@ bool DeviceScreen::UpdateSoftTextDisplay(const ProgramData& p, const CoilTables&
                   QString::number(scrollMax_);
   back.fill(kScreenCellNormal);
   bool ok = true;
-  for (int row = 0; row < kSoftTextRows && ok; ++row) ok = DrawRow(p, run, now, message, row, prompts);
+  for (int row = 0; row < kSoftTextRows && ok; ++row) ok = DrawRow(p, run, now, message, row, prompts, fault);
   Changed();
   return ok;
 }

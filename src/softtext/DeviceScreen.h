@@ -39,6 +39,9 @@ class DeviceScreen {
   // not be worked out). `shown`: the View menu's "Device Screen" is ticked.
   bool UpdateSoftTextDisplay(const ProgramData& p, const CoilTables& coils, const RunState& run,
                              const ScreenMoment& now, bool shown, Prompts& prompts);
+  // The same without a box: the report's text goes into `fault`.
+  bool UpdateSoftTextDisplay(const ProgramData& p, const CoilTables& coils, const RunState& run,
+                             const ScreenMoment& now, bool shown, QString* fault);
   void ShowDefaultScreen(const RunState& run, const ScreenMoment& now);
   void ClearDisplayCells();
 
@@ -80,8 +83,11 @@ class DeviceScreen {
     if (changed) changed();
   }
   void SetZKeyState(int i, bool on, SignalImage& image);
+  // A report goes to `prompts` when there are any, else into `fault`.
+  bool Update(const ProgramData& p, const CoilTables& coils, const RunState& run, const ScreenMoment& now, bool shown,
+              Prompts* prompts, QString* fault);
   bool DrawRow(const ProgramData& p, const RunState& run, const ScreenMoment& now, int message, int row,
-               Prompts& prompts);
+               Prompts* prompts, QString* fault);
 
   bool gblnAllowZKeys = false;
   std::array<bool, 4> pressed_{};

@@ -6,6 +6,7 @@
 
 #include "check/Compiler.h"
 #include "model/ProgramOps.h"
+#include "runmode/RunControl.h"
 #include "runmode/Scan.h"
 #include "ReferenceNetwork.h"
 #include "support/RandomProgram.h"
@@ -116,14 +117,13 @@ struct NetworkOnly {
   ::testing::AssertionResult Scan(const CompiledNetwork& net, const SignalImage& image) {
     scanned.Image = image;
     reference.Image = image;
-    ScanIo io{nullptr, nullptr, nullptr, &prompts};
-    const int result = SimulateScan(program, net, scanned, clock, ScanModeDevice, io);
+    const bool goesOn = RunScan(program, net, scanned, clock, ScanModeDevice, ScanIo{}, prompts);
     for (int n = 0; n < kTimeSwitches; ++n) reference.Image.SetPair(kSigTimeSwitch, kSigTimeSwitchNc, n, false);
     ReferenceNetworkStep(net, reference);
     for (const auto& [on, nc] : {std::pair{kSigQ, kSigQNc}, {kSigU, kSigUNc}, {kSigV, kSigVNc}, {kSigW, kSigWNc}}) {
       for (int n = 0; n < 4; ++n) reference.Image.SetPair(on, nc, n, false);
     }
-    if (result != kScanContinue) return ::testing::AssertionFailure() << "the scan stopped";
+    if (!goesOn) return ::testing::AssertionFailure() << "the scan stopped";
     if (!prompts.shown().empty()) return ::testing::AssertionFailure() << "the scan reported something";
     const std::string d = RunStateDifference(scanned, reference);
     if (!d.empty()) return ::testing::AssertionFailure() << d;
@@ -548,10 +548,7 @@ struct Side {
   RecordingLamps lamps;
   InputArrays inputs;
 
-  int Scan(int mode) {
-    ScanIo io{&inputs, &lamps, nullptr, &prompts};
-    return SimulateScan(program, *net, run, clock, mode, io);
-  }
+  bool Scan(int mode) { return RunScan(program, *net, run, clock, mode, ScanIo{&inputs, &lamps, nullptr}, prompts); }
 };
 
 std::string SideDifference(const Side& a, const Side& b) {
@@ -596,8 +593,8 @@ std::string SideDifference(const Side& a, const Side& b) {
         tables.run.Image.SetPair(kSigI + 16 * (k / 8), kSigINc + 16 * (k / 8), k % 8, on);
       }
     }
-    const int a = flat.Scan(mode);
-    const int b = tables.Scan(mode);
+    const bool a = flat.Scan(mode);
+    const bool b = tables.Scan(mode);
     if (a != b) return ::testing::AssertionFailure() << "scan " << scan << ": results " << a << " and " << b;
     const std::string d = SideDifference(flat, tables);
     if (!d.empty()) return ::testing::AssertionFailure() << "scan " << scan << ": " << d;

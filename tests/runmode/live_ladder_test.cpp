@@ -56,8 +56,7 @@ struct Live {
     ed.SelectedCell = -1;
   }
   void Scan() {
-    ScanIo io{&in, nullptr, nullptr, nullptr};
-    SimulateScan(program, net, run, clock, ScanModePc, io);
+    SimulateScan(program, net, run, clock, ScanModePc, &in);
     clock.AdvanceHundredths(1);
   }
   void Show(bool runMode = true) { ShowLiveLadderStates(program, net.Coils, run, ed, runMode, canvas); }

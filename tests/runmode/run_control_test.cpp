@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace mirvane {
 namespace {
 
@@ -301,6 +303,47 @@ TEST_F(RunControlTest, ARefreshThatFailsEndsTheRun) {
   EXPECT_FALSE(RunMode);
 }
 
+// A counter that counts 0 pulses per unit: its block fault ends the first scan.
+ProgramBuilder CounterDividingByZero(int model) {
+  ProgramBuilder b;
+  b.model(model);
+  b.line(0).contact(I(1)).coil(C(1), CoilCount);
+  b.line(1).contact(C(1)).coil(Q(1));
+  b.data().CounterTable[0] = {0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  return b;
+}
+
+const test::ShownPrompt kDivisionByZeroBox{QStringLiteral("Division by zero"), PromptIcon::Critical,
+                                           PromptButtons::Ok, kProductTitle};
+
+TEST_F(RunControlTest, APcRunShowsABlockFaultOnceAndEnds) {
+  Load(CounterDividingByZero(2));
+  ASSERT_FALSE(errors.HasErrorRows());
+  Controller().RunSimulationWithPc();
+  EXPECT_EQ(prompts.shown(), std::vector<test::ShownPrompt>{kDivisionByZeroBox});
+  EXPECT_EQ(Controller().Passes(), 1);
+  EXPECT_FALSE(RunMode);
+  EXPECT_FALSE(host.panelShown);
+  EXPECT_EQ(host.steps.mid(host.steps.size() - 3), (QStringList{"UnloadIoPanel", "ShowSide", "ShowCellContextMenu"}));
+}
+
+// A scaling that does not fit is shown after every scan, and the run goes on.
+TEST_F(RunControlTest, APcRunShowsAScalingFaultEveryPassAndGoesOn) {
+  ProgramBuilder b;
+  b.model(3);
+  b.line(0).contact(A(1)).coil(Q(1));
+  b.data().ScalingTable[0] = {0, 3, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0};  // max "300500" does not fit
+  b.data().AnalogTable[0] = {0, 0, 150, 0x80, 0, 0};
+  Load(b);
+  ASSERT_FALSE(errors.HasErrorRows());
+  StopAfter(2);
+  Controller().RunSimulationWithPc();
+  ASSERT_GE(Controller().Passes(), 2);
+  const test::ShownPrompt overflow{QStringLiteral("Overflow"), PromptIcon::None, PromptButtons::Ok, kProductTitle};
+  EXPECT_EQ(prompts.shown(), std::vector<test::ShownPrompt>(static_cast<size_t>(Controller().Passes()), overflow));
+  EXPECT_TRUE(host.steps.contains("RestoreSelection"));  // stopped by the user, not by the fault
+}
+
 // ------------------------------------------------------------ device run
 
 TEST_F(RunControlTest, DeviceRunReadsScansWritesAndStopsTheDeviceOnce) {
@@ -327,6 +370,18 @@ TEST_F(RunControlTest, DeviceRunReadsScansWritesAndStopsTheDeviceOnce) {
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join("|").toStdString();
   EXPECT_FALSE(DeviceLinkOpen);
   EXPECT_FALSE(MonitorActive);
+}
+
+TEST_F(RunControlTest, ADeviceRunShowsABlockFaultOnceAndStopsTheDevice) {
+  Load(CounterDividingByZero(3));
+  ASSERT_FALSE(errors.HasErrorRows());
+  FakeDevice dev;
+  Controller().RunSimulationWithDevice(dev);
+  EXPECT_EQ(prompts.shown(), std::vector<test::ShownPrompt>{kDivisionByZeroBox});
+  EXPECT_EQ(Controller().Passes(), 1);
+  EXPECT_EQ(dev.calls, (QStringList{"Modules", "Monitor08", "Version", "Open", "Fn2", "Fn4", "Close", "Stop"}));
+  EXPECT_FALSE(RunMode);
+  EXPECT_FALSE(DeviceLinkOpen);
 }
 
 TEST_F(RunControlTest, DeviceInputsAndOutputsMapBitForBitOnEveryRowAndModule) {

@@ -3,6 +3,7 @@
 // the run-to-run carry-over and the scan's calls out.
 
 #include "check/Compiler.h"
+#include "runmode/RunControl.h"
 #include "runmode/Scan.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace mirvane {
 namespace {
@@ -56,11 +58,11 @@ struct Sim {
     ASSERT_TRUE(r.ok) << r.text.toStdString();
     PrepareRunState(program, run, &lamps);
   }
-  int Scan(int mode = ScanModePc) {
-    ScanIo io{&in, &lamps, &text, &prompts};
-    const int r = SimulateScan(program, net, run, clock, mode, io);
+  // One scan as a run shows it. False: the run stops.
+  bool Scan(int mode = ScanModePc) {
+    const bool goesOn = RunScan(program, net, run, clock, mode, ScanIo{&in, &lamps, &text}, prompts);
     clock.Advance(scanPeriod);
-    return r;
+    return goesOn;
   }
   bool On(Element e) const {
     const auto* block = SignalBlockOfCode(e.noCode());
@@ -98,7 +100,7 @@ void Track(Sim& s, const char* i1, const char* i2, Element a, Element b, std::st
   for (size_t k = 0; i1[k]; ++k) {
     s.Input(1, i1[k] == '1');
     s.Input(2, i2[k] == '1');
-    EXPECT_EQ(s.Scan(), kScanContinue);
+    EXPECT_TRUE(s.Scan());
     *outA += s.On(a) ? '1' : '0';
     *outB += s.On(b) ? '1' : '0';
   }
@@ -231,7 +233,7 @@ TEST(Scan, SoftTextStepEndsTheRunAfterOutputsAreShown) {
   s.Start();
   s.Input(1, true);
   s.text.answer = false;
-  EXPECT_EQ(s.Scan(), kScanStop);
+  EXPECT_FALSE(s.Scan());
   EXPECT_EQ(s.lamps.lamp[3], 1);
   EXPECT_EQ(s.text.calls, 1);
 }
@@ -263,7 +265,7 @@ TEST(Scan, ZeroPulsesPerUnitStopsTheRunWithItsMessage) {
   b.data().CounterTable[0] = {0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
   Sim s(b);
   s.Start();
-  EXPECT_EQ(s.Scan(), kScanStop);
+  EXPECT_FALSE(s.Scan());
   ASSERT_EQ(s.prompts.shown().size(), 1u);
   EXPECT_EQ(s.prompts.shown()[0].text, "Division by zero");
   EXPECT_EQ(s.prompts.shown()[0].icon, PromptIcon::Critical);
@@ -376,6 +378,86 @@ TEST(Scan, ScalingEditedDuringARunCountsFromTheNextScan) {
   s.Scan();
   ASSERT_EQ(s.prompts.shown().size(), 1u);
   EXPECT_EQ(s.prompts.shown()[0].text, QStringLiteral("Overflow"));
+}
+
+// ---- the scan's faults
+
+// A box as one line: icon and text.
+std::string Box(PromptIcon icon, const QString& text) {
+  return "icon " + std::to_string(static_cast<int>(icon)) + ": " + text.toStdString();
+}
+std::string Described(const ScanFault& f) {
+  return (f.kind == ScanFaultKind::Scaling ? "scaling, " : "block, ") + Box(f.icon, f.text);
+}
+
+// The scan itself shows nothing, not even the lamps or the soft-text step:
+// its faults come back in the order they arose. A run shows each in its box
+// in that order, and stops only on a block fault.
+TEST(ScanFaults, TheScanShowsNothingAndARunShowsItsFaultsInOrder) {
+  const ScanFault scaling{ScanFaultKind::Scaling, QStringLiteral("Overflow"), PromptIcon::None};
+  const ScanFault block{ScanFaultKind::Block, QStringLiteral("Division by zero"), PromptIcon::Critical};
+  struct Case {
+    const char* name;
+    bool badScaling;  // V1's bounds do not fit 16 bits
+    bool zeroPulses;  // C1 counts 0 pulses per unit, which P1 divides by
+    bool counting;    // C1 is in the ladder, so the counter step meets it first
+    std::vector<ScanFault> faults;
+    bool stop;
+  };
+  const Case cases[] = {
+      {"no fault", false, false, false, {}, false},
+      {"scaling", true, false, false, {scaling}, false},
+      {"compare counter", false, true, false, {block}, true},
+      {"scaling, then compare counter", true, true, false, {scaling, block}, true},
+      {"counter before the analog step", true, true, true, {block}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramBuilder b;
+    b.model(3);
+    b.line(0).contact(A(1)).coil(Q(1));
+    b.line(1).contact(P(1)).coil(Q(2));
+    if (c.counting) b.line(2).contact(I(1)).coil(C(1), CoilCount);
+    b.data().ScalingTable[0] = {0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0};  // 0..500
+    if (c.badScaling) b.data().ScalingTable[0][kScalingColMaxSign] = 3;  // "300500"
+    b.data().AnalogTable[0] = {0, 0, 150, 0x80, 0, 0};                  // V1 > 150
+    b.data().CounterTable[0] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    if (c.zeroPulses) b.data().CounterTable[0][10] = 0;
+    b.data().CompareTable[0] = {static_cast<uint8_t>(0x08 | (2 << 4)), 0, 0, 0, 0, 2, 0};  // C1 >= 2
+    std::vector<std::string> expected, expectedBoxes;
+    for (const ScanFault& f : c.faults) {
+      expected.push_back(Described(f));
+      expectedBoxes.push_back(Box(f.icon, f.text));
+    }
+    test::ScopedScriptedPrompts box;
+    Sim s(b);
+    s.Start();
+    s.in.analog[0] = 400;  // 200 once scaled
+    const int lampCalls = s.lamps.calls;
+
+    const ScanResult result = SimulateScan(s.program, s.net, s.run, s.clock, ScanModePc, &s.in);
+    std::vector<std::string> faults;
+    for (const ScanFault& f : result.Faults()) faults.push_back(Described(f));
+    EXPECT_EQ(faults, expected);
+    EXPECT_EQ(result.stop, c.stop);
+    EXPECT_TRUE(box.shown().empty()) << box.texts().join("|").toStdString();
+    EXPECT_TRUE(s.prompts.shown().empty());
+    EXPECT_EQ(s.lamps.calls, lampCalls);
+    EXPECT_EQ(s.text.calls, 0);
+    // A channel that cannot be scaled reads 0; a counter fault ends the scan before the analog step.
+    EXPECT_EQ(s.On(A(1)), !c.badScaling && !c.counting);
+
+    EXPECT_EQ(s.Scan(), !c.stop);
+    std::vector<std::string> boxes;
+    for (const auto& p : s.prompts.shown()) {
+      boxes.push_back(Box(p.icon, p.text));
+      EXPECT_EQ(p.buttons, PromptButtons::Ok);
+    }
+    EXPECT_EQ(boxes, expectedBoxes);
+    EXPECT_TRUE(box.shown().empty());
+    EXPECT_EQ(s.lamps.calls, c.stop ? lampCalls : lampCalls + 16);
+    EXPECT_EQ(s.text.calls, c.stop ? 0 : 1);
+  }
 }
 
 TEST(Scan, HourMeterAndCompareCounterInsideTheScan) {

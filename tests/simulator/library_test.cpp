@@ -3,6 +3,7 @@
 #include "simulator/QuendraLibrary.h"
 #include "support/ProgramBuilder.h"
 #include "support/RandomProgram.h"
+#include "support/ScriptedPrompts.h"
 #include "transfer/ProgramImage.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace mirvane {
 namespace {
@@ -208,6 +210,60 @@ TEST(QuendraLibrary, SmallProgramsRunThroughTheLibrary) {
     ASSERT_EQ(f.Load(b.build()), 0) << f.lib.LastError().toStdString();
     c.run(f);
     EXPECT_EQ(f.lib.EndDLLTimer(), 0);
+  }
+}
+
+// A failing scan or display update opens no box: the library keeps its text.
+// A scaling that does not fit and a display field that cannot be shown leave
+// the device running; a block that cannot be evaluated stops it.
+TEST(QuendraLibrary, ScanFaultsComeBackAsTextWithoutABox) {
+  struct Case {
+    const char* name;
+    int model;
+    std::function<void(ProgramBuilder&)> build;
+    uint8_t status;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {"scaling that does not fit", 1,
+       [](ProgramBuilder& b) {
+         b.line(0).contact(A(1)).coil(Q(1));
+         b.data().ScalingTable[0] = {0, 3, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0};  // max "300500" does not fit
+         b.data().AnalogTable[0] = {0, 0, 150, 0x80, 0, 0};
+       },
+       kSimRunOk, "Overflow"},
+      {"counter dividing by zero", 1,
+       [](ProgramBuilder& b) {
+         b.line(0).contact(I(1)).coil(C(1), CoilCount);
+         b.data().CounterTable[0] = {0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+       },
+       kSimRunError, "Division by zero"},
+      {"display field of a module not selected", 4,
+       [](ProgramBuilder& b) {
+         b.line(0).contact(I(1)).coil(X(1));
+         for (int k = 0; k < 12; ++k) b.data().SoftTextTable[0][static_cast<size_t>(k)] = 32;
+         b.data().SoftTextTable[0][0] = 96;  // V5, a channel of module B
+         b.data().SoftTextTable[0][1] = 4;
+         b.data().SoftTextTable[0][2] = 5;
+       },
+       kSimRunOk, "Extension module B is not selected."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScopedScriptedPrompts box;
+    ProgramBuilder b;
+    b.model(c.model);
+    c.build(b);
+    LibraryFixture f(c.model);
+    ASSERT_EQ(f.Load(b.build()), 0) << f.lib.LastError().toStdString();
+    EXPECT_EQ(f.lib.LastScanFault().toStdString(), "");
+    f.lib.UpdateInputs_Base(0x01);
+    EXPECT_EQ(f.Tick(), c.status);
+    EXPECT_EQ(f.lib.LastScanFault().toStdString(), c.fault);
+    EXPECT_TRUE(box.shown().empty()) << box.texts().join("|").toStdString();
+    // A new load starts without the old fault.
+    ASSERT_EQ(f.Load(b.build()), 0);
+    EXPECT_EQ(f.lib.LastScanFault().toStdString(), "");
   }
 }
 
