@@ -1,8 +1,10 @@
-// A whole program download at 9600 baud over a pseudo-terminal to the device
-// emulator, with the real timing (frame gaps, stop pauses). Reported beside it:
-// the time the link itself needs (the silence gaps after every reply, the
-// pauses before the stop commands and the bytes' wire time at 9600 baud), so
-// the PC's own share is the difference.
+// Whole program transfers (download and upload) over a pseudo-terminal to the
+// device emulator, with the real timing (frame gaps, stop pauses), at 9600 and
+// 115200 baud. A pty moves bytes at once, so a real line would take the
+// measured time plus the bytes' wire time. The time the link itself needs is
+// the wire-time sum: the bytes at the baud rate, the silence gap after every
+// reply and the pause before every stop command. `ratio` is the time on a
+// real line against that sum (1 would be a PC that costs nothing).
 
 #include "comm/Modbus.h"
 #include "comm/PortReady.h"
@@ -50,7 +52,11 @@ ProgramData BenchProgram() {
   return p;
 }
 
-void BM_ProgramDownload9600Pty(benchmark::State& st) {
+bool IsStopCommand(const QByteArray& f) {
+  return f.size() > 6 && static_cast<uint8_t>(f[1]) == 101 && f[3] == 9 && f[6] == 3;
+}
+
+void ProgramTransferPty(benchmark::State& st, bool download, int baud) {
   DeviceEmulator emu;
   if (!emu.Start()) {
     st.SkipWithError("no emulator");
@@ -60,7 +66,7 @@ void BM_ProgramDownload9600Pty(benchmark::State& st) {
   FileHandlingRig rig;
   Settings settings;
   settings.CommPort = 7;
-  settings.BaudText = QStringLiteral("9600");
+  settings.BaudText = QString::number(baud);
   settings.ParityText = QStringLiteral("NONE");
   settings.StopBitText = QStringLiteral("1");
   settings.ModbusId = emu.device().slaveId;
@@ -79,44 +85,68 @@ void BM_ProgramDownload9600Pty(benchmark::State& st) {
   TransferContext ctx{link, probe, rig.program, network, errors, CompileOptions{}, DeviceCommandHooks{},
                       rig.session.AppFolder};
   QuietHost host;
+  if (!download) {
+    // The device holds the program the upload reads.
+    rig.prompts.QueueAnswer(PromptAnswer::Yes);
+    rig.prompts.QueueAnswer(PromptAnswer::No);
+    if (DownloadProgram(ctx, host) != TransferOutcome::Done) {
+      st.SkipWithError("no program in the device");
+      return;
+    }
+  }
   const TimingProfile& t = Timing();
-  double measured = 0, design = 0, gapTotal = 0;
+  double measured = 0, design = 0, gapTotal = 0, wireTotal = 0;
   for (auto _ : st) {
     emu.ClearLog();
     rig.prompts.clear();
+    rig.program.ProgramModified = false;
     rig.prompts.QueueAnswer(PromptAnswer::Yes);  // leave Run mode
-    rig.prompts.QueueAnswer(PromptAnswer::No);   // stay stopped
+    if (download) rig.prompts.QueueAnswer(PromptAnswer::No);  // stay stopped
     QElapsedTimer clock;
     clock.start();
-    const TransferOutcome outcome = DownloadProgram(ctx, host);
+    const TransferOutcome outcome = download ? DownloadProgram(ctx, host) : UploadProgram(ctx, host);
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     if (outcome != TransferOutcome::Done) {
-      const std::string why = ("download failed: " + rig.prompts.texts().join(QStringLiteral(" | "))).toStdString();
+      const std::string why = ("transfer failed: " + rig.prompts.texts().join(QStringLiteral(" | "))).toStdString();
       st.SkipWithError(why.c_str());
       break;
     }
-    double wireBytes = 0, gaps = 2.0 * t.StopPauseMs;
+    double wireBytes = 0, gaps = 0;
     for (const auto& f : emu.Requests()) {
-      wireBytes += f.bytes.size();
+      wireBytes += static_cast<double>(f.bytes.size());
       const bool compat = f.bytes.size() > 3 && static_cast<uint8_t>(f.bytes[1]) == 100 && f.bytes[3] == 14;
       gaps += compat ? t.CompatFrameGapMs : t.FrameGapMs;
+      if (IsStopCommand(f.bytes)) gaps += t.StopPauseMs;
     }
-    for (const auto& f : emu.Replies()) wireBytes += f.bytes.size();
-    const double wireMs = wireBytes * 10.0 / 9600.0 * 1000.0;
+    for (const auto& f : emu.Replies()) wireBytes += static_cast<double>(f.bytes.size());
+    const double wireMs = wireBytes * 10.0 / baud * 1000.0;
     measured += ms;
     design += gaps + wireMs;
     gapTotal += gaps;
+    wireTotal += wireMs;
     st.SetIterationTime(ms / 1000.0);
   }
-  st.counters["measured_ms"] = measured / static_cast<double>(st.iterations());
-  st.counters["gaps_and_wire_ms"] = design / static_cast<double>(st.iterations());
-  st.counters["gaps_ms"] = gapTotal / static_cast<double>(st.iterations());
-  // What the PC adds beyond the gaps and pauses (a pty has no wire time), against the design's sum.
-  st.counters["pc_share_pct"] = design > 0 ? (measured - gapTotal) / design * 100.0 : 0;
-  st.counters["over_design_pct"] = design > 0 ? (measured - design) / design * 100.0 : 0;
+  const double n = static_cast<double>(st.iterations());
+  if (n > 0 && design > 0) {
+    st.counters["measured_ms"] = measured / n;
+    st.counters["wire_ms"] = wireTotal / n;
+    st.counters["gaps_ms"] = gapTotal / n;
+    st.counters["wire_sum_ms"] = design / n;
+    // What the PC adds beyond the gaps and pauses, against the wire-time sum.
+    st.counters["pc_share_pct"] = (measured - gapTotal) / design * 100.0;
+    st.counters["ratio"] = (measured + wireTotal) / design;
+  }
   qunsetenv("MIRVANE_COM7");
 }
+
+void BM_ProgramDownload9600Pty(benchmark::State& st) { ProgramTransferPty(st, true, 9600); }
+void BM_ProgramDownload115200Pty(benchmark::State& st) { ProgramTransferPty(st, true, 115200); }
+void BM_ProgramUpload9600Pty(benchmark::State& st) { ProgramTransferPty(st, false, 9600); }
+void BM_ProgramUpload115200Pty(benchmark::State& st) { ProgramTransferPty(st, false, 115200); }
 BENCHMARK(BM_ProgramDownload9600Pty)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramDownload115200Pty)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramUpload9600Pty)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramUpload115200Pty)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mirvane

@@ -120,9 +120,15 @@ class TransactionDriver {
         return kLinkRefused;
       }
     } else {
-      // Every try re-opens the port, which also drops stale input.
-      CloseCommPort(link_);
-      if (!OpenCommPort(link_)) {
+      // Every try re-opens the port, which also drops stale input; the device
+      // stays open through it.
+      bool opened = false;
+      {
+        PortHold hold(link_);
+        CloseCommPort(link_);
+        opened = OpenCommPort(link_);
+      }
+      if (!opened) {
         openFailure_ = link_.serial.ErrorText();
         return kLinkRefused;
       }
@@ -200,6 +206,7 @@ class TransactionDriver {
 }  // namespace
 
 bool OpenCommPort(DeviceLink& link) {
+  PortHold hold(link);
   link.serial.Close();
   link.serial.SetPortNumber(link.settings.CommPort & 0x7FFF);
   return link.serial.Open();

@@ -37,9 +37,25 @@ struct DeviceLink {
 };
 
 // Opens the serial port COM (CommPort AND 0x7FFF) with the current settings;
-// false (no message) when it cannot be opened.
+// false (no message) when it cannot be opened. A port already open stays open
+// on its device: what waits in its buffers is dropped and changed settings
+// are applied.
 bool OpenCommPort(DeviceLink& link);
 void CloseCommPort(DeviceLink& link);
+
+// Keeps the serial port's device open for as long as it lives, however often
+// the port is closed and opened meanwhile (see SerialLinkPort::Hold). A whole
+// device operation holds the port, so it opens the device once.
+class PortHold {
+ public:
+  explicit PortHold(DeviceLink& link) : port_(link.serial) { port_.Hold(); }
+  ~PortHold() { port_.Release(); }
+  PortHold(const PortHold&) = delete;
+  PortHold& operator=(const PortHold&) = delete;
+
+ private:
+  SerialLinkPort& port_;
+};
 
 // One request and its reply with CRC, time-out and up to three tries.
 // `query` carries two bytes for the CRC at its end; `gap` is the frame gap in

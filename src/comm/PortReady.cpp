@@ -100,7 +100,7 @@ std::vector<int> OpenableComPorts(SerialLinkPort& port, const std::vector<int>& 
     if (n < 1 || n > ComPortDirectory::kMaxComNumber) continue;
     port.SetPortNumber(n);
     if (port.Open()) out.push_back(n);
-    port.Close();
+    port.CloseDevice();
   }
   port.SetPortNumber(keep);
   return out;

@@ -36,6 +36,16 @@ class SerialLinkPort : public LinkTransport {
   virtual int PortNumber() const = 0;
   // False (settings unchanged) for a text that is not baud,parity,8,stop.
   virtual bool SetSettingsText(const QString& text) = 0;
+
+  // While held (holds nest), Close keeps the device open and only drops its
+  // buffers, and the next Open takes the same device again: an operation that
+  // closes and opens the port between its steps pays for one open. The
+  // device closes when the last hold ends with the port closed.
+  virtual void Hold() {}
+  virtual void Release() {}
+  // Closes the port and its device, also while held: a test-open leaves the
+  // port free for other programs.
+  virtual void CloseDevice() { Close(); }
 };
 
 // Parsed form of a settings text; nullopt-like `valid` false when malformed.

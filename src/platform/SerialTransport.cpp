@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirvane {
@@ -79,10 +80,17 @@ SerialOpenCause CauseOfFailedOpen(const QString& path, QSerialPort::SerialPortEr
 
 SerialTransport::SerialTransport(QObject* parent) : SerialLinkPort(parent) {
   settings_ = ParseSerialSettingsText(QStringLiteral("9600,N,8,1"));
-  connect(&port_, &QSerialPort::readyRead, this, &LinkTransport::BytesArrived);
+  connect(&port_, &QSerialPort::readyRead, this, [this] {
+    // A closed port hears nothing, also while its device is held open.
+    if (open_) Q_EMIT BytesArrived();
+    else port_.readAll();
+  });
 }
 
-SerialTransport::~SerialTransport() { Close(); }
+SerialTransport::~SerialTransport() {
+  holds_ = 0;
+  Close();
+}
 
 bool SerialTransport::SetSettingsText(const QString& text) {
   const SerialSettings s = ParseSerialSettingsText(text);
@@ -91,10 +99,47 @@ bool SerialTransport::SetSettingsText(const QString& text) {
   return true;
 }
 
+bool SerialTransport::ApplySettings() {
+  const bool set =
+      port_.setBaudRate(settings_.baud) &&
+      port_.setDataBits(settings_.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8) &&
+      port_.setParity(settings_.parity == 'E'   ? QSerialPort::EvenParity
+                      : settings_.parity == 'O' ? QSerialPort::OddParity
+                                                : QSerialPort::NoParity) &&
+      port_.setStopBits(settings_.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
+      port_.setFlowControl(QSerialPort::NoFlowControl);
+  if (set) applied_ = settings_;
+  return set;
+}
+
+// The held device is what `path` names now, and we may still use it: a port
+// unplugged, replaced or barred since opens afresh and fails as it would.
+bool SerialTransport::StillTheDevice(const QString& path) const {
+  if (port_.error() == QSerialPort::ResourceError) return false;
+  const QByteArray native = path.toLocal8Bit();
+  struct stat now {}, held {};
+  if (::stat(native.constData(), &now) != 0 || ::fstat(static_cast<int>(port_.handle()), &held) != 0) return false;
+  if (now.st_dev != held.st_dev || now.st_ino != held.st_ino || now.st_rdev != held.st_rdev) return false;
+  return ::euidaccess(native.constData(), R_OK | W_OK) == 0;
+}
+
 bool SerialTransport::Open() {
-  Close();
   error_.clear();
   const QString path = ComPortDirectory::PathForNumber(comNumber_);
+  if (port_.isOpen() && !path.isEmpty() && path == devicePath_ && StillTheDevice(path)) {
+    const bool same = applied_.baud == settings_.baud && applied_.parity == settings_.parity &&
+                      applied_.dataBits == settings_.dataBits && applied_.stopBits == settings_.stopBits;
+    if (!same && !ApplySettings()) {
+      error_ = SerialOpenFailureText(path, SerialOpenCause::Other, port_.errorString());
+      CloseDevice();
+      return false;
+    }
+    port_.clearError();
+    port_.clear();  // stale bytes go, as with a fresh open
+    open_ = true;
+    return true;
+  }
+  CloseDevice();
   if (path.isEmpty()) {
     error_ = QStringLiteral("COM%1 does not exist.").arg(comNumber_);
     return false;
@@ -104,32 +149,39 @@ bool SerialTransport::Open() {
     error_ = SerialOpenFailureText(path, CauseOfFailedOpen(path, port_.error()), port_.errorString());
     return false;
   }
-  const bool set =
-      port_.setBaudRate(settings_.baud) &&
-      port_.setDataBits(settings_.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8) &&
-      port_.setParity(settings_.parity == 'E'   ? QSerialPort::EvenParity
-                      : settings_.parity == 'O' ? QSerialPort::OddParity
-                                                : QSerialPort::NoParity) &&
-      port_.setStopBits(settings_.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
-      port_.setFlowControl(QSerialPort::NoFlowControl);
-  if (!set) {
+  if (!ApplySettings()) {
     error_ = SerialOpenFailureText(path, SerialOpenCause::Other, port_.errorString());
     port_.close();
     return false;
   }
   port_.clear();
+  devicePath_ = path;
+  open_ = true;
   return true;
 }
 
 void SerialTransport::Close() {
+  open_ = false;
+  if (!port_.isOpen()) return;
+  port_.clear();
+  if (holds_ == 0) port_.close();
+}
+
+void SerialTransport::CloseDevice() {
+  open_ = false;
   if (port_.isOpen()) {
     port_.clear();
     port_.close();
   }
 }
 
+void SerialTransport::Release() {
+  if (holds_ == 0) return;
+  if (--holds_ == 0 && !open_) CloseDevice();
+}
+
 bool SerialTransport::Write(const QByteArray& bytes) {
-  if (!port_.isOpen()) return false;
+  if (!IsOpen()) return false;
   if (port_.write(bytes) != bytes.size()) {
     error_ = port_.errorString();
     return false;
@@ -137,10 +189,10 @@ bool SerialTransport::Write(const QByteArray& bytes) {
   return true;
 }
 
-QByteArray SerialTransport::ReadAll() { return port_.isOpen() ? port_.readAll() : QByteArray(); }
+QByteArray SerialTransport::ReadAll() { return IsOpen() ? port_.readAll() : QByteArray(); }
 
 void SerialTransport::Discard() {
-  if (!port_.isOpen()) return;
+  if (!IsOpen()) return;
   port_.readAll();
   port_.clear();
 }

@@ -23,9 +23,12 @@ class SerialTransport final : public SerialLinkPort {
   explicit SerialTransport(QObject* parent = nullptr);
   ~SerialTransport() override;
 
+  // On a device held open (see Hold) that is still the port's device, Open
+  // only drops what waits in both directions and applies settings that
+  // changed; otherwise it opens the device afresh.
   bool Open() override;
   void Close() override;
-  bool IsOpen() const override { return port_.isOpen(); }
+  bool IsOpen() const override { return open_ && port_.isOpen(); }
   bool Write(const QByteArray& bytes) override;
   QByteArray ReadAll() override;
   void Discard() override;
@@ -37,10 +40,21 @@ class SerialTransport final : public SerialLinkPort {
   bool SetSettingsText(const QString& text) override;
   const SerialSettings& Settings() const { return settings_; }
 
+  void Hold() override { ++holds_; }
+  void Release() override;
+  void CloseDevice() override;
+
  private:
+  bool ApplySettings();
+  bool StillTheDevice(const QString& path) const;
+
   QSerialPort port_;
   int comNumber_ = 0;
   SerialSettings settings_;
+  SerialSettings applied_;  // what the open device runs with
+  QString devicePath_;      // the path the open device was opened by
+  bool open_ = false;       // open for the link (the device may be held open without)
+  int holds_ = 0;
   QString error_;
 };
 

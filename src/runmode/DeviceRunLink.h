@@ -30,6 +30,7 @@ class LinkDeviceRun : public DeviceRunLink {
 
  private:
   DeviceLink& link_;
+  PortHold hold_{link_};  // the run opens the serial device once
   const ProgramData& program_;
   const DeviceCommandHooks& hooks_;
 };

@@ -117,6 +117,7 @@ TransferOutcome DownloadProgram(TransferContext& c, TransferHost& host) {
   LinkState& s = c.link.state;
   s.CommErrorReported = false;
   host.EnableControls(false);
+  PortHold hold(c.link);  // one open of the serial device for the whole download
   ExitGuard guard{c, host};
   host.SetStatusText(QString());
   host.Progress().Value = 0;
@@ -213,6 +214,7 @@ TransferOutcome UploadProgram(TransferContext& c, TransferHost& host) {
   host.SetStatusText(QString());
   host.Progress().Value = 0;
   host.EnableControls(false);
+  PortHold hold(c.link);  // one open of the serial device for the whole upload
   ExitGuard guard{c, host};
   // However the upload ends, no later model check adopts the device's model.
   struct AdoptReset {

@@ -93,6 +93,7 @@ class Command {
 
   ClockCommands& c_;
   DeviceLink& link_;
+  PortHold hold_{link_};  // one open of the serial device for the whole command
 };
 
 // Takes a register reply for the dialog: nothing is shown before all six

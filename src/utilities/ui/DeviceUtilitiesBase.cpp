@@ -148,6 +148,7 @@ void DeviceUtilitiesBase::closeEvent(QCloseEvent* e) {
 
 void DeviceUtilitiesBase::RunStop(bool run) {
   if (busy_) return;
+  PortHold hold(u_.link);  // one open of the serial device for the whole command
   CommandSteps steps;
   steps.busy = [this](bool on) { SetBusy(on); };
   if (!StartDeviceCommand(u_, steps)) return;
@@ -161,6 +162,7 @@ void DeviceUtilitiesBase::StopClicked() { RunStop(false); }
 
 void DeviceUtilitiesBase::SetModeClicked() {
   if (busy_) return;
+  PortHold hold(u_.link);  // one open of the serial device for the whole command
   CommandSteps steps;
   steps.busy = [this](bool on) { SetBusy(on); };
   if (!StartDeviceCommand(u_, steps)) return;

@@ -112,6 +112,7 @@ void PasswordPanel::Inform(int id, bool warning) {
 }
 
 void PasswordPanel::OpenEntry(bool setting) {
+  PortHold hold(u_.link);  // one open of the serial device for the whole command
   CommandSteps steps;
   steps.busy = [this](bool on) { SetBusy(on); };
   if (setting && onSetPasswordStarted) steps.beforeProbe = [this] {
@@ -223,6 +224,7 @@ void PasswordPanel::Report(const EntryProblem& p) {
 
 void PasswordPanel::OkClicked() {
   if (!entryActive_ || busy_) return;
+  PortHold hold(u_.link);  // one open of the serial device for the whole command
   SetBusy(true);
   for (int i = 0; i < kPasswordBoxCount; ++i) entry_.Text[static_cast<size_t>(i)] = Box(i)->text();
   auto end = [this] {

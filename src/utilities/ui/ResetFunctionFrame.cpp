@@ -106,6 +106,7 @@ bool ResetFunctionFrame::Start(DeviceConfigRecord& record) {
 
 void ResetFunctionFrame::ReadClicked() {
   if (busy_) return;
+  PortHold hold(u_.link);  // one open of the serial device for the whole command
   DeviceConfigRecord record;
   if (!Start(record)) return;
   const int current = ResetRequirement(record.ConfigBits);
@@ -116,6 +117,7 @@ void ResetFunctionFrame::ReadClicked() {
 
 void ResetFunctionFrame::ConfigureClicked() {
   if (busy_) return;
+  PortHold hold(u_.link);  // one open of the serial device for the whole command
   DeviceConfigRecord record;
   if (!Start(record)) return;
   const int selected = level1_->isChecked() ? 1 : level2_->isChecked() ? 2 : 3;

@@ -108,6 +108,12 @@ bool DeviceEmulator::Start(quint16 tcpPort) {
 }
 
 QString DeviceEmulator::PtyPath() const { return pty_ ? pty_->SlavePath() : QString(); }
+
+void DeviceEmulator::SendUnasked(const QByteArray& bytes) {
+  if (pty_) pty_->Write(bytes);
+}
+
+bool DeviceEmulator::PtyLineSettings(termios* out) const { return pty_ && pty_->LineSettings(out); }
 quint16 DeviceEmulator::TcpPort() const { return server_ ? server_->serverPort() : 0; }
 
 void DeviceEmulator::InjectFault(EmulatorFault fault, int count, int param) {

@@ -21,6 +21,7 @@
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
+struct termios;
 
 namespace mirvane::test {
 
@@ -118,6 +119,10 @@ class DeviceEmulator : public QObject {
   // Opens the pty and listens on 127.0.0.1 (port 0: any free port).
   bool Start(quint16 tcpPort = 0);
   QString PtyPath() const;
+  // Bytes on the pty that answer no request (line noise, a late reply).
+  void SendUnasked(const QByteArray& bytes);
+  // The line settings (baud rate, parity, stop bits) the program set on the pty.
+  bool PtyLineSettings(termios* out) const;
   quint16 TcpPort() const;
 
   EmulatedDevice& device() { return dev_; }

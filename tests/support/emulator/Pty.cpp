@@ -51,6 +51,8 @@ void Pty::OnReadable() {
   if (!all.isEmpty()) Q_EMIT Received(all);
 }
 
+bool Pty::LineSettings(termios* out) const { return slave_ >= 0 && ::tcgetattr(slave_, out) == 0; }
+
 bool Pty::Write(const QByteArray& bytes) {
   qsizetype done = 0;
   int spins = 0;

@@ -9,6 +9,7 @@
 #include <QString>
 
 class QSocketNotifier;
+struct termios;
 
 namespace mirvane::test {
 
@@ -21,6 +22,8 @@ class Pty : public QObject {
   bool Open();
   QString SlavePath() const { return slavePath_; }
   bool Write(const QByteArray& bytes);
+  // The line settings the program's side of the terminal runs with.
+  bool LineSettings(termios* out) const;
 
  Q_SIGNALS:
   void Received(const QByteArray& bytes);
