@@ -29,6 +29,7 @@
 #include "softtext/ui/SoftTextScreenHost.h"
 #include "softtext/ui/dlgSoftMsgEmbeddedData.h"
 #include "softtext/ui/run_text_form.h"
+#include "support/CommandPrinters.h"
 #include "utilities/ui/frmPasswordCheck.h"
 #include "utilities/ui/frmPasswordSelection.h"
 
@@ -298,7 +299,7 @@ TEST_P(TranslatedWindows, MainWindowItsChildWindowsAndTheWindowsItOpens) {
   QApplication::processEvents();
   test::ExpectTranslated(*w, GetParam(), QStringLiteral("frmMain"), {QStringLiteral("Untitled.kw6")});
 
-  w->action("mnuViewParameters")->trigger();
+  w->action(CommandId::mnuViewParameters)->trigger();
   QApplication::processEvents();
   run_parameters* parameters = OpenParametersWindow(w.get());
   ASSERT_TRUE(parameters);
@@ -306,7 +307,7 @@ TEST_P(TranslatedWindows, MainWindowItsChildWindowsAndTheWindowsItOpens) {
   parameters->close();
   QApplication::processEvents();
 
-  w->RunCommand(QStringLiteral("mnuOptionDevSim"));
+  w->RunCommand(CommandId::mnuOptionDevSim);
   QApplication::processEvents();
   ASSERT_TRUE(sim->window());
   test::ExpectTranslated(*sim->window(), GetParam(), QStringLiteral("frmDevSimulation"));

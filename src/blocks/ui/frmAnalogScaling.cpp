@@ -257,7 +257,7 @@ void frmAnalogScaling::SaveAnalogScaling() {
 
 void InstallAnalogScalingCommand(frmMain& main, AppContext& ctx) {
   frmMain* m = &main;
-  main.SetCommandHandler(QStringLiteral("mnuAnalogScalingConfig"), [m, &ctx] {
+  main.SetCommandHandler(CommandId::mnuAnalogScalingConfig, [m, &ctx] {
     frmAnalogScaling dialog(ctx, m);
     dialog.recordUndoStep = [m] {
       if (m->services().RecordUndoStep) m->services().RecordUndoStep();

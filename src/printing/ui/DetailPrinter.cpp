@@ -104,8 +104,8 @@ void DetailPrinter::PrintDetail() {
     // The toolbox and the error list make room for the editor.
     if (QMdiSubWindow* s = main_.toolboxSubWindow()) s->hide();
     if (QMdiSubWindow* s = main_.errorListSubWindow()) s->hide();
-    main_.commands().SetChecked(QStringLiteral("mnuViewFuncSelector"), false);
-    main_.commands().SetChecked(QStringLiteral("mnuViewErrors"), false);
+    main_.commands().SetChecked(CommandId::mnuViewFuncSelector, false);
+    main_.commands().SetChecked(CommandId::mnuViewErrors, false);
 
     lblPLCModel->setText(DetailHeaderText(main_.statusPanel() ? main_.statusPanel()->text() : QString(),
                                           QDate::currentDate()));
@@ -263,8 +263,8 @@ bool DetailPrinter::PrepareEditorForPrint(bool forPrint) {
     if (pathLabel && saved_.pathLabel.isValid()) pathLabel->setGeometry(saved_.pathLabel);
     if (frame && saved_.ladderFrame.isValid()) frame->setGeometry(saved_.ladderFrame);
     form_.verticalScrollBar()->show();
-    main_.commands().SetChecked(QStringLiteral("mnuViewErrors"), saved_.errors);
-    main_.commands().SetChecked(QStringLiteral("mnuViewFuncSelector"), saved_.toolbox);
+    main_.commands().SetChecked(CommandId::mnuViewErrors, saved_.errors);
+    main_.commands().SetChecked(CommandId::mnuViewFuncSelector, saved_.toolbox);
     for (int r = 0; r < kVisibleRows; ++r)
       if (QPlainTextEdit* box = form_.commentBox(r)) box->setStyleSheet(saved_.commentStyle);
     for (QLabel* h : ColumnHeadings(form_)) h->setStyleSheet(saved_.headerStyle);
