@@ -70,7 +70,7 @@ class EditBench {
     if (!WriteProgramFile(p, file)) return QStringLiteral("could not write ") + file;
     ctx_.Files.CommandLineFile = file;
     ctx_.Files.PendingFileFlag = true;
-    w_->action(QStringLiteral("mnuFileOpen"))->trigger();
+    w_->action(CommandId::mnuFileOpen)->trigger();
     QApplication::processEvents();
     if (ctx_.program.ProgramPath != file) return QStringLiteral("the program did not open");
     // The grid takes clicks again once the open's re-enable timer has run.

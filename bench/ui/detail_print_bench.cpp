@@ -68,7 +68,7 @@ void BM_DetailPrintFullProgramToPdf(benchmark::State& state) {
   };
   for (auto _ : state) {
     QFile::remove(pdf);
-    w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+    w->RunCommand(CommandId::mnuFilePrintDetail);
   }
   if (pagesOffered != 25) state.SkipWithError("the full program did not give 25 pages");
   if (!QFileInfo(pdf).exists()) state.SkipWithError("no PDF was written");

@@ -73,7 +73,7 @@ class RunBench {
     });
     startPasses_ = host_ ? host_->controller().Passes() : 0;
     poll.start();
-    w_->action(QStringLiteral("mnuSimulateWithPC"))->trigger();
+    w_->action(CommandId::mnuSimulateWithPC)->trigger();
   }
 
   frmMain& window() { return *w_; }
@@ -101,7 +101,7 @@ void BM_RunStopLatency(benchmark::State& state) {
     QElapsedTimer sinceStop;
     b.Run(20, [&] {
       sinceStop.start();
-      b.window().action(QStringLiteral("mnuSimulationEnd"))->trigger();
+      b.window().action(CommandId::mnuSimulationEnd)->trigger();
     });
     // With PC returns once the run has ended and the editor is back.
     const double ms = static_cast<double>(sinceStop.nsecsElapsed()) / 1e6;
@@ -135,7 +135,7 @@ void BM_RunIdleCpu(benchmark::State& state) {
       const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
       cpuPercent = 100.0 * (CpuSeconds() - cpu0) / seconds;
       passesPerSecond = static_cast<double>(b.host()->controller().Passes() - passes0) / seconds;
-      b.window().action(QStringLiteral("mnuSimulationEnd"))->trigger();
+      b.window().action(CommandId::mnuSimulationEnd)->trigger();
     });
   }
   state.counters["cpu_percent"] = cpuPercent;

@@ -10,7 +10,7 @@ namespace mirvane {
 
 namespace {
 
-QString Item(int i) { return IndexedName("mnuEditProperties", i); }
+CommandId Item(int i) { return EditPropertiesItem(i); }
 
 // Texts held per language: Portuguese for 900, Spanish for 2700, English for
 // every other offset (Polish included).
@@ -50,8 +50,8 @@ void UntickItems(CommandSet& c, int from, int to) {
 }
 
 void UntickRetentive(CommandSet& c) {
-  for (const char* m : kRetentiveMenus)
-    for (int i = 0; i < 2; ++i) c.SetChecked(IndexedName(m, i), false);
+  for (int m = 0; m < 3; ++m)
+    for (int i = 0; i < 2; ++i) c.SetChecked(RetentiveItem(m, i), false);
 }
 
 void ApplyRows(CommandSet& c, int first, const std::vector<CoilRow>& rows, const CellMenuInput& in) {
@@ -112,11 +112,11 @@ ClipboardCaptions LineClipboardCaptions(int offset) {
 
 void ShowCellContextMenu(CommandSet& c, const CellMenuInput& in) {
   for (int i = 0; i <= 9; ++i) SetItem(c, i, QString(), true, true);
-  c.SetVisible(QStringLiteral("mnuEditBar3"), true);
+  c.SetVisible(CommandId::mnuEditBar3, true);
   const ClipboardCaptions cap = ElementClipboardCaptions(in.languageOffset);
-  c.SetCaption(QStringLiteral("mnuEditCopy"), cap.copy);
-  c.SetCaption(QStringLiteral("mnuEditCut"), cap.cut);
-  c.SetCaption(QStringLiteral("mnuEditPaste"), cap.paste);
+  c.SetCaption(CommandId::mnuEditCopy, cap.copy);
+  c.SetCaption(CommandId::mnuEditCut, cap.cut);
+  c.SetCaption(CommandId::mnuEditPaste, cap.paste);
   c.ClipboardActsOnLine = false;
   EnableClipboardCommands(c, true, in.runMode);
   if (in.coilCellSelected == 0) {
@@ -311,7 +311,7 @@ void BuildCoilContextMenu(CommandSet& c, const CellMenuInput& in) {
       // The sub-menu item that writes the current mode is the ticked one.
       for (int m = 0; m < 3; ++m)
         for (int i = 0; i < 2; ++i)
-          if (mode == RetentiveCoilMode(m, i)) c.SetChecked(IndexedName(kRetentiveMenus[m], i), true);
+          if (mode == RetentiveCoilMode(m, i)) c.SetChecked(RetentiveItem(m, i), true);
       break;
     case 128:
       ApplyRows(c, 0, {{kLineDeleteAlt, run}, {kLineInsert, run}}, in);
@@ -330,9 +330,9 @@ void ShowLinePopupItems(CommandSet& c, int languageOffset) {
   c.SetCaption(Item(6), lineDelete.In(languageOffset));
   c.SetCaption(Item(7), lineInsert.In(languageOffset));
   const ClipboardCaptions cap = LineClipboardCaptions(languageOffset);
-  c.SetCaption(QStringLiteral("mnuEditCut"), cap.cut);
-  c.SetCaption(QStringLiteral("mnuEditCopy"), cap.copy);
-  c.SetCaption(QStringLiteral("mnuEditPaste"), cap.paste);
+  c.SetCaption(CommandId::mnuEditCut, cap.cut);
+  c.SetCaption(CommandId::mnuEditCopy, cap.copy);
+  c.SetCaption(CommandId::mnuEditPaste, cap.paste);
   c.SetVisible(Item(6), true);
   c.SetVisible(Item(7), true);
   c.ClipboardActsOnLine = true;

@@ -8,69 +8,47 @@ namespace mirvane {
 
 CommandSet::CommandSet() {
   for (const auto& e : MainMenuEntries()) {
-    MenuItemState s;
+    const auto id = FindCommandId(QString::fromLatin1(e.name));
+    Q_ASSERT_X(id, "CommandSet", e.name);  // every menu-tree entry has an id
+    if (!id) continue;
+    MenuItemState& s = items_[static_cast<int>(*id)];
     s.caption = QString::fromUtf8(e.caption);
     s.enabled = e.enabled;
     s.visible = e.visible;
     s.checked = e.checked;
-    items_.emplace(QString::fromLatin1(e.name), s);
   }
   for (const auto& b : MainToolbarButtons()) {
-    ToolbarButtonState s;
+    const auto id = FindButtonId(QString::fromLatin1(b.key));
+    Q_ASSERT_X(id, "CommandSet", b.key);  // every toolbar button has an id
+    if (!id) continue;
+    ToolbarButtonState& s = buttons_[static_cast<int>(*id)];
     s.toolTip = QString::fromUtf8(b.toolTip);
     // Stop has nothing to stop until a run starts.
-    s.enabled = QLatin1String(b.key) != QLatin1String("SimulationEnd");
-    buttons_.emplace(QString::fromLatin1(b.key), s);
+    s.enabled = *id != ButtonId::SimulationEnd;
   }
 }
 
-const MenuItemState& CommandSet::Item(const QString& name) const {
-  static const MenuItemState none{};
-  auto it = items_.find(name);
-  return it == items_.end() ? none : it->second;
-}
+#define MIRVANE_SET_ITEM(field, value)             \
+  MenuItemState& s = items_[static_cast<int>(id)]; \
+  if (s.field == value) return;                    \
+  s.field = value;                                 \
+  if (onItemChanged) onItemChanged(id);
 
-const ToolbarButtonState& CommandSet::Button(const QString& key) const {
-  static const ToolbarButtonState none{};
-  auto it = buttons_.find(key);
-  return it == buttons_.end() ? none : it->second;
-}
-
-MenuItemState& CommandSet::MutableItem(const QString& name) {
-  auto it = items_.find(name);
-  Q_ASSERT_X(it != items_.end(), "CommandSet", qPrintable(name));
-  if (it == items_.end()) it = items_.emplace(name, MenuItemState{}).first;
-  return it->second;
-}
-
-ToolbarButtonState& CommandSet::MutableButton(const QString& key) {
-  auto it = buttons_.find(key);
-  Q_ASSERT_X(it != buttons_.end(), "CommandSet", qPrintable(key));
-  if (it == buttons_.end()) it = buttons_.emplace(key, ToolbarButtonState{}).first;
-  return it->second;
-}
-
-#define MIRVANE_SET_ITEM(field, value)            \
-  MenuItemState& s = MutableItem(name);           \
-  if (s.field == value) return;                   \
-  s.field = value;                                \
-  if (onItemChanged) onItemChanged(name);
-
-void CommandSet::SetEnabled(const QString& name, bool on) { MIRVANE_SET_ITEM(enabled, on) }
-void CommandSet::SetVisible(const QString& name, bool on) { MIRVANE_SET_ITEM(visible, on) }
-void CommandSet::SetChecked(const QString& name, bool on) { MIRVANE_SET_ITEM(checked, on) }
-void CommandSet::SetCaption(const QString& name, const QString& caption) { MIRVANE_SET_ITEM(caption, caption) }
+void CommandSet::SetEnabled(CommandId id, bool on) { MIRVANE_SET_ITEM(enabled, on) }
+void CommandSet::SetVisible(CommandId id, bool on) { MIRVANE_SET_ITEM(visible, on) }
+void CommandSet::SetChecked(CommandId id, bool on) { MIRVANE_SET_ITEM(checked, on) }
+void CommandSet::SetCaption(CommandId id, const QString& caption) { MIRVANE_SET_ITEM(caption, caption) }
 #undef MIRVANE_SET_ITEM
 
-#define MIRVANE_SET_BUTTON(field, value)          \
-  ToolbarButtonState& s = MutableButton(key);     \
-  if (s.field == value) return;                   \
-  s.field = value;                                \
-  if (onButtonChanged) onButtonChanged(key);
+#define MIRVANE_SET_BUTTON(field, value)                  \
+  ToolbarButtonState& s = buttons_[static_cast<int>(id)]; \
+  if (s.field == value) return;                           \
+  s.field = value;                                        \
+  if (onButtonChanged) onButtonChanged(id);
 
-void CommandSet::SetButtonEnabled(const QString& key, bool on) { MIRVANE_SET_BUTTON(enabled, on) }
-void CommandSet::SetButtonPressed(const QString& key, bool on) { MIRVANE_SET_BUTTON(pressed, on) }
-void CommandSet::SetButtonToolTip(const QString& key, const QString& tip) { MIRVANE_SET_BUTTON(toolTip, tip) }
+void CommandSet::SetButtonEnabled(ButtonId id, bool on) { MIRVANE_SET_BUTTON(enabled, on) }
+void CommandSet::SetButtonPressed(ButtonId id, bool on) { MIRVANE_SET_BUTTON(pressed, on) }
+void CommandSet::SetButtonToolTip(ButtonId id, const QString& tip) { MIRVANE_SET_BUTTON(toolTip, tip) }
 #undef MIRVANE_SET_BUTTON
 
 void CommandSet::SetLineNumberButtonsEnabled(bool on) {
@@ -81,25 +59,25 @@ void CommandSet::SetLineNumberButtonsEnabled(bool on) {
 
 namespace {
 
-void SetItems(CommandSet& c, std::initializer_list<const char*> names, bool on) {
-  for (const char* n : names) c.SetEnabled(QLatin1String(n), on);
+void SetItems(CommandSet& c, std::initializer_list<CommandId> ids, bool on) {
+  for (CommandId id : ids) c.SetEnabled(id, on);
 }
 
-void SetButtons(CommandSet& c, std::initializer_list<const char*> keys, bool on) {
-  for (const char* k : keys) c.SetButtonEnabled(QLatin1String(k), on);
+void SetButtons(CommandSet& c, std::initializer_list<ButtonId> ids, bool on) {
+  for (ButtonId id : ids) c.SetButtonEnabled(id, on);
 }
 
 void CopyClipboardState(CommandSet& c) {
-  c.SetButtonEnabled(QStringLiteral("Copy"), c.Item(QStringLiteral("mnuEditCopy")).enabled);
-  c.SetButtonEnabled(QStringLiteral("Cut"), c.Item(QStringLiteral("mnuEditCut")).enabled);
-  c.SetButtonEnabled(QStringLiteral("Paste"), c.Item(QStringLiteral("mnuEditPaste")).enabled);
+  c.SetButtonEnabled(ButtonId::Copy, c.Item(CommandId::mnuEditCopy).enabled);
+  c.SetButtonEnabled(ButtonId::Cut, c.Item(CommandId::mnuEditCut).enabled);
+  c.SetButtonEnabled(ButtonId::Paste, c.Item(CommandId::mnuEditPaste).enabled);
 }
 
 void CopyClipboardToolTips(CommandSet& c) {
-  c.SetButtonToolTip(QStringLiteral("Copy"), c.Item(QStringLiteral("mnuEditCopy")).caption);
-  c.SetButtonToolTip(QStringLiteral("Cut"), c.Item(QStringLiteral("mnuEditCut")).caption);
-  c.SetButtonToolTip(QStringLiteral("Paste"), c.Item(QStringLiteral("mnuEditPaste")).caption);
-  c.SetButtonToolTip(QStringLiteral("Find"), c.Item(QStringLiteral("mnuEditFind")).caption);
+  c.SetButtonToolTip(ButtonId::Copy, c.Item(CommandId::mnuEditCopy).caption);
+  c.SetButtonToolTip(ButtonId::Cut, c.Item(CommandId::mnuEditCut).caption);
+  c.SetButtonToolTip(ButtonId::Paste, c.Item(CommandId::mnuEditPaste).caption);
+  c.SetButtonToolTip(ButtonId::Find, c.Item(CommandId::mnuEditFind).caption);
 }
 
 }  // namespace
@@ -107,69 +85,73 @@ void CopyClipboardToolTips(CommandSet& c) {
 void EnableEditCommands(CommandSet& c, bool enabled, bool runMode) {
   const bool opposite = !enabled;
   SetItems(c,
-           {"mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFileSaveAs", "mnuPrint", "mnuFilePrintShort",
-            "mnuFilePrintDetail", "mnuFileSend", "mnuFileUpdateFirware", "mnuPrintComments", "mnuPrintParameters"},
+           {CommandId::mnuFileNew, CommandId::mnuFileOpen, CommandId::mnuFileSave, CommandId::mnuFileSaveAs,
+            CommandId::mnuPrint, CommandId::mnuFilePrintShort, CommandId::mnuFilePrintDetail, CommandId::mnuFileSend,
+            CommandId::mnuFileUpdateFirware, CommandId::mnuPrintComments, CommandId::mnuPrintParameters},
            enabled);
-  SetButtons(c, {"New", "Open", "Save", "Print"}, enabled);
+  SetButtons(c, {ButtonId::New, ButtonId::Open, ButtonId::Save, ButtonId::Print}, enabled);
   EnableClipboardCommands(c, enabled, runMode);
-  SetItems(c, {"mnuEditPrintFooter", "mnuViewFuncSelector", "mnuViewFullScreen", "mnuViewErrors"}, enabled);
-  SetItems(c, {"mnuViewZKeys", "mnuViewTextDisplay"}, opposite);
   SetItems(c,
-           {"mnuViewToolbar", "mnuConfigModel", "mnuConfigDeviceUtilities", "mnuSimulateWithPC",
-            "mnuSimulateWithPLC"},
+           {CommandId::mnuEditPrintFooter, CommandId::mnuViewFuncSelector, CommandId::mnuViewFullScreen,
+            CommandId::mnuViewErrors},
            enabled);
-  c.SetEnabled(QStringLiteral("mnuSimulationEnd"), opposite);
-  SetButtons(c, {"SimulationWithPC", "SimulationWithPLC"}, enabled);
-  c.SetButtonEnabled(QStringLiteral("SimulationEnd"), opposite);
-  SetItems(c, {"mnuTransferProg", "mnuTransferDeviceClock"}, enabled);
-  SetButtons(c, {"Transfer", "ClockTransfer"}, enabled);
-  SetItems(c, {"mnuOptionCommPort", "mnuOptionDevSim", "mnuOptionUSBDrv"}, enabled);
+  SetItems(c, {CommandId::mnuViewZKeys, CommandId::mnuViewTextDisplay}, opposite);
+  SetItems(c,
+           {CommandId::mnuViewToolbar, CommandId::mnuConfigModel, CommandId::mnuConfigDeviceUtilities,
+            CommandId::mnuSimulateWithPC, CommandId::mnuSimulateWithPLC},
+           enabled);
+  c.SetEnabled(CommandId::mnuSimulationEnd, opposite);
+  SetButtons(c, {ButtonId::SimulationWithPC, ButtonId::SimulationWithPLC}, enabled);
+  c.SetButtonEnabled(ButtonId::SimulationEnd, opposite);
+  SetItems(c, {CommandId::mnuTransferProg, CommandId::mnuTransferDeviceClock}, enabled);
+  SetButtons(c, {ButtonId::Transfer, ButtonId::ClockTransfer}, enabled);
+  SetItems(c, {CommandId::mnuOptionCommPort, CommandId::mnuOptionDevSim, CommandId::mnuOptionUSBDrv}, enabled);
   // In print-footer mode the line-number buttons belong to the footer editing.
-  if (c.Item(QStringLiteral("mnuEditPrintFooter")).checked) return;
+  if (c.Item(CommandId::mnuEditPrintFooter).checked) return;
   c.SetLineNumberButtonsEnabled(enabled);
 }
 
 void EnableClipboardCommands(CommandSet& c, bool enabled, bool runMode) {
   const bool on = runMode ? false : enabled;
-  SetItems(c, {"mnuEditCopy", "mnuEditCut", "mnuEditPaste"}, on);
+  SetItems(c, {CommandId::mnuEditCopy, CommandId::mnuEditCut, CommandId::mnuEditPaste}, on);
   CopyClipboardState(c);
   CopyClipboardToolTips(c);
 }
 
 void HideCellPropertyItems(CommandSet& c) {
-  SetItems(c, {"mnuEditCopy", "mnuEditCut", "mnuEditPaste"}, false);
+  SetItems(c, {CommandId::mnuEditCopy, CommandId::mnuEditCut, CommandId::mnuEditPaste}, false);
   CopyClipboardState(c);
   CopyClipboardToolTips(c);
-  for (int i = 0; i < kCellPropertyItems; ++i) c.SetVisible(IndexedName("mnuEditProperties", i), false);
+  for (int i = 0; i < kCellPropertyItems; ++i) c.SetVisible(EditPropertiesItem(i), false);
 }
 
 void SetToolbarTooltips(CommandSet& c) {
-  static const std::array<std::pair<const char*, const char*>, 15> pairs = {{
-      {"New", "mnuFileNew"},
-      {"Open", "mnuFileOpen"},
-      {"Save", "mnuFileSave"},
-      {"Copy", "mnuEditCopy"},
-      {"Cut", "mnuEditCut"},
-      {"Paste", "mnuEditPaste"},
-      {"Undo", "mnuEditUndo"},
-      {"Redo", "mnuEditRedo"},
-      {"Find", "mnuEditFind"},
-      {"SimulationWithPC", "mnuSimulateWithPC"},
-      {"SimulationWithPLC", "mnuSimulateWithPLC"},
-      {"SimulationEnd", "mnuSimulationEnd"},
-      {"Parameters", "mnuViewParameters"},
-      {"Transfer", "mnuTransferProg"},
-      {"ClockTransfer", "mnuTransferDeviceClock"},
+  static const std::array<std::pair<ButtonId, CommandId>, 15> pairs = {{
+      {ButtonId::New, CommandId::mnuFileNew},
+      {ButtonId::Open, CommandId::mnuFileOpen},
+      {ButtonId::Save, CommandId::mnuFileSave},
+      {ButtonId::Copy, CommandId::mnuEditCopy},
+      {ButtonId::Cut, CommandId::mnuEditCut},
+      {ButtonId::Paste, CommandId::mnuEditPaste},
+      {ButtonId::Undo, CommandId::mnuEditUndo},
+      {ButtonId::Redo, CommandId::mnuEditRedo},
+      {ButtonId::Find, CommandId::mnuEditFind},
+      {ButtonId::SimulationWithPC, CommandId::mnuSimulateWithPC},
+      {ButtonId::SimulationWithPLC, CommandId::mnuSimulateWithPLC},
+      {ButtonId::SimulationEnd, CommandId::mnuSimulationEnd},
+      {ButtonId::Parameters, CommandId::mnuViewParameters},
+      {ButtonId::Transfer, CommandId::mnuTransferProg},
+      {ButtonId::ClockTransfer, CommandId::mnuTransferDeviceClock},
   }};
-  for (const auto& [key, item] : pairs) c.SetButtonToolTip(QLatin1String(key), c.Item(QLatin1String(item)).caption);
+  for (const auto& [button, item] : pairs) c.SetButtonToolTip(button, c.Item(item).caption);
 }
 
 void UpdateUndoRedoCommands(CommandSet& c, bool enable, bool runMode, bool canUndo, bool canRedo) {
   const bool active = enable && !runMode;
-  c.SetEnabled(QStringLiteral("mnuEditUndo"), active && canUndo);
-  c.SetEnabled(QStringLiteral("mnuEditRedo"), active && canRedo);
-  c.SetButtonEnabled(QStringLiteral("Undo"), c.Item(QStringLiteral("mnuEditUndo")).enabled);
-  c.SetButtonEnabled(QStringLiteral("Redo"), c.Item(QStringLiteral("mnuEditRedo")).enabled);
+  c.SetEnabled(CommandId::mnuEditUndo, active && canUndo);
+  c.SetEnabled(CommandId::mnuEditRedo, active && canRedo);
+  c.SetButtonEnabled(ButtonId::Undo, c.Item(CommandId::mnuEditUndo).enabled);
+  c.SetButtonEnabled(ButtonId::Redo, c.Item(CommandId::mnuEditRedo).enabled);
 }
 
 bool IsLineCaption(ClipboardCommand cmd, const QString& caption) {
@@ -192,20 +174,22 @@ int RetentiveCoilMode(int menu, int index) {
 }
 
 int TickedViewMode(const CommandSet& c) {
-  if (c.Item(QStringLiteral("mnuViewEditModeMode(1)")).checked) return 1;
-  if (c.Item(QStringLiteral("mnuViewEditModeMode(2)")).checked) return 2;
+  if (c.Item(CommandId::mnuViewEditModeMode_1).checked) return 1;
+  if (c.Item(CommandId::mnuViewEditModeMode_2).checked) return 2;
   return 0;
 }
 
 void TickViewMode(CommandSet& c, int mode) {
   if (mode < 0 || mode > 2) mode = 0;
-  for (int i = 0; i < 3; ++i) c.SetChecked(IndexedName("mnuViewEditModeMode", i), i == mode);
+  for (int i = 0; i < 3; ++i) c.SetChecked(ViewEditModeItem(i), i == mode);
 }
 
 void TickLanguageItem(CommandSet& c, int languageOffset) {
-  static const std::array<std::pair<int, const char*>, 4> items = {
-      {{0, "mnuEnglish"}, {900, "mnuPortugese"}, {1800, "mnuPolish"}, {2700, "mnuSpanish"}}};
-  for (const auto& [offset, name] : items) c.SetChecked(QLatin1String(name), offset == languageOffset);
+  static const std::array<std::pair<int, CommandId>, 4> items = {{{0, CommandId::mnuEnglish},
+                                                                  {900, CommandId::mnuPortugese},
+                                                                  {1800, CommandId::mnuPolish},
+                                                                  {2700, CommandId::mnuSpanish}}};
+  for (const auto& [offset, id] : items) c.SetChecked(id, offset == languageOffset);
 }
 
 }  // namespace mirvane

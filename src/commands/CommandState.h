@@ -4,12 +4,13 @@
 // button's enabled flag, tool tip and pressed look. The window mirrors every
 // change through the listeners; the procedures below only touch this state.
 
+#include "commands/CommandIds.h"
 #include "commands/MenuTree.h"
 
 #include <QString>
 
+#include <array>
 #include <functional>
-#include <map>
 
 namespace mirvane {
 
@@ -31,18 +32,17 @@ class CommandSet {
   // Every item and button in the state the window definition gives it.
   CommandSet();
 
-  const MenuItemState& Item(const QString& name) const;
-  const ToolbarButtonState& Button(const QString& key) const;
-  bool HasItem(const QString& name) const { return items_.count(name) != 0; }
+  const MenuItemState& Item(CommandId id) const { return items_[static_cast<int>(id)]; }
+  const ToolbarButtonState& Button(ButtonId id) const { return buttons_[static_cast<int>(id)]; }
 
-  void SetEnabled(const QString& name, bool on);
-  void SetVisible(const QString& name, bool on);
-  void SetChecked(const QString& name, bool on);
-  void SetCaption(const QString& name, const QString& caption);
+  void SetEnabled(CommandId id, bool on);
+  void SetVisible(CommandId id, bool on);
+  void SetChecked(CommandId id, bool on);
+  void SetCaption(CommandId id, const QString& caption);
 
-  void SetButtonEnabled(const QString& key, bool on);
-  void SetButtonPressed(const QString& key, bool on);
-  void SetButtonToolTip(const QString& key, const QString& tip);
+  void SetButtonEnabled(ButtonId id, bool on);
+  void SetButtonPressed(ButtonId id, bool on);
+  void SetButtonToolTip(ButtonId id, const QString& tip);
 
   // The ten line-number buttons of the ladder window.
   bool LineNumberButtonsEnabled() const { return lineButtonsEnabled_; }
@@ -53,16 +53,13 @@ class CommandSet {
   bool ClipboardActsOnLine = false;
 
   // Called after every change of an item, a button or the line-number buttons.
-  std::function<void(const QString& name)> onItemChanged;
-  std::function<void(const QString& key)> onButtonChanged;
+  std::function<void(CommandId id)> onItemChanged;
+  std::function<void(ButtonId id)> onButtonChanged;
   std::function<void()> onLineNumberButtonsChanged;
 
  private:
-  MenuItemState& MutableItem(const QString& name);
-  ToolbarButtonState& MutableButton(const QString& key);
-
-  std::map<QString, MenuItemState> items_;
-  std::map<QString, ToolbarButtonState> buttons_;
+  std::array<MenuItemState, kCommandIdCount> items_;
+  std::array<ToolbarButtonState, kButtonIdCount> buttons_;
   bool lineButtonsEnabled_ = true;
 };
 
@@ -85,11 +82,6 @@ void UpdateUndoRedoCommands(CommandSet& c, bool enable, bool runMode, bool canUn
 // Cut/Copy/Paste act on the line when the item's caption is one of its line captions.
 enum class ClipboardCommand { Cut, Copy, Paste };
 bool IsLineCaption(ClipboardCommand cmd, const QString& caption);
-
-// The retentive / non-retentive sub-menus of an M coil (items (0) and (1) each),
-// in the order of RetentiveCoilMode's `menu`.
-inline constexpr const char* kRetentiveMenus[3] = {"mnuEditLevRetNonRet", "mnuEditSetRetNonRet",
-                                                   "mnuEditResetRetNonRet"};
 
 // The coil mode written by the retentive / non-retentive sub-menus: `menu` is
 // 0 level change, 1 set, 2 reset; `index` 0 retentive, 1 non retentive.

@@ -10,15 +10,15 @@
 namespace mirvane {
 namespace {
 
-const QString kFooterItem = QStringLiteral("mnuEditPrintFooter");
+constexpr CommandId kFooterItem = CommandId::mnuEditPrintFooter;
 
-QString Popup(int i) { return IndexedName("mnuEditProperties", i); }
+CommandId Popup(int i) { return EditPropertiesItem(i); }
 
 // Steps 6 to 9 of leaving: also what an error while entering or leaving runs.
 void FinishLeaving(CommandSet& c, ProgramData& p, PrintFooterState& s, PrintFooterHost& host, bool runMode) {
   EnableEditCommands(c, true, runMode);
-  c.SetEnabled(QStringLiteral("mnuViewComments"), true);
-  c.SetEnabled(QStringLiteral("mnuViewParameters"), true);
+  c.SetEnabled(CommandId::mnuViewComments, true);
+  c.SetEnabled(CommandId::mnuViewParameters, true);
   c.SetChecked(kFooterItem, false);
   ShowControls(true, p, host);
   host.SetToolboxVisible(s.ToolboxWasVisible);
@@ -36,18 +36,19 @@ void Enter(CommandSet& c, ProgramData& p, PrintFooterState& s, PrintFooterHost& 
   host.RefreshLadderScreen(true);
   c.SetChecked(kFooterItem, true);
   EnableEditCommands(c, false, runMode);
-  for (const char* item : {"mnuSimulationEnd", "mnuViewZKeys", "mnuViewTextDisplay", "mnuViewComments",
-                           "mnuViewParameters"}) {
-    c.SetEnabled(QString::fromLatin1(item), false);
+  for (CommandId item : {CommandId::mnuSimulationEnd, CommandId::mnuViewZKeys, CommandId::mnuViewTextDisplay,
+                         CommandId::mnuViewComments, CommandId::mnuViewParameters}) {
+    c.SetEnabled(item, false);
   }
   for (int i = 0; i < kCellPropertyItems; ++i) {
     s.SavedPopupCaptions[static_cast<size_t>(i)] = c.Item(Popup(i)).caption;
     c.SetCaption(Popup(i), QString());
     c.SetVisible(Popup(i), false);
   }
-  c.SetEnabled(QStringLiteral("mnuEditFind"), false);
-  for (const char* item : {"mnuEditUndo", "mnuEditRedo", "mnuEditBar2", "mnuEditBar3"}) {
-    c.SetVisible(QString::fromLatin1(item), false);
+  c.SetEnabled(CommandId::mnuEditFind, false);
+  for (CommandId item :
+       {CommandId::mnuEditUndo, CommandId::mnuEditRedo, CommandId::mnuEditBar2, CommandId::mnuEditBar3}) {
+    c.SetVisible(item, false);
   }
   host.SetGridEnabled(false);
   c.SetEnabled(kFooterItem, true);
@@ -74,13 +75,14 @@ void Leave(CommandSet& c, ProgramData& p, PrintFooterState& s, PrintFooterHost& 
     c.SetCaption(Popup(i), caption);
     c.SetVisible(Popup(i), true);
   }
-  c.SetEnabled(QStringLiteral("mnuEditFind"), true);
-  for (const char* item : {"mnuEditBar2", "mnuEditUndo", "mnuEditRedo", "mnuEditBar3"}) {
-    c.SetVisible(QString::fromLatin1(item), true);
+  c.SetEnabled(CommandId::mnuEditFind, true);
+  for (CommandId item :
+       {CommandId::mnuEditBar2, CommandId::mnuEditUndo, CommandId::mnuEditRedo, CommandId::mnuEditBar3}) {
+    c.SetVisible(item, true);
   }
   host.SetGridEnabled(true);
-  if (s.ToolboxWasVisible) c.SetChecked(QStringLiteral("mnuViewFuncSelector"), true);
-  if (s.ErrorListWasVisible) c.SetChecked(QStringLiteral("mnuViewErrors"), true);
+  if (s.ToolboxWasVisible) c.SetChecked(CommandId::mnuViewFuncSelector, true);
+  if (s.ErrorListWasVisible) c.SetChecked(CommandId::mnuViewErrors, true);
   FinishLeaving(c, p, s, host, runMode);
 }
 

@@ -8,6 +8,7 @@
 #include "runmode/RunState.h"
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"
+#include "support/CommandPrinters.h"
 #include "support/ProgramBuilder.h"
 #include "support/RealMainWindow.h"
 #include "support/Screenshots.h"
@@ -354,7 +355,7 @@ TEST_F(AnalogFromMainWindowTest, PropertiesOpenTheModalDialogWhoseStoreIsOneUndo
   ASSERT_TRUE(seen);
   EXPECT_EQ(ctx.program.AnalogTable[4][kAnalogColOperator], 4);
   EXPECT_TRUE(ctx.program.ProgramModified);
-  w->RunCommand(QStringLiteral("mnuEditUndo"));
+  w->RunCommand(CommandId::mnuEditUndo);
   EXPECT_EQ(ctx.program.AnalogTable[4][kAnalogColOperator], 0) << "one step undoes the store";
 }
 

@@ -5,6 +5,7 @@
 #include "blocks/ui/frmAnalogScaling.h"
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"
+#include "support/CommandPrinters.h"
 #include "support/RealMainWindow.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedPrompts.h"
@@ -212,7 +213,7 @@ class ScalingFromMainWindowTest : public ::testing::Test {
 
 TEST_F(ScalingFromMainWindowTest, MenuOpensTheModalDialogAndUndoTakesTheStoreBack) {
   const ScalingRows before = ctx.program.ScalingTable;
-  QAction* item = w->action(QStringLiteral("mnuAnalogScalingConfig"));
+  QAction* item = w->action(CommandId::mnuAnalogScalingConfig);
   ASSERT_TRUE(item->isEnabled());
   bool seen = false;
   QTimer::singleShot(0, [&] {
@@ -227,8 +228,8 @@ TEST_F(ScalingFromMainWindowTest, MenuOpensTheModalDialogAndUndoTakesTheStoreBac
   ASSERT_TRUE(seen);
   EXPECT_EQ(MaxBytes(ctx.program.ScalingTable, 5), (std::array<uint8_t, 6>{0, 0, 0, 2, 5, 0}));
   EXPECT_TRUE(ctx.program.ProgramModified);
-  ASSERT_TRUE(w->action(QStringLiteral("mnuEditUndo"))->isEnabled());
-  w->RunCommand(QStringLiteral("mnuEditUndo"));
+  ASSERT_TRUE(w->action(CommandId::mnuEditUndo)->isEnabled());
+  w->RunCommand(CommandId::mnuEditUndo);
   EXPECT_EQ(ctx.program.ScalingTable, before);
 }
 

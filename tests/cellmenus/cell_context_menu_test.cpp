@@ -1,6 +1,7 @@
 #include "cellmenus/CellContextMenu.h"
 
 #include "commands/CommandState.h"
+#include "support/CommandPrinters.h"
 #include "support/ProgramBuilder.h"
 
 #include <QStringList>
@@ -12,7 +13,7 @@ namespace {
 
 using namespace mirvane::testing;
 
-QString Item(int i) { return IndexedName("mnuEditProperties", i); }
+CommandId Item(int i) { return EditPropertiesItem(i); }
 
 // A ladder with one cell of every kind the menu tells apart.
 ProgramData MenuFixture() {
@@ -147,7 +148,7 @@ TEST(CellContextMenu, ItemsOfEveryCellInThreeLanguages) {
     CommandSet c;
     Show(c, p, k.cell, k.lang);
     EXPECT_EQ(Visible(c), QString::fromUtf8(k.expected)) << k.cell.name << " " << k.lang;
-    EXPECT_TRUE(c.Item(QStringLiteral("mnuEditBar3")).visible);
+    EXPECT_TRUE(c.Item(CommandId::mnuEditBar3).visible);
   }
 }
 
@@ -156,8 +157,8 @@ TEST(CellContextMenu, RetentiveSubMenuTicksFollowTheMode) {
   CommandSet c;
   const auto ticks = [&] {
     QString t;
-    for (const char* m : {"mnuEditLevRetNonRet", "mnuEditSetRetNonRet", "mnuEditResetRetNonRet"})
-      for (int i = 0; i < 2; ++i) t += c.Item(IndexedName(m, i)).checked ? u'x' : u'.';
+    for (int m = 0; m < 3; ++m)
+      for (int i = 0; i < 2; ++i) t += c.Item(RetentiveItem(m, i)).checked ? u'x' : u'.';
     return t + (c.Item(Item(10)).checked ? QStringLiteral("|10") : QString());
   };
   const std::pair<int, const char*> modes[] = {
@@ -200,8 +201,8 @@ TEST(CellContextMenu, RunModeDisablesEditingButKeepsProperties) {
       if (s.visible && s.enabled && s.caption != QStringLiteral("-")) on << QString::number(i);
     }
     EXPECT_EQ(on.join(u','), QString::fromLatin1(k.enabled)) << k.cell.name;
-    for (const char* cmd : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste"})
-      EXPECT_FALSE(c.Item(QLatin1String(cmd)).enabled) << cmd;
+    for (CommandId cmd : {CommandId::mnuEditCut, CommandId::mnuEditCopy, CommandId::mnuEditPaste})
+      EXPECT_FALSE(c.Item(cmd).enabled) << cmd;
   }
 }
 
@@ -224,10 +225,10 @@ TEST(CellContextMenu, ClipboardCaptionsAndTheLineFlag) {
     EXPECT_TRUE(c.ClipboardActsOnLine);
     Show(c, p, kContact, k.lang);
     EXPECT_FALSE(c.ClipboardActsOnLine);
-    EXPECT_EQ(c.Item(QStringLiteral("mnuEditCut")).caption, QString::fromUtf8(k.cut));
-    EXPECT_EQ(c.Item(QStringLiteral("mnuEditCopy")).caption, QString::fromUtf8(k.copy));
-    EXPECT_EQ(c.Item(QStringLiteral("mnuEditPaste")).caption, QString::fromUtf8(k.paste));
-    EXPECT_TRUE(c.Item(QStringLiteral("mnuEditCut")).enabled);
+    EXPECT_EQ(c.Item(CommandId::mnuEditCut).caption, QString::fromUtf8(k.cut));
+    EXPECT_EQ(c.Item(CommandId::mnuEditCopy).caption, QString::fromUtf8(k.copy));
+    EXPECT_EQ(c.Item(CommandId::mnuEditPaste).caption, QString::fromUtf8(k.paste));
+    EXPECT_TRUE(c.Item(CommandId::mnuEditCut).enabled);
     // The element captions differ from the line ones in every language.
     const ClipboardCaptions line = LineClipboardCaptions(k.lang);
     EXPECT_NE(line.cut, QString::fromUtf8(k.cut));
@@ -237,7 +238,7 @@ TEST(CellContextMenu, ClipboardCaptionsAndTheLineFlag) {
   CommandSet c;
   ShowLinePopupItems(c, 900);
   EXPECT_EQ(Visible(c), QStringLiteral("6:Excluir Linha|7:Inserir Linha"));
-  EXPECT_EQ(c.Item(QStringLiteral("mnuEditCopy")).caption, QStringLiteral("Copiar Linha"));
+  EXPECT_EQ(c.Item(CommandId::mnuEditCopy).caption, QStringLiteral("Copiar Linha"));
 }
 
 TEST(CellContextMenu, ColumnOneNeverOffersTheJoiningLink) {

@@ -1,4 +1,5 @@
 #include "cellmenus/CellContextMenu.h"
+#include "support/CommandPrinters.h"
 #include "support/Screenshots.h"
 #include "cellmenus/ui/frmAllComments.h"
 #include "editor/ui/frmFind.h"
@@ -294,22 +295,22 @@ TEST(CellPopup, TheEditMenuShowsTheMenuState) {
   ctx.settings.LanguageOffset = 900;
   frmMain w(ctx);
   ShowCellContextMenu(w.commands(), CellMenuInput{ctx.program, 10, 1, false, 900});
-  QMenu* edit = w.menu(QStringLiteral("mnuEdit"));
+  QMenu* edit = w.menu(CommandId::mnuEdit);
   ASSERT_NE(edit, nullptr);
   QStringList shown;
   for (QAction* a : edit->actions())
     if (a->isVisible()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
   EXPECT_EQ(shown.join(u'|'),
-            QString::fromUtf8("Recor&tar|&Copiar|Co&lar|-|") + w.action(QStringLiteral("mnuEditUndo"))->text() +
-                u'|' + w.action(QStringLiteral("mnuEditRedo"))->text() + QStringLiteral("|-|") +
-                w.action(QStringLiteral("mnuEditFind"))->text() +
+            QString::fromUtf8("Recor&tar|&Copiar|Co&lar|-|") + w.action(CommandId::mnuEditUndo)->text() + u'|' +
+                w.action(CommandId::mnuEditRedo)->text() + QStringLiteral("|-|") +
+                w.action(CommandId::mnuEditFind)->text() +
                 QString::fromUtf8("|-|Estado Mudança: Contator|Nível  Alterar :controle remote|Biestável: Configurar|"
                                   "Biestável: Repor|-|Excluir &Bobina|-|&Excluir Linha|&Inserir Linha"));
-  EXPECT_TRUE(w.action(QStringLiteral("mnuEditSetRetNonRet(0)"))->isChecked());
+  EXPECT_TRUE(w.action(CommandId::mnuEditSetRetNonRet_0)->isChecked());
   // Non-retentive Set ticks the other sub-menu item.
   ctx.program.Cell(0, 9) = CoilSet;
   ShowCellContextMenu(w.commands(), CellMenuInput{ctx.program, 10, 1, false, 900});
-  EXPECT_TRUE(w.action(QStringLiteral("mnuEditSetRetNonRet(1)"))->isChecked());
+  EXPECT_TRUE(w.action(CommandId::mnuEditSetRetNonRet_1)->isChecked());
   if (!qgetenv("MIRVANE_SHOTS").isEmpty()) {
     w.show();
     edit->popup(QPoint(100, 100));

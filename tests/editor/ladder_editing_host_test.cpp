@@ -2,6 +2,7 @@
 // ladder cell, junction arms by a release, line keys, print-footer mode.
 
 #include "editor/ui/Form1.h"
+#include "support/CommandPrinters.h"
 #include "support/Screenshots.h"
 #include "editor/ui/FunctionToolbox.h"
 #include "editor/ui/LadderCell.h"
@@ -89,7 +90,8 @@ TEST_F(LadderEditingHostTest, PickPlacedByAPressOnAContactCell) {
   Mouse(coil, QEvent::MouseButtonRelease, QPointF(5, 5), Qt::LeftButton);
   EXPECT_EQ(ctx.program.Cell(0, kColCoilElement), 81);
   EXPECT_EQ(ctx.program.Cell(0, 6), kCellWire);
-  EXPECT_FALSE(main->commands().Item("mnuEditProperties(0)").caption.isEmpty()) << "the coil's items were built";
+  EXPECT_FALSE(main->commands().Item(CommandId::mnuEditProperties_0).caption.isEmpty())
+      << "the coil's items were built";
 
   // The link before contact 1 of line 2 gets its left arm from a release in the band.
   LadderCell* link = form->cell(kKindLink, 6);
@@ -141,15 +143,15 @@ TEST_F(LadderEditingHostTest, PrintFooterModeHidesToolsAndRestoresThem) {
   ctx.program.TitleBlock[0] = "Pump station";
   ctx.program.TitleBlock[4] = "31/1/2024";
   ASSERT_TRUE(main->toolboxSubWindow()->isVisible());
-  main->RunCommand("mnuEditPrintFooter");
+  main->RunCommand(CommandId::mnuEditPrintFooter);
   QApplication::processEvents();
-  EXPECT_TRUE(main->commands().Item("mnuEditPrintFooter").checked);
+  EXPECT_TRUE(main->commands().Item(CommandId::mnuEditPrintFooter).checked);
   EXPECT_FALSE(main->toolboxSubWindow()->isVisible());
   EXPECT_FALSE(form->gridArea()->isEnabled());
   Shot(*main, "editing-print-footer");
-  main->RunCommand("mnuEditPrintFooter");
+  main->RunCommand(CommandId::mnuEditPrintFooter);
   QApplication::processEvents();
-  EXPECT_FALSE(main->commands().Item("mnuEditPrintFooter").checked);
+  EXPECT_FALSE(main->commands().Item(CommandId::mnuEditPrintFooter).checked);
   EXPECT_TRUE(main->toolboxSubWindow()->isVisible());
   EXPECT_TRUE(form->gridArea()->isEnabled());
   EXPECT_EQ(ctx.program.TitleBlock[4], "31/1/2024");

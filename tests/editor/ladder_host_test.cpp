@@ -2,6 +2,7 @@
 #include "shell/ui/LadderWindowHost.h"
 #include "platform/Registry.h"
 #include "shell/ui/frmMain.h"
+#include "support/CommandPrinters.h"
 #include "support/LadderShowcase.h"
 #include "support/ScriptedPrompts.h"
 
@@ -39,11 +40,11 @@ TEST_F(LadderHostTest, EditModeSwitchesTheStyleKeepsTheSelectionAndIsRemembered)
     main.services().SelectFirstContact();
     EXPECT_GT(form->cell(kKindContact, 0)->label().left, 10);  // device-family style: centred text
 
-    main.action("mnuViewEditModeMode(1)")->trigger();
+    main.action(CommandId::mnuViewEditModeMode_1)->trigger();
     EXPECT_EQ(form->cell(kKindContact, 0)->label().left, 2);
     EXPECT_EQ(form->cell(kKindCoil, 0)->glyph().left, 3);
     EXPECT_EQ(form->cell(kKindContact, 0)->background(), kSelectedBack);
-    main.action("mnuViewEditModeMode(2)")->trigger();
+    main.action(CommandId::mnuViewEditModeMode_2)->trigger();
   }
   // The next start draws in the stored style.
   AppContext again;
@@ -67,12 +68,12 @@ TEST_F(LadderHostTest, LineNumberBarGivesTheEditMenuItsLineItems) {
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, {});
   QApplication::sendEvent(b, &release);
   const CommandSet& c = main.commands();
-  EXPECT_EQ(c.Item("mnuEditProperties(6)").caption, "Excluir Linha");
-  EXPECT_TRUE(c.Item("mnuEditProperties(6)").visible);
-  EXPECT_TRUE(c.Item("mnuEditProperties(7)").visible);
-  EXPECT_FALSE(c.Item("mnuEditProperties(0)").visible);
-  EXPECT_EQ(c.Item("mnuEditCopy").caption, "Copiar Linha");
-  EXPECT_TRUE(c.Item("mnuEditCopy").enabled);
+  EXPECT_EQ(c.Item(CommandId::mnuEditProperties_6).caption, "Excluir Linha");
+  EXPECT_TRUE(c.Item(CommandId::mnuEditProperties_6).visible);
+  EXPECT_TRUE(c.Item(CommandId::mnuEditProperties_7).visible);
+  EXPECT_FALSE(c.Item(CommandId::mnuEditProperties_0).visible);
+  EXPECT_EQ(c.Item(CommandId::mnuEditCopy).caption, "Copiar Linha");
+  EXPECT_TRUE(c.Item(CommandId::mnuEditCopy).enabled);
   EXPECT_EQ(ctx.editor.SelectedRung, 2);
 }
 

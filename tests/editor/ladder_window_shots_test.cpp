@@ -57,7 +57,7 @@ TEST(LadderWindowShots, InTheMainWindow) {
   main.ArrangeChildWindows();
   main.services().SelectFirstContact();
   for (int style = 0; style < 3; ++style) {
-    main.RunCommand(IndexedName("mnuViewEditModeMode", style));
+    main.RunCommand(ViewEditModeItem(style));
     QCoreApplication::processEvents();
     main.grab().save(QDir(dir).filePath(QStringLiteral("main_style%1.png").arg(style)));
   }

@@ -3,6 +3,7 @@
 #include "commands/CommandState.h"
 #include "commands/MenuTree.h"
 #include "editor/PrintFooterMode.h"
+#include "support/CommandPrinters.h"
 
 #include <QStringList>
 
@@ -36,7 +37,7 @@ class FakeFooterHost : public PrintFooterHost {
   QStringList errorsShown;
 };
 
-QString Popup(int i) { return IndexedName("mnuEditProperties", i); }
+CommandId Popup(int i) { return EditPropertiesItem(i); }
 
 TEST(PrintFooter, EnterPutsEverythingAwayAndLeaveBringsItBack) {
   CommandSet c;
@@ -45,8 +46,8 @@ TEST(PrintFooter, EnterPutsEverythingAwayAndLeaveBringsItBack) {
     c.SetVisible(Popup(i), true);
   }
   c.SetVisible(Popup(2), false);  // a hidden item with a caption comes back shown
-  c.SetChecked(QStringLiteral("mnuViewFuncSelector"), false);
-  c.SetChecked(QStringLiteral("mnuViewErrors"), false);
+  c.SetChecked(CommandId::mnuViewFuncSelector, false);
+  c.SetChecked(CommandId::mnuViewErrors, false);
   ProgramData p;
   p.ProgramPath = "/home/u/pump.kw6";
   p.TitleBlock[0] = "Pump station";
@@ -71,11 +72,11 @@ TEST(PrintFooter, EnterPutsEverythingAwayAndLeaveBringsItBack) {
     EXPECT_FALSE(c.Item(Popup(i)).visible);
     EXPECT_TRUE(c.Item(Popup(i)).caption.isEmpty());
   }
-  EXPECT_FALSE(c.Item("mnuEditFind").enabled);
-  EXPECT_FALSE(c.Item("mnuEditUndo").visible);
-  EXPECT_TRUE(c.Item("mnuEditPrintFooter").enabled);
-  EXPECT_FALSE(c.Item("mnuFileSave").enabled);
-  EXPECT_FALSE(c.Item("mnuViewParameters").enabled);
+  EXPECT_FALSE(c.Item(CommandId::mnuEditFind).enabled);
+  EXPECT_FALSE(c.Item(CommandId::mnuEditUndo).visible);
+  EXPECT_TRUE(c.Item(CommandId::mnuEditPrintFooter).enabled);
+  EXPECT_FALSE(c.Item(CommandId::mnuFileSave).enabled);
+  EXPECT_FALSE(c.Item(CommandId::mnuViewParameters).enabled);
   EXPECT_FALSE(p.ProgramModified);
 
   host.fields.text[1] = "Ann\nLee";
@@ -86,16 +87,16 @@ TEST(PrintFooter, EnterPutsEverythingAwayAndLeaveBringsItBack) {
   EXPECT_TRUE(host.toolbox);
   EXPECT_FALSE(host.errors);
   EXPECT_TRUE(host.toolbar);
-  EXPECT_TRUE(c.Item("mnuViewFuncSelector").checked);
-  EXPECT_FALSE(c.Item("mnuViewErrors").checked);
+  EXPECT_TRUE(c.Item(CommandId::mnuViewFuncSelector).checked);
+  EXPECT_FALSE(c.Item(CommandId::mnuViewErrors).checked);
   for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(c.Item(Popup(i)).visible) << i;
     EXPECT_EQ(c.Item(Popup(i)).caption, QStringLiteral("item %1").arg(i));
   }
   EXPECT_FALSE(c.Item(Popup(5)).visible) << "items without a caption stay hidden";
-  EXPECT_TRUE(c.Item("mnuEditFind").enabled);
-  EXPECT_TRUE(c.Item("mnuEditUndo").visible);
-  EXPECT_TRUE(c.Item("mnuFileSave").enabled);
+  EXPECT_TRUE(c.Item(CommandId::mnuEditFind).enabled);
+  EXPECT_TRUE(c.Item(CommandId::mnuEditUndo).visible);
+  EXPECT_TRUE(c.Item(CommandId::mnuFileSave).enabled);
   EXPECT_EQ(p.TitleBlock[1], "Ann Lee");
   EXPECT_EQ(p.TitleBlock[4], "31/1/2024");
   EXPECT_TRUE(p.ProgramModified);
@@ -117,7 +118,7 @@ TEST(PrintFooter, AStoredDateThatIsNoDateIsReportedAndTheModeLeft) {
   EXPECT_FALSE(PrintFooterActive(c));
   EXPECT_FALSE(host.panel);
   EXPECT_TRUE(host.toolbox);
-  EXPECT_TRUE(c.Item("mnuFileSave").enabled);
+  EXPECT_TRUE(c.Item(CommandId::mnuFileSave).enabled);
   EXPECT_EQ(p.TitleBlock[4], "3/3/2025") << "the picker's date replaces the broken one";
 }
 

@@ -1,6 +1,7 @@
 #include "commands/CommandState.h"
 #include "model/FileHandling.h"
 #include "model/ProgramFile.h"
+#include "support/CommandPrinters.h"
 #include "support/FileHandlingFixture.h"
 #include "support/ReadOnlyFolder.h"
 
@@ -102,8 +103,8 @@ TEST(UndoRedo, RunModeKeepsBothCommandsDisabled) {
   EXPECT_TRUE(rig.document.CanUndo());
   CommandSet commands;
   UpdateUndoRedoCommands(commands, true, true, rig.document.CanUndo(), rig.document.CanRedo());
-  EXPECT_FALSE(commands.Item(QStringLiteral("mnuEditUndo")).enabled);
-  EXPECT_FALSE(commands.Item(QStringLiteral("mnuEditRedo")).enabled);
+  EXPECT_FALSE(commands.Item(CommandId::mnuEditUndo).enabled);
+  EXPECT_FALSE(commands.Item(CommandId::mnuEditRedo).enabled);
 }
 
 TEST(UndoRedo, SnapshotThatCannotBeWrittenDoesNotAdvanceTheRing) {

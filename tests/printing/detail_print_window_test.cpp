@@ -23,6 +23,7 @@
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
 #include "support/LadderShowcase.h"
+#include "support/CommandPrinters.h"
 #include "support/RealMainWindow.h"
 #include "support/ProgramBuilder.h"
 #include "support/QtPrinters.h"
@@ -144,10 +145,10 @@ TEST_F(DetailPrintWindowTest, PagesTwoAndThreeOfThreePrintAsTwoLandscapePagesAnd
     d.box(0)->click();
     EXPECT_TRUE(d.selectAllButton()->isEnabled()) << "box 1 cleared";
     // While the dialog is up, neither editing nor another print can start.
-    EXPECT_FALSE(w->action(QStringLiteral("mnuFileNew"))->isEnabled());
-    EXPECT_FALSE(w->action(QStringLiteral("mnuFilePrintDetail"))->isEnabled());
-    EXPECT_FALSE(w->toolButton(QStringLiteral("Print"))->isEnabled());
-    w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+    EXPECT_FALSE(w->action(CommandId::mnuFileNew)->isEnabled());
+    EXPECT_FALSE(w->action(CommandId::mnuFilePrintDetail)->isEnabled());
+    EXPECT_FALSE(w->toolButton(ButtonId::Print)->isEnabled());
+    w->RunCommand(CommandId::mnuFilePrintDetail);
     // The main window arranging its children meanwhile must not shrink what is captured.
     w->ArrangeChildWindows();
     test::Shot(*w, QStringLiteral("detail-print-look"));
@@ -155,7 +156,7 @@ TEST_F(DetailPrintWindowTest, PagesTwoAndThreeOfThreePrintAsTwoLandscapePagesAnd
   };
   QImage lastPage;
   host->detail().pageCaptured = [&](const QImage& img) { lastPage = img; };
-  w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+  w->RunCommand(CommandId::mnuFilePrintDetail);
   EXPECT_EQ(dialogs, 1) << "the print started inside the first one was refused";
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
   if (!test::ShotDir().isEmpty()) lastPage.save(test::ShotDir() + QStringLiteral("/detail-print-page.png"));
@@ -180,8 +181,8 @@ TEST_F(DetailPrintWindowTest, PagesTwoAndThreeOfThreePrintAsTwoLandscapePagesAnd
   EXPECT_EQ(w->toolboxSubWindow()->isVisible(), toolboxBefore);
   EXPECT_EQ(w->errorListSubWindow()->isVisible(), errorsBefore);
   EXPECT_TRUE(w->toolbar()->isVisible());
-  EXPECT_TRUE(w->action(QStringLiteral("mnuViewFuncSelector"))->isChecked());
-  EXPECT_TRUE(w->action(QStringLiteral("mnuViewErrors"))->isChecked());
+  EXPECT_TRUE(w->action(CommandId::mnuViewFuncSelector)->isChecked());
+  EXPECT_TRUE(w->action(CommandId::mnuViewErrors)->isChecked());
   EXPECT_EQ(ctx.program.TitleBlock, titleBefore) << "the page field keeps the user's text";
   EXPECT_FALSE(ctx.program.ProgramModified);
   EXPECT_EQ(w->ladderSubWindow()->geometry(), frameBefore);
@@ -189,10 +190,9 @@ TEST_F(DetailPrintWindowTest, PagesTwoAndThreeOfThreePrintAsTwoLandscapePagesAnd
   EXPECT_TRUE(form->gridArea()->isEnabled());
   EXPECT_EQ(ctx.editor.DrawColour, kDefaultDrawColour);
   EXPECT_EQ(ctx.editor.LinkBackColour, kLinkBack);
-  const auto* header = form->findChild<QLabel*>(QStringLiteral("lblPLCModel"));
-  EXPECT_FALSE(header && header->isVisible());
-  EXPECT_TRUE(w->action(QStringLiteral("mnuFileNew"))->isEnabled());
-  EXPECT_TRUE(w->toolButton(QStringLiteral("Print"))->isEnabled());
+  EXPECT_FALSE(form->findChild<QLabel*>(QStringLiteral("lblPLCModel"))->isVisible());
+  EXPECT_TRUE(w->action(CommandId::mnuFileNew)->isEnabled());
+  EXPECT_TRUE(w->toolButton(ButtonId::Print)->isEnabled());
   EXPECT_FALSE(ctx.editor.PrintingPages);
   test::Shot(*w, QStringLiteral("detail-print-after"));
 }
@@ -404,7 +404,7 @@ TEST_F(DetailPrintWindowTest, CancelledPageDialogPrintsNothingAndRestores) {
     QApplication::processEvents();
     d.cancelButton()->click();
   };
-  w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+  w->RunCommand(CommandId::mnuFilePrintDetail);
   EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_TRUE(prompts.shown().empty());
   EXPECT_EQ(form->verticalScrollBar()->value(), 12);
@@ -419,7 +419,7 @@ TEST_F(DetailPrintWindowTest, CancelledPageDialogPrintsNothingAndRestores) {
     EXPECT_FALSE(d.deselectAllButton()->isEnabled());
     d.okButton()->click();
   };
-  w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+  w->RunCommand(CommandId::mnuFilePrintDetail);
   EXPECT_FALSE(QFile::exists(pdf));
   EXPECT_EQ(form->verticalScrollBar()->value(), 12);
 }
@@ -427,7 +427,7 @@ TEST_F(DetailPrintWindowTest, CancelledPageDialogPrintsNothingAndRestores) {
 TEST_F(DetailPrintWindowTest, EmptyProgramSaysNothingToPrintWithoutAPrinterDialog) {
   CountingPrinters counting;
   SetAppPrinters(&counting);
-  w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+  w->RunCommand(CommandId::mnuFilePrintDetail);
   ASSERT_EQ(prompts.shown().size(), 1u);
   EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("Nothing to Print! "));
   EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
@@ -436,36 +436,38 @@ TEST_F(DetailPrintWindowTest, EmptyProgramSaysNothingToPrintWithoutAPrinterDialo
   // A cancelled set-up: no message, nothing changed.
   prompts.clear();
   LoadProgramOf23Lines();
-  w->toolbarMain_ButtonMenuClick(QStringLiteral("Program In Detail"));
+  w->toolbarMain_ButtonMenuClick(PrintEntryId::ProgramInDetail);
   EXPECT_EQ(counting.dialogs, 1);
   EXPECT_TRUE(prompts.shown().empty());
   EXPECT_TRUE(w->toolboxSubWindow()->isVisible());
-  EXPECT_TRUE(w->action(QStringLiteral("mnuFileNew"))->isEnabled());
+  EXPECT_TRUE(w->action(CommandId::mnuFileNew)->isEnabled());
 }
 
 TEST_F(DetailPrintWindowTest, TheOtherPrintsRunFromTheMenuAndTheDropDown) {
   LoadProgramOf23Lines();
   SetApplicationFolderOverride(QStringLiteral(MIRVANE_TEST_DATA_DIR "/../../data"));
   const struct {
-    const char* menuItem;
-    const char* entryKey;
+    CommandId menuItem;
+    PrintEntryId entryKey;
     const char* expected;
     int pages;
-  } prints[] = {{"mnuFilePrintShort", "Program In Short", "Pump station", 1},
-                {"mnuPrintParameters", "Parameters", "Timer Block Parameters", 1},
-                {"mnuPrintComments", "Comments", "Second page starts here", 1}};
+  } prints[] = {{CommandId::mnuFilePrintShort, PrintEntryId::ProgramInShort, "Pump station", 1},
+                {CommandId::mnuPrintParameters, PrintEntryId::Parameters, "Timer Block Parameters", 1},
+                {CommandId::mnuPrintComments, PrintEntryId::Comments, "Second page starts here", 1}};
   for (const auto& p : prints) {
     for (bool fromMenu : {true, false}) {
       QFile::remove(pdf);
-      if (fromMenu) w->action(QLatin1String(p.menuItem))->trigger();
-      else w->toolbarMain_ButtonMenuClick(QLatin1String(p.entryKey));
+      if (fromMenu)
+        w->action(p.menuItem)->trigger();
+      else
+        w->toolbarMain_ButtonMenuClick(p.entryKey);
       EXPECT_TRUE(prompts.shown().empty()) << p.menuItem << prompts.texts().join(QLatin1Char('|')).toStdString();
       EXPECT_EQ(ReadPdfInfo(pdf).pages, p.pages) << p.menuItem;
       EXPECT_TRUE(PdfText(pdf).contains(QLatin1String(p.expected))) << p.menuItem;
-      if (fromMenu) SavePdfPages(pdf, QLatin1String(p.menuItem));
+      if (fromMenu) SavePdfPages(pdf, CommandName(p.menuItem));
     }
   }
-  EXPECT_TRUE(w->action(QStringLiteral("mnuFileNew"))->isEnabled());
+  EXPECT_TRUE(w->action(CommandId::mnuFileNew)->isEnabled());
   SetApplicationFolderOverride(QString());
 }
 
@@ -482,11 +484,10 @@ TEST(PrintDropDown, EveryItemStartsItsPrintInAllFourLanguages) {
     frmMain w(ctx);
     w.Load();
     QStringList started;
-    for (const char* key : {"Program In Short", "Program In Detail", "Parameters", "Comments"}) {
-      const QString k = QLatin1String(key);
-      w.SetPrintHandler(k, [&started, k] { started << k; });
-    }
-    QMenu* drop = w.toolButton(QStringLiteral("Print"))->menu();
+    for (PrintEntryId key : {PrintEntryId::ProgramInShort, PrintEntryId::ProgramInDetail, PrintEntryId::Parameters,
+                             PrintEntryId::Comments})
+      w.SetPrintHandler(key, [&started, key] { started << PrintEntryName(key); });
+    QMenu* drop = w.toolButton(ButtonId::Print)->menu();
     ASSERT_TRUE(drop);
     QStringList captions;
     for (QAction* a : drop->actions()) {

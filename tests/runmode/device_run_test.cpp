@@ -15,6 +15,7 @@
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
+#include "support/CommandPrinters.h"
 #include "support/ProgramBuilder.h"
 
 #include <QAction>
@@ -126,10 +127,10 @@ TEST_F(DeviceRunTest, InputsComeInOutputsGoOutAndStopStopsTheDeviceOnce) {
     rowsDisabled = !panel->row(0)->isEnabled();
     outputWritten = emu.device().coils[0] == 0x02;
     if (!inputShown || !outputWritten) return false;
-    w->action("mnuSimulationEnd")->trigger();
+    w->action(CommandId::mnuSimulationEnd)->trigger();
     return true;
   });
-  w->action("mnuSimulateWithPLC")->trigger();
+  w->action(CommandId::mnuSimulateWithPLC)->trigger();
   EXPECT_TRUE(inputShown);
   EXPECT_TRUE(rowsDisabled);
   EXPECT_TRUE(outputWritten);
@@ -142,7 +143,7 @@ TEST_F(DeviceRunTest, InputsComeInOutputsGoOutAndStopStopsTheDeviceOnce) {
   EXPECT_FALSE(ctx.RunMode);
   EXPECT_FALSE(ctx.DeviceLinkOpen);
   EXPECT_FALSE(host->panel());
-  EXPECT_TRUE(w->action("mnuSimulateWithPLC")->isEnabled());
+  EXPECT_TRUE(w->action(CommandId::mnuSimulateWithPLC)->isEnabled());
 }
 
 TEST_F(DeviceRunTest, ASilentDeviceGivesOneMessageAndEndsTheRun) {
@@ -153,7 +154,7 @@ TEST_F(DeviceRunTest, ASilentDeviceGivesOneMessageAndEndsTheRun) {
     silenced = true;
     return true;
   });
-  w->action("mnuSimulateWithPLC")->trigger();
+  w->action(CommandId::mnuSimulateWithPLC)->trigger();
   EXPECT_TRUE(silenced);
   ASSERT_EQ(prompts.shown().size(), 2u) << prompts.texts().join("|").toStdString();
   EXPECT_EQ(prompts.shown().at(1).icon, PromptIcon::Warning);  // the link's own failure message
@@ -161,7 +162,7 @@ TEST_F(DeviceRunTest, ASilentDeviceGivesOneMessageAndEndsTheRun) {
   EXPECT_EQ(Frames({emu.device().slaveId, 101, 0, 9, 0, 1, 3}), 0);  // the link reported: no stop item
   EXPECT_FALSE(ctx.RunMode);
   EXPECT_FALSE(host->panel());
-  EXPECT_TRUE(w->action("mnuSimulateWithPLC")->isEnabled());
+  EXPECT_TRUE(w->action(CommandId::mnuSimulateWithPLC)->isEnabled());
 }
 
 TEST_F(DeviceRunTest, TheCommandsChecksRefuseBeforeAnyRun) {
@@ -186,7 +187,7 @@ TEST_F(DeviceRunTest, TheCommandsChecksRefuseBeforeAnyRun) {
     emu.ClearLog();
     prompts.clear();
     prompts.QueueAnswer(PromptAnswer::Yes);
-    w->action("mnuSimulateWithPLC")->trigger();
+    w->action(CommandId::mnuSimulateWithPLC)->trigger();
     ASSERT_EQ(prompts.shown().size(), 2u) << prompts.texts().join("|").toStdString();
     EXPECT_TRUE(prompts.texts().at(1).startsWith(QLatin1String(c.message))) << prompts.texts().at(1).toStdString();
     EXPECT_EQ(Frames({emu.device().slaveId, 100}), 0);  // no probe, no run
@@ -199,7 +200,7 @@ TEST_F(DeviceRunTest, TheCommandsChecksRefuseBeforeAnyRun) {
 
 TEST_F(DeviceRunTest, AnUnsupportedFirmwareIsRefusedWithTheFirmwareHelpTopic) {
   emu.device().firmwareText = "05.10.002";
-  w->action("mnuSimulateWithPLC")->trigger();
+  w->action(CommandId::mnuSimulateWithPLC)->trigger();
   const std::vector<test::ShownPrompt> shown{
       {ResText(4279, 0) + QStringLiteral("\r\n") + ResText(4282, 0), PromptIcon::Question, PromptButtons::YesNo,
        kProductTitle},
@@ -211,7 +212,7 @@ TEST_F(DeviceRunTest, AnUnsupportedFirmwareIsRefusedWithTheFirmwareHelpTopic) {
 TEST_F(DeviceRunTest, NoToTheQuestionStartsNothing) {
   prompts.clear();
   prompts.QueueAnswer(PromptAnswer::No);
-  w->action("mnuSimulateWithPLC")->trigger();
+  w->action(CommandId::mnuSimulateWithPLC)->trigger();
   EXPECT_EQ(prompts.shown().size(), 1u);
   EXPECT_TRUE(emu.Requests().empty());
   EXPECT_FALSE(host->panel());

@@ -18,6 +18,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
+#include "support/CommandPrinters.h"
 #include "support/RealMainWindow.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
@@ -214,12 +215,12 @@ class ParametersWindowTest : public ::testing::Test {
   }
   run_parameters* Window() { return OpenParametersWindow(w.get()); }
   bool Shown() const {
-    return w->action("mnuViewParameters")->isChecked() && w->toolButton("Parameters")->isChecked() &&
-           w->toolButton("Parameters")->toolTip() == "Hide Parameters";
+    return w->action(CommandId::mnuViewParameters)->isChecked() && w->toolButton(ButtonId::Parameters)->isChecked() &&
+           w->toolButton(ButtonId::Parameters)->toolTip() == "Hide Parameters";
   }
   bool Hidden() const {
-    return !w->action("mnuViewParameters")->isChecked() && !w->toolButton("Parameters")->isChecked() &&
-           w->toolButton("Parameters")->toolTip() == "Show Parameters";
+    return !w->action(CommandId::mnuViewParameters)->isChecked() && !w->toolButton(ButtonId::Parameters)->isChecked() &&
+           w->toolButton(ButtonId::Parameters)->toolTip() == "Show Parameters";
   }
 
   TimingProfile timing;
@@ -236,19 +237,19 @@ TEST_F(ParametersWindowTest, ToggleFromMenuAndToolbarEscAndClose) {
   int checks = 0;
   w->services().RunProgramCheck = [&] { ++checks; };
 
-  w->action("mnuViewParameters")->trigger();
+  w->action(CommandId::mnuViewParameters)->trigger();
   ASSERT_TRUE(Window());
   EXPECT_TRUE(Shown());
   EXPECT_EQ(Window()->tabs()->currentIndex(), kTabHourMeters);
   EXPECT_EQ(Window()->RowCount(kTabTimers), 1);
   EXPECT_EQ(Window()->CellText(kTabTimers, 0, 0), "T 1");
-  w->action("mnuViewParameters")->trigger();
+  w->action(CommandId::mnuViewParameters)->trigger();
   QApplication::processEvents();
   EXPECT_FALSE(Window());
   EXPECT_TRUE(Hidden());
   EXPECT_EQ(checks, 1);
 
-  QTest::mouseClick(w->toolButton("Parameters"), Qt::LeftButton);
+  QTest::mouseClick(w->toolButton(ButtonId::Parameters, Qt::LeftButton);
   ASSERT_TRUE(Window());
   EXPECT_TRUE(Shown());
   QTest::keyClick(Window(), Qt::Key_Escape);
@@ -257,7 +258,7 @@ TEST_F(ParametersWindowTest, ToggleFromMenuAndToolbarEscAndClose) {
   EXPECT_TRUE(Hidden());
   EXPECT_EQ(checks, 2);
 
-  w->action("mnuViewParameters")->trigger();
+  w->action(CommandId::mnuViewParameters)->trigger();
   ASSERT_TRUE(Window());
   QTest::mouseClick(Window()->findChild<QPushButton*>("CloseButton"), Qt::LeftButton);
   QApplication::processEvents();
@@ -288,7 +289,7 @@ TEST_F(ParametersWindowTest, EveryValueAndHeadingFitsItsColumnInEveryLanguage) {
   for (int lang : {kLanguageEnglish, kLanguagePortuguese, kLanguagePolish, kLanguageSpanish}) {
     SCOPED_TRACE(lang);
     ctx.settings.LanguageOffset = lang;
-    w->action("mnuViewParameters")->trigger();
+    w->action(CommandId::mnuViewParameters)->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(Window());
     for (int tab = 0; tab < kParameterTabs; ++tab) {
@@ -312,7 +313,7 @@ TEST_F(ParametersWindowTest, DoubleClickOpensTheRowsBlockDialog) {
   LoadProgram(b);
   std::vector<std::pair<int, int>> opened;
   w->services().OpenBlockDialog = [&](int kind, int block) { opened.push_back({kind, block}); };
-  w->action("mnuViewParameters")->trigger();
+  w->action(CommandId::mnuViewParameters)->trigger();
   ASSERT_TRUE(Window());
   QTableWidget* timers = Window()->grid(kTabTimers);
   Window()->SetCurrentTab(kTabTimers);
@@ -338,7 +339,7 @@ TEST_F(ParametersWindowTest, FollowsARunAndClosesAtItsEnd) {
   b.line(0).contact(I(1)).coil(C(1), CoilCount);
   b.timerPreset1(1, {0, 0, 5, 0});
   LoadProgram(b);
-  w->action("mnuViewParameters")->trigger();
+  w->action(CommandId::mnuViewParameters)->trigger();
   ASSERT_TRUE(Window());
   Window()->SetCurrentTab(kTabCounters);
   QString current, input, timerLabel;
@@ -361,9 +362,9 @@ TEST_F(ParametersWindowTest, FollowsARunAndClosesAtItsEnd) {
     (void)QTest::qWaitFor([&] { return !Window()->CellText(kTabTimers, 0, 0).isEmpty(); }, 3000);
     timerLabel = Window()->CellText(kTabTimers, 0, 0);
     test::Shot(*Window(), "parameters_running");
-    w->action("mnuSimulationEnd")->trigger();
+    w->action(CommandId::mnuSimulationEnd)->trigger();
   });
-  w->action("mnuSimulateWithPC")->trigger();
+  w->action(CommandId::mnuSimulateWithPC)->trigger();
   QApplication::processEvents();
   EXPECT_EQ(current, "00001");
   EXPECT_EQ(input, "Y");

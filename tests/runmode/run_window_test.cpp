@@ -15,6 +15,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
+#include "support/CommandPrinters.h"
 #include "support/RealMainWindow.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
@@ -57,7 +58,7 @@ class RunWindowTest : public ::testing::Test {
     w->checker().RunNow();
     QApplication::processEvents();
   }
-  bool Enabled(const char* item) const { return w->action(QLatin1String(item))->isEnabled(); }
+  bool Enabled(CommandId item) const { return w->action(item)->isEnabled(); }
   uint32_t Back(int kind, int index) const { return form->cell(kind, index)->background(); }
   void Click(QWidget* target) {
     ASSERT_TRUE(target);
@@ -116,7 +117,8 @@ TEST_F(RunWindowTest, WithPcRunsTheRungAndStopGivesTheEditorBack) {
     I_O_form* panel = host->panel();
     sawPanel = panel && panel->isVisible();
     if (!panel) return;
-    stopOnly = Enabled("mnuSimulationEnd") && !Enabled("mnuSimulateWithPC") && !Enabled("mnuFileNew");
+    stopOnly = Enabled(CommandId::mnuSimulationEnd) && !Enabled(CommandId::mnuSimulateWithPC) &&
+               !Enabled(CommandId::mnuFileNew);
     errorsHidden = !w->errorListSubWindow()->isVisible() && !w->toolboxSubWindow()->isVisible();
     panel->bar(0)->setValue(500);
     QTest::mouseClick(panel->input(0), Qt::LeftButton);
@@ -127,10 +129,10 @@ TEST_F(RunWindowTest, WithPcRunsTheRungAndStopGivesTheEditorBack) {
     test::Shot(*w, "run_main_window");
     test::Shot(*panel, "run_io_panel");
     stopGiven = true;
-    w->action("mnuSimulationEnd")->trigger();
+    w->action(CommandId::mnuSimulationEnd)->trigger();
   });
   // With PC returns once the run has ended.
-  w->action("mnuSimulateWithPC")->trigger();
+  w->action(CommandId::mnuSimulateWithPC)->trigger();
 
   EXPECT_TRUE(sawPanel);
   EXPECT_TRUE(stopOnly);
@@ -141,12 +143,12 @@ TEST_F(RunWindowTest, WithPcRunsTheRungAndStopGivesTheEditorBack) {
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join("|").toStdString();
   // The editor is back: commands, side windows, plain cells, analog inputs at 0.
   EXPECT_FALSE(ctx.RunMode);
-  EXPECT_TRUE(Enabled("mnuSimulateWithPC"));
-  EXPECT_FALSE(Enabled("mnuSimulationEnd"));
-  EXPECT_TRUE(Enabled("mnuFileNew"));
+  EXPECT_TRUE(Enabled(CommandId::mnuSimulateWithPC));
+  EXPECT_FALSE(Enabled(CommandId::mnuSimulationEnd));
+  EXPECT_TRUE(Enabled(CommandId::mnuFileNew));
   EXPECT_TRUE(w->errorListSubWindow()->isVisible());
   EXPECT_TRUE(w->toolboxSubWindow()->isVisible());
-  EXPECT_TRUE(w->action("mnuViewErrors")->isChecked());
+  EXPECT_TRUE(w->action(CommandId::mnuViewErrors)->isChecked());
   EXPECT_EQ(ctx.Run.AnalogInputs[0], 0);
   EXPECT_EQ(Back(kKindContact, 3), kContactBack);
   EXPECT_NE(Back(kKindCoil, 0), kRunOnBack);
@@ -161,12 +163,12 @@ TEST_F(RunWindowTest, ARuleErrorIsRefusedOnceWithoutAPanel) {
   ASSERT_TRUE(ctx.ProgramErrors.HasErrorRows());
   bool panelSeen = false;
   QTimer::singleShot(0, [&] { panelSeen = host->panel() != nullptr; });
-  w->action("mnuSimulateWithPC")->trigger();
+  w->action(CommandId::mnuSimulateWithPC)->trigger();
   QApplication::processEvents();
   EXPECT_FALSE(panelSeen);
   EXPECT_EQ(prompts.shown().size(), 1u);
   EXPECT_FALSE(ctx.RunMode);
-  EXPECT_TRUE(Enabled("mnuSimulateWithPC"));
+  EXPECT_TRUE(Enabled(CommandId::mnuSimulateWithPC));
   EXPECT_TRUE(w->errorListSubWindow()->isVisible());
 }
 
@@ -184,23 +186,23 @@ TEST_F(RunWindowTest, ARefusedStartLeavesEveryCommandAsItWas) {
     Click(form->cell(kKindContact, contact));
   }
   ASSERT_EQ(ctx.program.Cell(0, 6), 'I');
-  w->action("mnuEditUndo")->trigger();
+  w->action(CommandId::mnuEditUndo)->trigger();
   QApplication::processEvents();
   ASSERT_EQ(ctx.program.Cell(0, 6), kCellWire);
   ASSERT_EQ(ctx.program.Cell(0, 3), 'I');
-  ASSERT_TRUE(Enabled("mnuEditUndo"));
-  ASSERT_TRUE(Enabled("mnuEditRedo"));
+  ASSERT_TRUE(Enabled(CommandId::mnuEditUndo));
+  ASSERT_TRUE(Enabled(CommandId::mnuEditRedo));
   ASSERT_TRUE(ctx.ProgramErrors.HasErrorRows());
 
   const QStringList before = CommandLook();
-  ASSERT_FALSE(Enabled("mnuSimulationEnd"));
+  ASSERT_FALSE(Enabled(CommandId::mnuSimulationEnd));
   QStringList whileOpen;
   bool stopShown = true;
   prompts.whileShown = [&](const test::ShownPrompt&) {
     whileOpen = CommandLook();
-    stopShown = w->toolButton(QStringLiteral("SimulationEnd"))->isEnabled() || Enabled("mnuSimulationEnd");
+    stopShown = w->toolButton(ButtonId::SimulationEnd)->isEnabled() || Enabled(CommandId::mnuSimulationEnd);
   };
-  w->toolbarMain_ButtonClick(QStringLiteral("SimulationWithPC"));
+  w->toolbarMain_ButtonClick(ButtonId::SimulationWithPC);
   QApplication::processEvents();
   prompts.whileShown = nullptr;
 
@@ -212,23 +214,23 @@ TEST_F(RunWindowTest, ARefusedStartLeavesEveryCommandAsItWas) {
   EXPECT_FALSE(ctx.RunMode);
   EXPECT_EQ(host->panel(), nullptr);
   // Undo and Redo still work on the program as it was.
-  w->action("mnuEditRedo")->trigger();
+  w->action(CommandId::mnuEditRedo)->trigger();
   QApplication::processEvents();
   EXPECT_EQ(ctx.program.Cell(0, 6), 'I');
 }
 
 TEST_F(RunWindowTest, EnableEditMenusLocksTheMainWindowButAnalogAndWhatsNew) {
-  const bool analogBefore = Enabled("mnuAnalog");
+  const bool analogBefore = Enabled(CommandId::mnuAnalog);
   host->EnableEditMenus(false);
-  for (const char* menu : {"mnuFile", "mnuEdit", "mnuView", "mnuConfig", "mnuSimulation", "mnuTransfer", "mnuOptionS",
-                           "mnuHelp"})
+  for (CommandId menu : {CommandId::mnuFile, CommandId::mnuEdit, CommandId::mnuView, CommandId::mnuConfig,
+                         CommandId::mnuSimulation, CommandId::mnuTransfer, CommandId::mnuOptionS, CommandId::mnuHelp})
     EXPECT_FALSE(Enabled(menu)) << menu;
-  EXPECT_EQ(Enabled("mnuAnalog"), analogBefore);
+  EXPECT_EQ(Enabled(CommandId::mnuAnalog), analogBefore);
   EXPECT_FALSE(w->toolbar()->isEnabled());
   EXPECT_FALSE(form->gridArea()->isEnabled());
   host->EnableEditMenus(true);
-  EXPECT_TRUE(Enabled("mnuFile"));
-  EXPECT_TRUE(Enabled("mnuHelp"));
+  EXPECT_TRUE(Enabled(CommandId::mnuFile));
+  EXPECT_TRUE(Enabled(CommandId::mnuHelp));
   EXPECT_TRUE(w->toolbar()->isEnabled());
   EXPECT_TRUE(form->gridArea()->isEnabled());
 }

@@ -3,6 +3,7 @@
 // MIRVANE_SHOT_DIR names a folder (run under a real X server).
 
 #include "cellmenus/ui/frmAllComments.h"
+#include "support/CommandPrinters.h"
 #include "support/Screenshots.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/LadderCell.h"
@@ -89,11 +90,11 @@ TEST(CellMenusShots, DialogsAndMenusInThreeLanguages) {
     QApplication::sendEvent(coil, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, coil->mapToGlobal(at), Qt::RightButton, Qt::NoButton, {});
     QApplication::sendEvent(coil, &release);
-    QMenu* edit = w.menu(QStringLiteral("mnuEdit"));
+    QMenu* edit = w.menu(CommandId::mnuEdit);
     QApplication::processEvents();
     if (!edit->isVisible()) edit->popup(coil->mapToGlobal(QPoint(6, 6)));
     QApplication::processEvents();
-    QAction* set = w.action(QStringLiteral("mnuEditProperties(12)"));
+    QAction* set = w.action(CommandId::mnuEditProperties_12);
     edit->setActiveAction(set);
     if (set->menu()) set->menu()->popup(edit->geometry().topRight() + edit->actionGeometry(set).topLeft());
     SaveScreen(QDir(out).filePath(QStringLiteral("popup_mcoil_%1.png").arg(tag)));
@@ -113,7 +114,7 @@ TEST(CellMenusShots, DialogsAndMenusInThreeLanguages) {
     edit->hide();
 
     // Find, with a search running.
-    w.action(QStringLiteral("mnuEditFind"))->trigger();
+    w.action(CommandId::mnuEditFind)->trigger();
     auto* find = w.findChild<frmFind*>();
     ASSERT_NE(find, nullptr);
     find->categoryList()->setCurrentIndex(find->categoryList()->findText(QStringLiteral("I")));
@@ -134,7 +135,7 @@ TEST(CellMenusShots, DialogsAndMenusInThreeLanguages) {
       d->grab().save(QDir(out).filePath(QStringLiteral("comments_tab6_%1.png").arg(tag)));
       d->reject();
     });
-    w.action(QStringLiteral("mnuViewComments"))->trigger();
+    w.action(CommandId::mnuViewComments)->trigger();
     SetRegistryFileOverride(QString());
     SetAppDataFolderOverride(QString());
   }

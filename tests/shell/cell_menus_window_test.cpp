@@ -12,6 +12,7 @@
 #include "platform/TimingProfile.h"
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
+#include "support/CommandPrinters.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
 
@@ -84,7 +85,7 @@ class CellMenusWindowTest : public ::testing::Test {
     ASSERT_NE(form, nullptr);
     QApplication::processEvents();
   }
-  QMenu* EditMenu() { return main->menu("mnuEdit"); }
+  QMenu* EditMenu() { return main->menu(CommandId::mnuEdit); }
   void CloseMenus() {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (qobject_cast<QMenu*>(w) && w->isVisible()) w->hide();
@@ -108,13 +109,13 @@ TEST_F(CellMenusWindowTest, RetentiveSetOnAnMCoilWritesItsModeAndUndoRestoresIt)
   ASSERT_NO_FATAL_FAILURE(Start());
   Click(form->cell(kKindCoil, 0), Qt::RightButton);
   ASSERT_TRUE(EditMenu()->isVisible()) << "a right click pops up the Edit menu";
-  QAction* set = main->action("mnuEditProperties(12)");
+  QAction* set = main->action(CommandId::mnuEditProperties_12);
   ASSERT_TRUE(set->isVisible());
   ASSERT_NE(set->menu(), nullptr);
   EXPECT_EQ(set->text(), "Bistable: &Set");
-  EXPECT_TRUE(main->action("mnuEditProperties(10)")->isChecked());
-  EXPECT_FALSE(main->action("mnuEditProperties(15)")->isCheckable()) << "Delete Coil shows no empty tick box";
-  QAction* retentive = main->action("mnuEditSetRetNonRet(0)");
+  EXPECT_TRUE(main->action(CommandId::mnuEditProperties_10)->isChecked());
+  EXPECT_FALSE(main->action(CommandId::mnuEditProperties_15)->isCheckable()) << "Delete Coil shows no empty tick box";
+  QAction* retentive = main->action(CommandId::mnuEditSetRetNonRet_0);
   ASSERT_TRUE(set->menu()->actions().contains(retentive));
   const int undoBefore = ctx.Undo.UndoAction;
   retentive->trigger();
@@ -124,13 +125,13 @@ TEST_F(CellMenusWindowTest, RetentiveSetOnAnMCoilWritesItsModeAndUndoRestoresIt)
   EXPECT_TRUE(ctx.program.ProgramModified);
   EXPECT_NE(ctx.Undo.UndoAction, undoBefore) << "one undo step";
   EXPECT_TRUE(retentive->isChecked());
-  EXPECT_FALSE(main->action("mnuEditProperties(10)")->isChecked());
+  EXPECT_FALSE(main->action(CommandId::mnuEditProperties_10)->isChecked());
 
-  ASSERT_TRUE(main->action("mnuEditUndo")->isEnabled());
-  main->action("mnuEditUndo")->trigger();
+  ASSERT_TRUE(main->action(CommandId::mnuEditUndo)->isEnabled());
+  main->action(CommandId::mnuEditUndo)->trigger();
   EXPECT_EQ(ctx.program.Cell(0, kColCoilMode), CoilContactor);
-  ASSERT_TRUE(main->action("mnuEditRedo")->isEnabled());
-  main->action("mnuEditRedo")->trigger();
+  ASSERT_TRUE(main->action(CommandId::mnuEditRedo)->isEnabled());
+  main->action(CommandId::mnuEditRedo)->trigger();
   EXPECT_EQ(ctx.program.Cell(0, kColCoilMode), CoilSetRetentive);
 }
 
@@ -141,13 +142,13 @@ TEST_F(CellMenusWindowTest, RunModeDisablesTheEditingItems) {
   ctx.RunMode = true;
   struct Case {
     int kind, index;
-    const char* properties;  // the Properties item, or nullptr
+    std::optional<CommandId> properties;  // the Properties item, or none
   };
   const Case cases[] = {
-      {kKindContact, 0, nullptr},                        // input contact I1
-      {kKindCoil, 0, nullptr},                           // M coil
-      {kKindContact, 3, "mnuEditProperties(9)"},         // timer contact T2
-      {kKindCoil, 1, "mnuEditProperties(8)"},            // timer coil T2
+      {kKindContact, 0, std::nullopt},                    // input contact I1
+      {kKindCoil, 0, std::nullopt},                       // M coil
+      {kKindContact, 3, CommandId::mnuEditProperties_9},  // timer contact T2
+      {kKindCoil, 1, CommandId::mnuEditProperties_8},     // timer coil T2
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind * 100 + c.index);
@@ -156,17 +157,19 @@ TEST_F(CellMenusWindowTest, RunModeDisablesTheEditingItems) {
     int shown = 0;
     for (QAction* a : EditMenu()->actions()) {
       const QString name = a->objectName();
-      if (!a->isVisible() || a->isSeparator() || !name.startsWith("mnuEditProperties")) continue;
+      const auto id = FindCommandId(name);
+      const bool cellItem = id && *id >= EditPropertiesItem(0) && *id <= EditPropertiesItem(kCellPropertyItems - 1);
+      if (!a->isVisible() || a->isSeparator() || !cellItem) continue;
       ++shown;
-      EXPECT_EQ(a->isEnabled(), c.properties && name == QLatin1String(c.properties)) << name.toStdString();
+      EXPECT_EQ(a->isEnabled(), c.properties && id == c.properties) << name.toStdString();
     }
     EXPECT_GT(shown, 1);
-    for (const char* clip : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste"})
+    for (CommandId clip : {CommandId::mnuEditCut, CommandId::mnuEditCopy, CommandId::mnuEditPaste})
       EXPECT_FALSE(main->action(clip)->isEnabled()) << clip;
   }
   ctx.editor.SelectedCell = CellIndex(0, kColCoilElement);
   ctx.editor.CoilCellSelected = 1;
-  main->RunCommand("mnuEditSetRetNonRet(0)");
+  main->RunCommand(CommandId::mnuEditSetRetNonRet_0);
   EXPECT_EQ(ctx.program.Cell(0, kColCoilMode), CoilContactor);
   EXPECT_FALSE(ctx.program.ProgramModified);
 }
@@ -174,9 +177,9 @@ TEST_F(CellMenusWindowTest, RunModeDisablesTheEditingItems) {
 // Both simulation commands close an open Find window before the run starts.
 TEST_F(CellMenusWindowTest, SimulationClosesFind) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  for (const char* command : {"mnuSimulateWithPC", "mnuSimulateWithPLC"}) {
+  for (CommandId command : {CommandId::mnuSimulateWithPC, CommandId::mnuSimulateWithPLC}) {
     SCOPED_TRACE(command);
-    main->action("mnuEditFind")->trigger();
+    main->action(CommandId::mnuEditFind)->trigger();
     QPointer<frmFind> find = main->findChild<frmFind*>();
     ASSERT_TRUE(find);
     ASSERT_TRUE(find->isVisible());
@@ -198,7 +201,7 @@ TEST_F(CellMenusWindowTest, SimulationClosesFind) {
   // Without a Find window the command just runs.
   int runs = 0;
   main->services().RunSimulationWithPc = [&] { ++runs; };
-  main->RunCommand("mnuSimulateWithPC");
+  main->RunCommand(CommandId::mnuSimulateWithPC);
   EXPECT_EQ(runs, 1);
 }
 
@@ -207,8 +210,8 @@ TEST_F(CellMenusWindowTest, SimulationClosesFind) {
 TEST_F(CellMenusWindowTest, LineCopyAndPasteGoThroughTheClipboard) {
   ASSERT_NO_FATAL_FAILURE(Start());
   SelectLine(0);
-  EXPECT_EQ(main->action("mnuEditCopy")->text(), "&Copy Line");
-  main->action("mnuEditCopy")->trigger();
+  EXPECT_EQ(main->action(CommandId::mnuEditCopy)->text(), "&Copy Line");
+  main->action(CommandId::mnuEditCopy)->trigger();
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->formats(), QStringList{kClipboardTextMime});
@@ -216,7 +219,7 @@ TEST_F(CellMenusWindowTest, LineCopyAndPasteGoThroughTheClipboard) {
 
   SelectLine(5);
   int undo = ctx.Undo.UndoAction;
-  main->action("mnuEditPaste")->trigger();
+  main->action(CommandId::mnuEditPaste)->trigger();
   for (int col = 0; col < kCellsPerLine; ++col) EXPECT_EQ(ctx.program.Cell(5, col), ctx.program.Cell(0, col)) << col;
   EXPECT_NE(ctx.Undo.UndoAction, undo);
 
@@ -226,14 +229,14 @@ TEST_F(CellMenusWindowTest, LineCopyAndPasteGoThroughTheClipboard) {
   SelectLine(6);
   undo = ctx.Undo.UndoAction;
   const auto before = ctx.program.LadderGrid;
-  main->action("mnuEditPaste")->trigger();
+  main->action(CommandId::mnuEditPaste)->trigger();
   EXPECT_EQ(ctx.program.LadderGrid, before);
   EXPECT_EQ(ctx.Undo.UndoAction, undo);
   EXPECT_TRUE(prompts.shown().empty());
 
   // A cell of the element menu makes the commands act on the element again.
   Click(form->cell(kKindContact, 0), Qt::LeftButton);
-  EXPECT_EQ(main->action("mnuEditCopy")->text(), "&Copy");
+  EXPECT_EQ(main->action(CommandId::mnuEditCopy)->text(), "&Copy");
 }
 
 // Lines are counted from the top of the ladder, not of the view: with lines
@@ -243,11 +246,11 @@ TEST_F(CellMenusWindowTest, LineTextFollowsTheScrolledViewAndCutKeepsTheSoftText
   ASSERT_NO_FATAL_FAILURE(Start());
   form->SetTopLine(20);
   SelectLine(5);
-  main->action("mnuEditCopy")->trigger();
+  main->action(CommandId::mnuEditCopy)->trigger();
   const QString text = ClipboardTextOfBytes(QGuiApplication::clipboard()->mimeData()->data(kClipboardTextMime));
   EXPECT_TRUE(text.endsWith("c1+12: tank full, pump on")) << text.toStdString();
   SelectLine(7);
-  main->action("mnuEditPaste")->trigger();
+  main->action(CommandId::mnuEditPaste)->trigger();
   for (int col = 0; col < kCellsPerLine; ++col) EXPECT_EQ(ctx.program.Cell(27, col), ctx.program.Cell(25, col)) << col;
   EXPECT_EQ(ctx.program.LineComments[27], "tank full, pump on");
   EXPECT_TRUE(ctx.program.LineComments[5].isEmpty());
@@ -255,13 +258,13 @@ TEST_F(CellMenusWindowTest, LineTextFollowsTheScrolledViewAndCutKeepsTheSoftText
   const auto message = ctx.program.SoftTextTable[1];
   Click(form->cell(kKindCoil, 5), Qt::LeftButton);
   ASSERT_EQ(ctx.editor.SelectedCell, CellIndex(25, kColCoilElement));
-  main->action("mnuEditCut")->trigger();
+  main->action(CommandId::mnuEditCut)->trigger();
   EXPECT_EQ(ctx.program.Cell(25, kColCoilElement), kCellEmpty);
   EXPECT_EQ(ctx.program.Cell(25, kColCoilMode), kCellEmpty);
   EXPECT_EQ(ctx.program.SoftTextTable[1], message);
   EXPECT_EQ(ctx.program.Comment(ElementKind::X, 1), "pump message");
   // The cut took one undo step: Undo brings the coil back.
-  main->action("mnuEditUndo")->trigger();
+  main->action(CommandId::mnuEditUndo)->trigger();
   EXPECT_EQ(ctx.program.Cell(25, kColCoilElement), 88);
 }
 

@@ -1,81 +1,122 @@
 #include "commands/CommandState.h"
+#include "support/CommandPrinters.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace mirvane {
 namespace {
 
-bool On(const CommandSet& c, const char* item) { return c.Item(QLatin1String(item)).enabled; }
-bool BtnOn(const CommandSet& c, const char* key) { return c.Button(QLatin1String(key)).enabled; }
+bool On(const CommandSet& c, CommandId item) { return c.Item(item).enabled; }
+bool BtnOn(const CommandSet& c, ButtonId key) { return c.Button(key).enabled; }
 
-const char* const kSwitchedWithArgument[] = {
-    "mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFileSaveAs", "mnuPrint", "mnuFilePrintShort",
-    "mnuFilePrintDetail", "mnuFileSend", "mnuFileUpdateFirware", "mnuPrintComments", "mnuPrintParameters",
-    "mnuEditPrintFooter", "mnuViewFuncSelector", "mnuViewFullScreen", "mnuViewErrors", "mnuViewToolbar",
-    "mnuConfigModel", "mnuConfigDeviceUtilities", "mnuSimulateWithPC", "mnuSimulateWithPLC", "mnuTransferProg",
-    "mnuTransferDeviceClock", "mnuOptionCommPort", "mnuOptionDevSim", "mnuOptionUSBDrv", "mnuEditCut",
-    "mnuEditCopy", "mnuEditPaste"};
-const char* const kSwitchedOpposite[] = {"mnuViewZKeys", "mnuViewTextDisplay", "mnuSimulationEnd"};
-const char* const kButtonsWithArgument[] = {"New", "Open", "Save", "Print", "Cut", "Copy", "Paste",
-                                            "SimulationWithPC", "SimulationWithPLC", "Transfer", "ClockTransfer"};
+const CommandId kSwitchedWithArgument[] = {CommandId::mnuFileNew,
+                                           CommandId::mnuFileOpen,
+                                           CommandId::mnuFileSave,
+                                           CommandId::mnuFileSaveAs,
+                                           CommandId::mnuPrint,
+                                           CommandId::mnuFilePrintShort,
+                                           CommandId::mnuFilePrintDetail,
+                                           CommandId::mnuFileSend,
+                                           CommandId::mnuFileUpdateFirware,
+                                           CommandId::mnuPrintComments,
+                                           CommandId::mnuPrintParameters,
+                                           CommandId::mnuEditPrintFooter,
+                                           CommandId::mnuViewFuncSelector,
+                                           CommandId::mnuViewFullScreen,
+                                           CommandId::mnuViewErrors,
+                                           CommandId::mnuViewToolbar,
+                                           CommandId::mnuConfigModel,
+                                           CommandId::mnuConfigDeviceUtilities,
+                                           CommandId::mnuSimulateWithPC,
+                                           CommandId::mnuSimulateWithPLC,
+                                           CommandId::mnuTransferProg,
+                                           CommandId::mnuTransferDeviceClock,
+                                           CommandId::mnuOptionCommPort,
+                                           CommandId::mnuOptionDevSim,
+                                           CommandId::mnuOptionUSBDrv,
+                                           CommandId::mnuEditCut,
+                                           CommandId::mnuEditCopy,
+                                           CommandId::mnuEditPaste};
+const CommandId kSwitchedOpposite[] = {CommandId::mnuViewZKeys, CommandId::mnuViewTextDisplay,
+                                       CommandId::mnuSimulationEnd};
+const ButtonId kButtonsWithArgument[] = {ButtonId::New,
+                                         ButtonId::Open,
+                                         ButtonId::Save,
+                                         ButtonId::Print,
+                                         ButtonId::Cut,
+                                         ButtonId::Copy,
+                                         ButtonId::Paste,
+                                         ButtonId::SimulationWithPC,
+                                         ButtonId::SimulationWithPLC,
+                                         ButtonId::Transfer,
+                                         ButtonId::ClockTransfer};
 
 TEST(CommandState, InitialStateFollowsTheWindowDefinition) {
   CommandSet c;
-  EXPECT_FALSE(On(c, "mnuSimulationEnd"));
-  EXPECT_FALSE(On(c, "mnuViewTextDisplay"));
-  EXPECT_FALSE(On(c, "mnuViewZKeys"));
-  EXPECT_FALSE(BtnOn(c, "SimulationEnd"));
-  EXPECT_TRUE(On(c, "mnuFileNew"));
-  EXPECT_TRUE(c.Item("mnuViewErrors").checked);
-  EXPECT_TRUE(c.Item("mnuViewToolbar").checked);
-  EXPECT_FALSE(c.Item("mnuViewFuncSelector").checked);
-  for (const char* hidden : {"mnuFileSaveAsBitmap", "mnuFileMRU(1)", "mnuFileBar5", "mnuViewProgramMode",
-                             "mnuViewFullScreen", "mnuViewZKeys", "mnuViewProgram", "mnuPortugese", "mnuPolish",
-                             "mnuEditBar3", "mnuLanguage", "mnuWhatNew", "mnuSpanish", "mnuOptionUSBDrvVideo"})
+  EXPECT_FALSE(On(c, CommandId::mnuSimulationEnd));
+  EXPECT_FALSE(On(c, CommandId::mnuViewTextDisplay));
+  EXPECT_FALSE(On(c, CommandId::mnuViewZKeys));
+  EXPECT_FALSE(BtnOn(c, ButtonId::SimulationEnd));
+  EXPECT_TRUE(On(c, CommandId::mnuFileNew));
+  EXPECT_TRUE(c.Item(CommandId::mnuViewErrors).checked);
+  EXPECT_TRUE(c.Item(CommandId::mnuViewToolbar).checked);
+  EXPECT_FALSE(c.Item(CommandId::mnuViewFuncSelector).checked);
+  for (CommandId hidden :
+       {CommandId::mnuFileSaveAsBitmap, CommandId::mnuFileMRU_1, CommandId::mnuFileBar5, CommandId::mnuViewProgramMode,
+        CommandId::mnuViewFullScreen, CommandId::mnuViewZKeys, CommandId::mnuViewProgram, CommandId::mnuPortugese,
+        CommandId::mnuPolish, CommandId::mnuEditBar3, CommandId::mnuLanguage, CommandId::mnuWhatNew,
+        CommandId::mnuSpanish, CommandId::mnuOptionUSBDrvVideo})
     EXPECT_FALSE(c.Item(hidden).visible) << hidden;
-  for (int i = 0; i < kCellPropertyItems; ++i) EXPECT_FALSE(c.Item(IndexedName("mnuEditProperties", i)).visible);
+  for (int i = 0; i < kCellPropertyItems; ++i) EXPECT_FALSE(c.Item(EditPropertiesItem(i)).visible);
 }
 
 TEST(CommandState, EnableEditCommandsSwitchesExactlyTheRunSensitiveCommands) {
   CommandSet c;
   // Everything else must keep its state: snapshot it first.
-  std::map<QString, bool> before;
-  std::set<QString> switched;
-  for (const char* n : kSwitchedWithArgument) switched.insert(n);
-  for (const char* n : kSwitchedOpposite) switched.insert(n);
-  for (const auto& e : MainMenuEntries()) before[e.name] = c.Item(e.name).enabled;
+  std::map<CommandId, bool> before;
+  std::set<CommandId> switched;
+  for (CommandId n : kSwitchedWithArgument) switched.insert(n);
+  for (CommandId n : kSwitchedOpposite) switched.insert(n);
+  for (const auto& e : MainMenuEntries()) {
+    const auto id = FindCommandId(QString::fromLatin1(e.name));
+    ASSERT_TRUE(id) << e.name;
+    before[*id] = c.Item(*id).enabled;
+  }
 
   EnableEditCommands(c, false, /*runMode=*/true);
-  for (const char* n : kSwitchedWithArgument) EXPECT_FALSE(On(c, n)) << n;
-  for (const char* n : kSwitchedOpposite) EXPECT_TRUE(On(c, n)) << n;
-  for (const char* k : kButtonsWithArgument) EXPECT_FALSE(BtnOn(c, k)) << k;
-  EXPECT_TRUE(BtnOn(c, "SimulationEnd"));
+  for (CommandId n : kSwitchedWithArgument) EXPECT_FALSE(On(c, n)) << n;
+  for (CommandId n : kSwitchedOpposite) EXPECT_TRUE(On(c, n)) << n;
+  for (ButtonId k : kButtonsWithArgument) EXPECT_FALSE(BtnOn(c, k)) << k;
+  EXPECT_TRUE(BtnOn(c, ButtonId::SimulationEnd));
   EXPECT_FALSE(c.LineNumberButtonsEnabled());
   for (const auto& [name, on] : before) {
     if (!switched.count(name)) {
-      EXPECT_EQ(c.Item(name).enabled, on) << qPrintable(name);
+      EXPECT_EQ(c.Item(name).enabled, on) << name;
     }
   }
-  for (const char* k : {"Delete", "Help", "Find", "Parameters", "Undo", "Redo"}) EXPECT_TRUE(BtnOn(c, k)) << k;
+  for (ButtonId k :
+       {ButtonId::Delete, ButtonId::Help, ButtonId::Find, ButtonId::Parameters, ButtonId::Undo, ButtonId::Redo})
+    EXPECT_TRUE(BtnOn(c, k)) << k;
 
   EnableEditCommands(c, true, /*runMode=*/false);
-  for (const char* n : kSwitchedWithArgument) EXPECT_TRUE(On(c, n)) << n;
-  for (const char* n : kSwitchedOpposite) EXPECT_FALSE(On(c, n)) << n;
-  for (const char* k : kButtonsWithArgument) EXPECT_TRUE(BtnOn(c, k)) << k;
-  EXPECT_FALSE(BtnOn(c, "SimulationEnd"));
+  for (CommandId n : kSwitchedWithArgument) EXPECT_TRUE(On(c, n)) << n;
+  for (CommandId n : kSwitchedOpposite) EXPECT_FALSE(On(c, n)) << n;
+  for (ButtonId k : kButtonsWithArgument) EXPECT_TRUE(BtnOn(c, k)) << k;
+  EXPECT_FALSE(BtnOn(c, ButtonId::SimulationEnd));
   EXPECT_TRUE(c.LineNumberButtonsEnabled());
 }
 
 TEST(CommandState, PrintFooterModeLeavesLineNumberButtonsAlone) {
   CommandSet c;
-  c.SetChecked("mnuEditPrintFooter", true);
+  c.SetChecked(CommandId::mnuEditPrintFooter, true);
   EnableEditCommands(c, false, false);
   EXPECT_TRUE(c.LineNumberButtonsEnabled());
-  EXPECT_FALSE(On(c, "mnuFileNew"));
+  EXPECT_FALSE(On(c, CommandId::mnuFileNew));
   c.SetLineNumberButtonsEnabled(false);
   EnableEditCommands(c, true, false);
   EXPECT_FALSE(c.LineNumberButtonsEnabled());
@@ -84,63 +125,64 @@ TEST(CommandState, PrintFooterModeLeavesLineNumberButtonsAlone) {
 TEST(CommandState, RunModeKeepsClipboardCommandsOff) {
   CommandSet c;
   EnableClipboardCommands(c, true, /*runMode=*/true);
-  for (const char* n : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste"}) EXPECT_FALSE(On(c, n));
-  for (const char* k : {"Cut", "Copy", "Paste"}) EXPECT_FALSE(BtnOn(c, k));
+  for (CommandId n : {CommandId::mnuEditCut, CommandId::mnuEditCopy, CommandId::mnuEditPaste}) EXPECT_FALSE(On(c, n));
+  for (ButtonId k : {ButtonId::Cut, ButtonId::Copy, ButtonId::Paste}) EXPECT_FALSE(BtnOn(c, k));
   EnableClipboardCommands(c, true, false);
-  for (const char* k : {"Cut", "Copy", "Paste"}) EXPECT_TRUE(BtnOn(c, k));
+  for (ButtonId k : {ButtonId::Cut, ButtonId::Copy, ButtonId::Paste}) EXPECT_TRUE(BtnOn(c, k));
 }
 
 TEST(CommandState, ToolTipsFollowTheCurrentCaptions) {
   CommandSet c;
-  c.SetCaption("mnuFileNew", "&Nuevo");
-  c.SetCaption("mnuSimulationEnd", "&Parar");
+  c.SetCaption(CommandId::mnuFileNew, "&Nuevo");
+  c.SetCaption(CommandId::mnuSimulationEnd, "&Parar");
   SetToolbarTooltips(c);
-  EXPECT_EQ(c.Button("New").toolTip, "&Nuevo");
-  EXPECT_EQ(StripAccessKey(c.Button("SimulationEnd").toolTip), "Parar");
-  EXPECT_EQ(c.Button("Help").toolTip, "Help");      // not set from a menu
-  EXPECT_EQ(c.Button("Delete").toolTip, "Delete");
+  EXPECT_EQ(c.Button(ButtonId::New).toolTip, "&Nuevo");
+  EXPECT_EQ(StripAccessKey(c.Button(ButtonId::SimulationEnd).toolTip), "Parar");
+  EXPECT_EQ(c.Button(ButtonId::Help).toolTip, "Help");  // not set from a menu
+  EXPECT_EQ(c.Button(ButtonId::Delete).toolTip, "Delete");
 
-  c.SetCaption("mnuEditCut", "Cu&t Line");
+  c.SetCaption(CommandId::mnuEditCut, "Cu&t Line");
   EnableClipboardCommands(c, true, false);
-  EXPECT_EQ(StripAccessKey(c.Button("Cut").toolTip), "Cut Line");
+  EXPECT_EQ(StripAccessKey(c.Button(ButtonId::Cut).toolTip), "Cut Line");
   EXPECT_EQ(StripAccessKey("Save && &Close"), "Save & Close");
 }
 
 TEST(CommandState, HideCellPropertyItems) {
   CommandSet c;
-  c.SetVisible("mnuEditBar3", true);
-  for (int i : {0, 5, 18}) c.SetVisible(IndexedName("mnuEditProperties", i), true);
+  c.SetVisible(CommandId::mnuEditBar3, true);
+  for (int i : {0, 5, 18}) c.SetVisible(EditPropertiesItem(i), true);
   HideCellPropertyItems(c);
-  for (int i = 0; i < kCellPropertyItems; ++i) EXPECT_FALSE(c.Item(IndexedName("mnuEditProperties", i)).visible);
-  EXPECT_TRUE(c.Item("mnuEditBar3").visible);  // left as it was
-  for (const char* n : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste"}) EXPECT_FALSE(On(c, n));
-  for (const char* k : {"Cut", "Copy", "Paste"}) EXPECT_FALSE(BtnOn(c, k));
-  EXPECT_TRUE(On(c, "mnuEditUndo"));
-  EXPECT_TRUE(On(c, "mnuEditFind"));
+  for (int i = 0; i < kCellPropertyItems; ++i) EXPECT_FALSE(c.Item(EditPropertiesItem(i)).visible);
+  EXPECT_TRUE(c.Item(CommandId::mnuEditBar3).visible);  // left as it was
+  for (CommandId n : {CommandId::mnuEditCut, CommandId::mnuEditCopy, CommandId::mnuEditPaste}) EXPECT_FALSE(On(c, n));
+  for (ButtonId k : {ButtonId::Cut, ButtonId::Copy, ButtonId::Paste}) EXPECT_FALSE(BtnOn(c, k));
+  EXPECT_TRUE(On(c, CommandId::mnuEditUndo));
+  EXPECT_TRUE(On(c, CommandId::mnuEditFind));
 }
 
 TEST(CommandState, UndoRedoFollowHistoryAndRuns) {
   CommandSet c;
   UpdateUndoRedoCommands(c, true, false, true, false);
-  EXPECT_TRUE(On(c, "mnuEditUndo"));
-  EXPECT_FALSE(On(c, "mnuEditRedo"));
-  EXPECT_TRUE(BtnOn(c, "Undo"));
-  EXPECT_FALSE(BtnOn(c, "Redo"));
+  EXPECT_TRUE(On(c, CommandId::mnuEditUndo));
+  EXPECT_FALSE(On(c, CommandId::mnuEditRedo));
+  EXPECT_TRUE(BtnOn(c, ButtonId::Undo));
+  EXPECT_FALSE(BtnOn(c, ButtonId::Redo));
   UpdateUndoRedoCommands(c, true, true, true, true);
-  EXPECT_FALSE(BtnOn(c, "Undo"));
-  EXPECT_FALSE(BtnOn(c, "Redo"));
+  EXPECT_FALSE(BtnOn(c, ButtonId::Undo));
+  EXPECT_FALSE(BtnOn(c, ButtonId::Redo));
 }
 
 TEST(CommandState, ListenersSeeEveryChangeOnce) {
   CommandSet c;
-  QStringList items, buttons;
-  c.onItemChanged = [&](const QString& n) { items << n; };
-  c.onButtonChanged = [&](const QString& k) { buttons << k; };
-  c.SetEnabled("mnuFileNew", true);  // no change, no call
-  c.SetEnabled("mnuFileNew", false);
-  c.SetButtonPressed("Parameters", true);
-  EXPECT_EQ(items, QStringList{"mnuFileNew"});
-  EXPECT_EQ(buttons, QStringList{"Parameters"});
+  std::vector<CommandId> items;
+  std::vector<ButtonId> buttons;
+  c.onItemChanged = [&](CommandId n) { items.push_back(n); };
+  c.onButtonChanged = [&](ButtonId k) { buttons.push_back(k); };
+  c.SetEnabled(CommandId::mnuFileNew, true);  // no change, no call
+  c.SetEnabled(CommandId::mnuFileNew, false);
+  c.SetButtonPressed(ButtonId::Parameters, true);
+  EXPECT_EQ(items, std::vector<CommandId>{CommandId::mnuFileNew});
+  EXPECT_EQ(buttons, std::vector<ButtonId>{ButtonId::Parameters});
 }
 
 TEST(CommandState, LineCaptionsInEveryLanguage) {
@@ -166,14 +208,15 @@ TEST(CommandState, ViewModeAndLanguageTicks) {
   CommandSet c;
   TickViewMode(c, 2);
   EXPECT_EQ(TickedViewMode(c), 2);
-  EXPECT_FALSE(c.Item("mnuViewEditModeMode(0)").checked);
+  EXPECT_FALSE(c.Item(CommandId::mnuViewEditModeMode_0).checked);
   TickViewMode(c, 5);
   EXPECT_EQ(TickedViewMode(c), 0);
   TickLanguageItem(c, 1800);
-  EXPECT_TRUE(c.Item("mnuPolish").checked);
-  EXPECT_FALSE(c.Item("mnuEnglish").checked);
+  EXPECT_TRUE(c.Item(CommandId::mnuPolish).checked);
+  EXPECT_FALSE(c.Item(CommandId::mnuEnglish).checked);
   TickLanguageItem(c, 55);
-  for (const char* n : {"mnuEnglish", "mnuPortugese", "mnuPolish", "mnuSpanish"}) EXPECT_FALSE(c.Item(n).checked);
+  for (CommandId n : {CommandId::mnuEnglish, CommandId::mnuPortugese, CommandId::mnuPolish, CommandId::mnuSpanish})
+    EXPECT_FALSE(c.Item(n).checked);
 }
 
 TEST(CommandState, EveryToolbarCommandHasAMenuItem) {
@@ -189,6 +232,56 @@ TEST(CommandState, EveryToolbarCommandHasAMenuItem) {
       EXPECT_NE(FindMenuEntry(e.parent), nullptr) << e.name;
     }
   }
+}
+
+// The id table and the menu tree name the same entries, both ways, so a typed
+// command always reaches its widget and every widget can be named in code.
+TEST(CommandIds, AgreeWithTheMenuTreeAndTheToolbar) {
+  for (int i = 0; i < kCommandIdCount; ++i) {
+    const auto id = static_cast<CommandId>(i);
+    EXPECT_NE(FindMenuEntry(CommandName(id)), nullptr) << id;
+    EXPECT_EQ(FindCommandId(CommandName(id)), id) << id;
+  }
+  for (const auto& e : MainMenuEntries()) {
+    const auto id = FindCommandId(QString::fromLatin1(e.name));
+    ASSERT_TRUE(id) << e.name;
+    EXPECT_EQ(CommandName(*id), QString::fromLatin1(e.name));
+  }
+  EXPECT_EQ(static_cast<std::size_t>(kCommandIdCount), MainMenuEntries().size());
+
+  for (int i = 0; i < kButtonIdCount; ++i) {
+    const auto id = static_cast<ButtonId>(i);
+    EXPECT_NE(FindToolbarButton(ButtonName(id)), nullptr) << id;
+    EXPECT_EQ(FindButtonId(ButtonName(id)), id) << id;
+  }
+  for (const auto& b : MainToolbarButtons()) {
+    EXPECT_TRUE(FindButtonId(QString::fromLatin1(b.key))) << b.key;
+    if (*b.menuItem) {
+      EXPECT_TRUE(FindCommandId(QString::fromLatin1(b.menuItem))) << b.key;
+    }
+  }
+  EXPECT_EQ(static_cast<std::size_t>(kButtonIdCount), MainToolbarButtons().size());
+
+  QStringList entries, ids;
+  for (const auto& e : PrintDropDownEntries()) entries << QString::fromLatin1(e.key);
+  for (int i = 0; i < kPrintEntryIdCount; ++i) ids << PrintEntryName(static_cast<PrintEntryId>(i));
+  EXPECT_EQ(ids, entries);
+  for (const QString& key : entries) EXPECT_TRUE(FindPrintEntryId(key)) << key;
+}
+
+TEST(CommandIds, IndexedFamiliesAndUnknownNames) {
+  for (int i = 0; i < kCellPropertyItems; ++i)
+    EXPECT_EQ(CommandName(EditPropertiesItem(i)), IndexedName("mnuEditProperties", i));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(CommandName(ViewEditModeItem(i)), IndexedName("mnuViewEditModeMode", i));
+  const char* retentive[3] = {"mnuEditLevRetNonRet", "mnuEditSetRetNonRet", "mnuEditResetRetNonRet"};
+  for (int m = 0; m < 3; ++m)
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(CommandName(RetentiveItem(m, i)), IndexedName(retentive[m], i));
+  // A name from data that is not a command gives no id, never a stand-in.
+  for (const char* unknown : {"mnuFileNw", "", "mnuEditProperties(19)", "mnuEditProperties", "New"})
+    EXPECT_FALSE(FindCommandId(QString::fromLatin1(unknown))) << unknown;
+  for (const char* unknown : {"Nwe", "", "mnuFileNew", "PrintMenu"})
+    EXPECT_FALSE(FindButtonId(QString::fromLatin1(unknown))) << unknown;
+  EXPECT_FALSE(FindPrintEntryId(QStringLiteral("Program In &Short")));
 }
 
 }  // namespace

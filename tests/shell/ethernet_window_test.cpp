@@ -4,6 +4,7 @@
 // again against the emulated device on 127.0.0.1.
 #include "comm/LinkFixture.h"
 #include "check/ProgramCheckScheduler.h"
+#include "support/CommandPrinters.h"
 #include "support/DeviceWindowFixture.h"
 #include "comm/ui/ser_setting_form.h"
 #include "model/Config.h"
@@ -102,7 +103,7 @@ class EthernetWindowTest : public ::testing::Test, public DeviceWindowFixture {
         d->done(QDialog::Rejected);
       }
     });
-    w->action("mnuOptionCommPort")->trigger();
+    w->action(CommandId::mnuOptionCommPort)->trigger();
     EXPECT_TRUE(seen);
   }
   static void Type(QLineEdit* box, const QString& text) {
@@ -171,7 +172,7 @@ class EthernetWindowTest : public ::testing::Test, public DeviceWindowFixture {
       ExpectDeviceHolds(Image(ctx.program));
       d->Command2->click();
     });
-    w->action("mnuTransferProg")->trigger();
+    w->action(CommandId::mnuTransferProg)->trigger();
     ASSERT_TRUE(seen);
     EXPECT_TRUE(emu.device().running);
     for (const auto& f : emu.Requests()) EXPECT_EQ(f.channel, EmulatorChannel::Tcp);
@@ -267,7 +268,7 @@ TEST_F(EthernetWindowTest, AFailedConnectionShowsTheSocketsText) {
     d->leg_to_pc->click();
     d->Command2->click();
   });
-  w->action("mnuTransferProg")->trigger();
+  w->action(CommandId::mnuTransferProg)->trigger();
   EXPECT_EQ(prompts.texts(), (QStringList{LeaveRunQuestion(), refused, refused})) << Shown();
   EXPECT_EQ(prompts.shown().back().icon, PromptIcon::Critical);
 
@@ -305,7 +306,7 @@ TEST_F(EthernetWindowTest, EveryDeviceOperationConnectsFirst) {
            d->cmdReadClock->click();
            d->cmdClose->click();
          });
-         w->action("mnuTransferDeviceClock")->trigger();
+         w->action(CommandId::mnuTransferDeviceClock)->trigger();
        },
        {refused}},
       {"Device Utilities, Stop",
@@ -314,13 +315,13 @@ TEST_F(EthernetWindowTest, EveryDeviceOperationConnectsFirst) {
            d->btnDeviceStop()->click();
            d->Command3()->click();
          });
-         w->action("mnuConfigDeviceUtilities")->trigger();
+         w->action(CommandId::mnuConfigDeviceUtilities)->trigger();
        },
        {refused}},
       {"Simulation > With Device",
        [&] {
          prompts.QueueAnswer(PromptAnswer::Yes);  // the device may leave Run mode
-         w->action("mnuSimulateWithPLC")->trigger();
+         w->action(CommandId::mnuSimulateWithPLC)->trigger();
        },
        {LeaveRunQuestion(), refused}},
   };

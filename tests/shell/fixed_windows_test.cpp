@@ -24,6 +24,7 @@
 #include "shell/ui/opening_form.h"
 #include "softtext/ui/dlgSoftMsgEmbeddedData.h"
 #include "softtext/ui/run_text_form.h"
+#include "support/CommandPrinters.h"
 #include "transfer/ui/frmUpdateFirmware.h"
 #include "transfer/ui/transfer_form.h"
 #include "utilities/ui/frmClockSettings.h"
@@ -148,7 +149,7 @@ TEST_F(FixedWindows, HaveNoMinimiseOrMaximiseButton) {
     if (!f.isEmpty()) faults << QLatin1String(c.name) + QStringLiteral(": ") + f;
   }
   // The parameters window, as View > Parameters opens it over the main window.
-  main->action("mnuViewParameters")->trigger();
+  main->action(CommandId::mnuViewParameters)->trigger();
   QApplication::processEvents();
   if (run_parameters* p = OpenParametersWindow(main.get())) {
     const QString f = Faults(*p);

@@ -4,6 +4,7 @@
 // carries over.
 
 #include "editor/ui/Form1.h"
+#include "support/CommandPrinters.h"
 #include "support/RealMainWindow.h"
 #include "support/Screenshots.h"
 #include "editor/ui/FunctionToolbox.h"
@@ -58,9 +59,9 @@ class MainWindowEditingTest : public ::testing::Test {
     Click(box->button(QLatin1String(classButton)));
     Click(box->findChild<QLabel*>(QStringLiteral("lblElement_%1").arg(row)));
   }
-  bool Enabled(const char* item) const { return w->action(QLatin1String(item))->isEnabled(); }
-  void Menu(const char* item) {
-    QAction* a = w->action(QLatin1String(item));
+  bool Enabled(CommandId item) const { return w->action(item)->isEnabled(); }
+  void Menu(CommandId item) {
+    QAction* a = w->action(item);
     ASSERT_TRUE(a->isEnabled()) << item;
     a->trigger();
     QApplication::processEvents();
@@ -112,38 +113,38 @@ TEST_F(MainWindowEditingTest, LeavingPrintFooterModeRestoresTheLayoutExactly) {
   ASSERT_LE(before.errors.bottom(), w->findChild<QMdiArea*>()->height()) << "the list starts on screen";
 
   // Enter, edit a field, leave with the panel's OK.
-  Menu("mnuEditPrintFooter");
-  ASSERT_TRUE(w->commands().Item(QStringLiteral("mnuEditPrintFooter")).checked);
+  Menu(CommandId::mnuEditPrintFooter);
+  ASSERT_TRUE(w->commands().Item(CommandId::mnuEditPrintFooter).checked);
   EXPECT_FALSE(w->errorListSubWindow()->isVisible());
   auto* project = form->findChild<QPlainTextEdit*>(QStringLiteral("Text2_0"));
   ASSERT_TRUE(project && project->isVisible());
   project->setFocus();
   QTest::keyClicks(project, QStringLiteral("Pump station"));
   Click(form->findChild<QPushButton*>(QStringLiteral("Command4")));
-  ASSERT_FALSE(w->commands().Item(QStringLiteral("mnuEditPrintFooter")).checked);
+  ASSERT_FALSE(w->commands().Item(CommandId::mnuEditPrintFooter).checked);
   EXPECT_EQ(ctx.program.TitleBlock[0], "Pump station");
   expectSame(layout(), before, "after OK");
   Shot(*w, QStringLiteral("main-window-after-print-footer"));
 
   // View > Program Errors hides and brings back the list where it was.
-  Menu("mnuViewErrors");
+  Menu(CommandId::mnuViewErrors);
   EXPECT_FALSE(w->errorListSubWindow()->isVisible());
-  Menu("mnuViewErrors");
+  Menu(CommandId::mnuViewErrors);
   expectSame(layout(), before, "after View > Program Errors twice");
 
   // The same with the list hidden before entering: it stays hidden, and
   // comes back in its place.
-  Menu("mnuViewErrors");
+  Menu(CommandId::mnuViewErrors);
   const Layout hidden = layout();
-  Menu("mnuEditPrintFooter");
-  Menu("mnuEditPrintFooter");
+  Menu(CommandId::mnuEditPrintFooter);
+  Menu(CommandId::mnuEditPrintFooter);
   expectSame(layout(), hidden, "list hidden before");
-  Menu("mnuViewErrors");
+  Menu(CommandId::mnuViewErrors);
   expectSame(layout(), before, "list shown again");
 }
 
 TEST_F(MainWindowEditingTest, TimerPickedAndPlacedIsUndoneByOneUndo) {
-  EXPECT_FALSE(Enabled("mnuEditUndo"));
+  EXPECT_FALSE(Enabled(CommandId::mnuEditUndo));
   PickToolboxRow("Timers", 2);
   ASSERT_TRUE(box->RowPicked(2));
   ASSERT_FALSE(box->RowMarked(2));
@@ -155,30 +156,30 @@ TEST_F(MainWindowEditingTest, TimerPickedAndPlacedIsUndoneByOneUndo) {
   Shot(*w, QStringLiteral("main-window-timer-placed"));
   EXPECT_FALSE(box->RowPicked(2));
   EXPECT_TRUE(ctx.program.ProgramModified);
-  EXPECT_TRUE(Enabled("mnuEditUndo"));
-  EXPECT_TRUE(w->toolButton("Undo")->isEnabled());
+  EXPECT_TRUE(Enabled(CommandId::mnuEditUndo));
+  EXPECT_TRUE(w->toolButton(ButtonId::Undo)->isEnabled());
 
   // Going to the toolbox and back to the ladder keeps the step offered.
   Click(box->button(QStringLiteral("Counters")));
   Click(box->button(QStringLiteral("Timers")));
   Click(form->cell(kKindContact, 4));
-  EXPECT_TRUE(Enabled("mnuEditUndo"));
+  EXPECT_TRUE(Enabled(CommandId::mnuEditUndo));
 
-  Menu("mnuEditUndo");
+  Menu(CommandId::mnuEditUndo);
   EXPECT_EQ(ctx.program.Cell(0, 3), 128);
   EXPECT_EQ(ctx.program.Cell(0, 4), 128);
   EXPECT_FALSE(box->RowMarked(2)) << "the used mark follows the undone ladder";
-  EXPECT_FALSE(Enabled("mnuEditUndo")) << "one placement, one snapshot";
-  EXPECT_TRUE(Enabled("mnuEditRedo"));
+  EXPECT_FALSE(Enabled(CommandId::mnuEditUndo)) << "one placement, one snapshot";
+  EXPECT_TRUE(Enabled(CommandId::mnuEditRedo));
   EXPECT_EQ(ctx.editor.SelectedCell, 3) << "the cell of the undone edit is selected";
   EXPECT_TRUE(ctx.editor.Painted.contact[1]);
 
-  Menu("mnuEditRedo");
+  Menu(CommandId::mnuEditRedo);
   EXPECT_EQ(ctx.program.Cell(0, 3), 84);
   EXPECT_EQ(ctx.program.Cell(0, 4), 212);
   EXPECT_TRUE(box->RowMarked(2));
-  EXPECT_TRUE(Enabled("mnuEditUndo"));
-  EXPECT_FALSE(Enabled("mnuEditRedo"));
+  EXPECT_TRUE(Enabled(CommandId::mnuEditUndo));
+  EXPECT_FALSE(Enabled(CommandId::mnuEditRedo));
 }
 
 TEST_F(MainWindowEditingTest, EachEditOfASeriesIsUndoneInTurn) {
@@ -193,16 +194,16 @@ TEST_F(MainWindowEditingTest, EachEditOfASeriesIsUndoneInTurn) {
   QTest::keyClick(form->cell(kKindContact, 0), Qt::Key_Delete);
   ASSERT_EQ(ctx.program.Cell(0, 0), 128);
 
-  Menu("mnuEditUndo");
+  Menu(CommandId::mnuEditUndo);
   EXPECT_EQ(ctx.program.Cell(0, 0), 'I');
   EXPECT_EQ(ctx.program.Cell(0, kColCoilElement), 81);
-  Menu("mnuEditUndo");
+  Menu(CommandId::mnuEditUndo);
   EXPECT_EQ(ctx.program.Cell(0, 0), 'I');
   EXPECT_EQ(ctx.program.Cell(0, kColCoilElement), 128);
   EXPECT_EQ(ctx.program.Cell(0, 3), 128) << "the coil's wires go with it";
-  Menu("mnuEditUndo");
+  Menu(CommandId::mnuEditUndo);
   EXPECT_EQ(ctx.program.Cell(0, 0), 128);
-  EXPECT_FALSE(Enabled("mnuEditUndo"));
+  EXPECT_FALSE(Enabled(CommandId::mnuEditUndo));
 }
 
 TEST_F(MainWindowEditingTest, LineKeysKeepTheSelectedCellForTheNextKey) {
@@ -259,7 +260,7 @@ TEST_F(MainWindowEditingTest, NewOrOpenedProgramEndsWhatARunCarriesOver) {
     EXPECT_EQ(ctx.Run.HourMeters.HourMeterValue[1], 0) << how;
   };
   leaveRunValues();
-  Menu("mnuFileNew");
+  Menu(CommandId::mnuFileNew);
   expectCleared("File > New");
 
   // A program file dropped on the ladder opens through File > Open.
@@ -268,7 +269,7 @@ TEST_F(MainWindowEditingTest, NewOrOpenedProgramEndsWhatARunCarriesOver) {
   leaveRunValues();
   ctx.Files.CommandLineFile = file;
   ctx.Files.PendingFileFlag = true;
-  Menu("mnuFileOpen");
+  Menu(CommandId::mnuFileOpen);
   ASSERT_EQ(ctx.program.ProgramPath, file);
   expectCleared("File > Open");
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "support/CommandPrinters.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedPrompts.h"
 
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace mirvane {
 namespace {
@@ -62,79 +65,82 @@ TEST_F(MainWindowTest, LoadGivesMenusToolbarAndStatusBar) {
   EXPECT_EQ(w->windowTitle(), "Mirvane");
   w->UpdateCaption();
   EXPECT_EQ(w->windowTitle(), "Mirvane      ( Untitled.kw6 )  (  )");
-  for (const char* hidden : {"mnuWhatNew", "mnuOptionUSBDrvVideo", "mnuSpanish", "mnuLanguage", "mnuViewZKeys"})
+  for (CommandId hidden : {CommandId::mnuWhatNew, CommandId::mnuOptionUSBDrvVideo, CommandId::mnuSpanish,
+                           CommandId::mnuLanguage, CommandId::mnuViewZKeys})
     EXPECT_FALSE(w->action(hidden)->isVisible()) << hidden;
-  EXPECT_TRUE(w->action("mnuEnglish")->isChecked());
-  EXPECT_TRUE(w->action("mnuViewErrors")->isChecked());
-  EXPECT_FALSE(w->action("mnuSimulationEnd")->isEnabled());
-  EXPECT_EQ(w->action("mnuFileNew")->shortcut(), QKeySequence("Ctrl+N"));
-  EXPECT_EQ(w->action("mnuSimulateWithPC")->shortcut(), QKeySequence("F5"));
-  EXPECT_EQ(w->action("mnuFileNew")->text(), "&New");
-  EXPECT_EQ(w->toolButton("New")->toolTip(), "New");                    // from the menu caption
-  EXPECT_EQ(w->toolButton("SimulationWithPC")->toolTip(), "With PC");
-  EXPECT_EQ(w->toolButton("Help")->toolTip(), "Help");
-  EXPECT_FALSE(w->toolButton("New")->icon().isNull());
+  EXPECT_TRUE(w->action(CommandId::mnuEnglish)->isChecked());
+  EXPECT_TRUE(w->action(CommandId::mnuViewErrors)->isChecked());
+  EXPECT_FALSE(w->action(CommandId::mnuSimulationEnd)->isEnabled());
+  EXPECT_EQ(w->action(CommandId::mnuFileNew)->shortcut(), QKeySequence("Ctrl+N"));
+  EXPECT_EQ(w->action(CommandId::mnuSimulateWithPC)->shortcut(), QKeySequence("F5"));
+  EXPECT_EQ(w->action(CommandId::mnuFileNew)->text(), "&New");
+  EXPECT_EQ(w->toolButton(ButtonId::New)->toolTip(), "New");  // from the menu caption
+  EXPECT_EQ(w->toolButton(ButtonId::SimulationWithPC)->toolTip(), "With PC");
+  EXPECT_EQ(w->toolButton(ButtonId::Help)->toolTip(), "Help");
+  EXPECT_FALSE(w->toolButton(ButtonId::New)->icon().isNull());
   // Model 0: status bar name, analog menu off.
   EXPECT_EQ(w->statusPanel()->text(), "110-240 V AC - TervaleM1");
-  EXPECT_FALSE(w->action("mnuAnalog")->isEnabled());
+  EXPECT_FALSE(w->action(CommandId::mnuAnalog)->isEnabled());
   // Window position from an empty registry: the defaults.
   EXPECT_EQ(w->geometry().width(), 6500 / 15);
   EXPECT_EQ(w->HelpContextId(), 10);
-  EXPECT_EQ(w->HelpContextId("mnuConfigModel"), 290);
-  EXPECT_EQ(w->HelpContextId("mnuFilePrintShort"), 310);
+  EXPECT_EQ(w->HelpContextId(CommandId::mnuConfigModel), 290);
+  EXPECT_EQ(w->HelpContextId(CommandId::mnuFilePrintShort), 310);
 }
 
 TEST_F(MainWindowTest, CommandStateReachesMenusAndButtons) {
   EnableEditCommands(w->commands(), false, true);
-  EXPECT_TRUE(w->action("mnuSimulationEnd")->isEnabled());
-  EXPECT_TRUE(w->toolButton("SimulationEnd")->isEnabled());
-  EXPECT_TRUE(w->action("mnuViewTextDisplay")->isEnabled());
-  EXPECT_FALSE(w->toolButton("Save")->isEnabled());
-  EXPECT_FALSE(w->menu("mnuPrint")->menuAction()->isEnabled());
+  EXPECT_TRUE(w->action(CommandId::mnuSimulationEnd)->isEnabled());
+  EXPECT_TRUE(w->toolButton(ButtonId::SimulationEnd)->isEnabled());
+  EXPECT_TRUE(w->action(CommandId::mnuViewTextDisplay)->isEnabled());
+  EXPECT_FALSE(w->toolButton(ButtonId::Save)->isEnabled());
+  EXPECT_FALSE(w->menu(CommandId::mnuPrint)->menuAction()->isEnabled());
   EnableEditCommands(w->commands(), true, false);
-  EXPECT_FALSE(w->action("mnuSimulationEnd")->isEnabled());
-  EXPECT_FALSE(w->toolButton("SimulationEnd")->isEnabled());
-  EXPECT_TRUE(w->toolButton("Save")->isEnabled());
+  EXPECT_FALSE(w->action(CommandId::mnuSimulationEnd)->isEnabled());
+  EXPECT_FALSE(w->toolButton(ButtonId::SimulationEnd)->isEnabled());
+  EXPECT_TRUE(w->toolButton(ButtonId::Save)->isEnabled());
 
-  w->commands().SetCaption("mnuEditCut", "Cu&t Line");
+  w->commands().SetCaption(CommandId::mnuEditCut, "Cu&t Line");
   EnableClipboardCommands(w->commands(), true, false);
-  EXPECT_EQ(w->toolButton("Cut")->toolTip(), "Cut Line");
-  EXPECT_EQ(w->action("mnuEditCut")->text(), "Cu&t Line");
+  EXPECT_EQ(w->toolButton(ButtonId::Cut)->toolTip(), "Cut Line");
+  EXPECT_EQ(w->action(CommandId::mnuEditCut)->text(), "Cu&t Line");
 }
 
 TEST_F(MainWindowTest, ToolbarDispatchesByKey) {
-  QStringList ran;
-  for (const char* item : {"mnuFileOpen", "mnuEditUndo", "mnuTransferProg", "mnuSimulationEnd"})
-    w->SetCommandHandler(item, [&ran, item] { ran << item; });
-  w->toolbarMain_ButtonClick("Open");
-  w->toolbarMain_ButtonClick("Undo");  // nothing to undo yet: the button is off
+  std::vector<CommandId> ran;
+  for (CommandId item :
+       {CommandId::mnuFileOpen, CommandId::mnuEditUndo, CommandId::mnuTransferProg, CommandId::mnuSimulationEnd})
+    w->SetCommandHandler(item, [&ran, item] { ran.push_back(item); });
+  w->toolbarMain_ButtonClick(ButtonId::Open);
+  w->toolbarMain_ButtonClick(ButtonId::Undo);  // nothing to undo yet: the button is off
   UpdateUndoRedoCommands(w->commands(), true, false, true, false);
-  w->toolbarMain_ButtonClick("Undo");
-  w->toolbarMain_ButtonClick("Print");
-  w->toolbarMain_ButtonClick("Delete");
-  w->toolbarMain_ButtonClick("SimulationEnd");  // disabled outside a run
-  w->toolButton("Transfer")->click();
-  EXPECT_EQ(ran, (QStringList{"mnuFileOpen", "mnuEditUndo", "mnuTransferProg"}));
+  w->toolbarMain_ButtonClick(ButtonId::Undo);
+  w->toolbarMain_ButtonClick(ButtonId::Print);
+  w->toolbarMain_ButtonClick(ButtonId::Delete);
+  w->toolbarMain_ButtonClick(ButtonId::SimulationEnd);  // disabled outside a run
+  w->toolButton(ButtonId::Transfer)->click();
+  EXPECT_EQ(ran, (std::vector<CommandId>{CommandId::mnuFileOpen, CommandId::mnuEditUndo, CommandId::mnuTransferProg}));
 
   QStringList printed;
-  for (const char* key : {"Program In Short", "Program In Detail", "Parameters", "Comments"})
-    w->SetPrintHandler(key, [&printed, key] { printed << key; });
-  const auto entries = w->toolButton("Print")->menu()->actions();
+  for (PrintEntryId key :
+       {PrintEntryId::ProgramInShort, PrintEntryId::ProgramInDetail, PrintEntryId::Parameters, PrintEntryId::Comments})
+    w->SetPrintHandler(key, [&printed, key] { printed << PrintEntryName(key); });
+  const auto entries = w->toolButton(ButtonId::Print)->menu()->actions();
   ASSERT_EQ(entries.size(), 4);
   for (QAction* a : entries) a->trigger();
   EXPECT_EQ(printed, (QStringList{"Program In Short", "Program In Detail", "Parameters", "Comments"}));
 }
 
 TEST_F(MainWindowTest, CheckableItemsFollowTheCommandNotTheClick) {
-  w->SetCommandHandler("mnuViewParameters", [] {});  // a command that does not tick its item
-  w->action("mnuViewParameters")->trigger();
-  EXPECT_FALSE(w->action("mnuViewParameters")->isChecked());
-  w->action("mnuViewEditModeMode(2)")->trigger();
-  EXPECT_TRUE(w->action("mnuViewEditModeMode(2)")->isChecked());
-  EXPECT_FALSE(w->action("mnuViewEditModeMode(0)")->isChecked());
+  w->SetCommandHandler(CommandId::mnuViewParameters, [] {});  // a command that does not tick its item
+  w->action(CommandId::mnuViewParameters)->trigger();
+  EXPECT_FALSE(w->action(CommandId::mnuViewParameters)->isChecked());
+  w->action(CommandId::mnuViewEditModeMode_2)->trigger();
+  EXPECT_TRUE(w->action(CommandId::mnuViewEditModeMode_2)->isChecked());
+  EXPECT_FALSE(w->action(CommandId::mnuViewEditModeMode_0)->isChecked());
   EXPECT_EQ(Stored("Startup/ViewMode"), "2");
-  w->action("mnuViewToolbar")->trigger();
-  EXPECT_FALSE(w->action("mnuViewToolbar")->isChecked());
+  w->action(CommandId::mnuViewToolbar)->trigger();
+  EXPECT_FALSE(w->action(CommandId::mnuViewToolbar)->isChecked());
   EXPECT_TRUE(w->toolbar()->isHidden());
 }
 
@@ -143,17 +149,17 @@ TEST_F(MainWindowTest, RetentiveSubMenuWritesCoilModeWithUndoStep) {
   const int cell = CellIndex(3, kColCoilMode);
   w->services().SelectedCoilFunctionCell = [cell] { return cell; };
   QObject::connect(&ctx.document, &ProgramDocument::undoStateChanged, w.get(), [&] { ++undoSteps; });
-  w->commands().SetChecked("mnuEditProperties(10)", true);
-  w->RunCommand("mnuEditSetRetNonRet(0)");
+  w->commands().SetChecked(CommandId::mnuEditProperties_10, true);
+  w->RunCommand(CommandId::mnuEditSetRetNonRet_0);
   EXPECT_EQ(ctx.program.LadderGrid[cell], 151);
   EXPECT_EQ(undoSteps, 1);
   EXPECT_TRUE(ctx.program.ProgramModified);
-  EXPECT_TRUE(w->action("mnuEditSetRetNonRet(0)")->isChecked());
-  EXPECT_FALSE(w->action("mnuEditProperties(10)")->isChecked());
-  w->RunCommand("mnuEditResetRetNonRet(1)");
+  EXPECT_TRUE(w->action(CommandId::mnuEditSetRetNonRet_0)->isChecked());
+  EXPECT_FALSE(w->action(CommandId::mnuEditProperties_10)->isChecked());
+  w->RunCommand(CommandId::mnuEditResetRetNonRet_1);
   EXPECT_EQ(ctx.program.LadderGrid[cell], 82);
-  EXPECT_FALSE(w->action("mnuEditSetRetNonRet(0)")->isChecked());
-  EXPECT_TRUE(w->action("mnuEditResetRetNonRet(1)")->isChecked());
+  EXPECT_FALSE(w->action(CommandId::mnuEditSetRetNonRet_0)->isChecked());
+  EXPECT_TRUE(w->action(CommandId::mnuEditResetRetNonRet_1)->isChecked());
 }
 
 TEST_F(MainWindowTest, FileNewKeepsModelAndClearsTheRest) {
@@ -165,24 +171,24 @@ TEST_F(MainWindowTest, FileNewKeepsModelAndClearsTheRest) {
   ctx.program.ProgramModified = true;
 
   prompts.QueueAnswer(PromptAnswer::Cancel);
-  w->RunCommand("mnuFileNew");
+  w->RunCommand(CommandId::mnuFileNew);
   EXPECT_EQ(ctx.program.LadderGrid[0], 73);
   prompts.QueueAnswer(PromptAnswer::Yes);
   saveResult = 61;  // the save failed: nothing is dropped
-  w->RunCommand("mnuFileNew");
+  w->RunCommand(CommandId::mnuFileNew);
   EXPECT_EQ(ctx.program.LadderGrid[0], 73);
   EXPECT_EQ(saves, QList<bool>{false});
 
   prompts.QueueAnswer(PromptAnswer::No);
-  w->RunCommand("mnuFileNew");
+  w->RunCommand(CommandId::mnuFileNew);
   EXPECT_EQ(ctx.program.LadderGrid[0], kCellEmpty);
   EXPECT_EQ(ctx.program.DeviceModelIndex, 9);
   EXPECT_EQ(ctx.program.ExtModuleSelected, (std::array<int, 3>{0, 0, 0}));
   EXPECT_FALSE(ctx.program.ProgramModified);
   EXPECT_EQ(released, QStringList{"/tmp/x/Pump.kw6"});
   EXPECT_EQ(w->windowTitle(), "Mirvane      ( Untitled.kw6 )  (  )");
-  EXPECT_TRUE(w->action("mnuViewErrors")->isChecked());
-  EXPECT_TRUE(w->action("mnuViewFuncSelector")->isChecked());
+  EXPECT_TRUE(w->action(CommandId::mnuViewErrors)->isChecked());
+  EXPECT_TRUE(w->action(CommandId::mnuViewFuncSelector)->isChecked());
 }
 
 TEST_F(MainWindowTest, CloseWritesExitCopyPositionAndReleasesTheLock) {
@@ -214,7 +220,7 @@ TEST_F(MainWindowTest, CloseDuringRunWaitsForTheRunToEnd) {
   bool closedInsideLoop = false;
   ctx.RunMode = true;
   w->RunFramed([&] {
-    EXPECT_TRUE(w->action("mnuSimulationEnd")->isEnabled());
+    EXPECT_TRUE(w->action(CommandId::mnuSimulationEnd)->isEnabled());
     prompts.QueueAnswer(PromptAnswer::Yes);
     w->close();
     // The run loop sees the stop request and ends; the window is still there.
@@ -224,7 +230,7 @@ TEST_F(MainWindowTest, CloseDuringRunWaitsForTheRunToEnd) {
     closedInsideLoop = !w->isVisible();
   });
   EXPECT_FALSE(closedInsideLoop);
-  EXPECT_FALSE(w->action("mnuSimulationEnd")->isEnabled());
+  EXPECT_FALSE(w->action(CommandId::mnuSimulationEnd)->isEnabled());
   QCoreApplication::processEvents();
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(exitCopies, 1);
@@ -251,7 +257,7 @@ TEST_F(MainWindowTest, ModelChangeUpdatesStatusBarAndAnalogMenu) {
   ctx.program.DeviceModelIndex = 13;
   w->ApplyModelSelection();
   EXPECT_EQ(w->statusPanel()->text(), "12-24 V DC - TervaleM4");
-  EXPECT_TRUE(w->action("mnuAnalog")->isEnabled());
+  EXPECT_TRUE(w->action(CommandId::mnuAnalog)->isEnabled());
   ctx.program.DeviceModelIndex = 40;  // outside the table: nothing changes
   w->ApplyModelSelection();
   EXPECT_EQ(w->statusPanel()->text(), "12-24 V DC - TervaleM4");
@@ -291,19 +297,19 @@ TEST_F(MainWindowFilesTest, SaveAsOpenNewAndExitFollowTheProgram) {
   ctx.program.LadderGrid[0] = 73;
   ctx.program.ProgramModified = true;
   dialogs.QueueFile(path);
-  w->RunCommand("mnuFileSaveAs");
+  w->RunCommand(CommandId::mnuFileSaveAs);
   ASSERT_TRUE(QFileInfo::exists(path)) << prompts.texts().join("|").toStdString();
   EXPECT_FALSE(ctx.program.ProgramModified);
   EXPECT_EQ(w->windowTitle(), "Mirvane      ( Pump.kw6 )  ( " + ctx.program.ProgramPath + " )");
   EXPECT_TRUE(QFileInfo::exists(path + ".temp"));  // the lock companion
 
-  w->RunCommand("mnuFileNew");
+  w->RunCommand(CommandId::mnuFileNew);
   EXPECT_EQ(w->windowTitle(), "Mirvane      ( Untitled.kw6 )  (  )");
   EXPECT_EQ(ctx.program.LadderGrid[0], kCellEmpty);
   EXPECT_FALSE(QFileInfo::exists(path + ".temp"));  // released
 
   dialogs.QueueFile(path);
-  w->RunCommand("mnuFileOpen");
+  w->RunCommand(CommandId::mnuFileOpen);
   EXPECT_EQ(ctx.program.LadderGrid[0], 73);
   EXPECT_EQ(ctx.program.ProgramTitle, "Pump.kw6");
 

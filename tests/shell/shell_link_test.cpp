@@ -2,6 +2,7 @@
 // writes, the probe with its error dialog, and a TCP connection that drops,
 // all against the emulated device (pty as COM 7, TCP on 127.0.0.1).
 #include "shell/ui/ShellLink.h"
+#include "support/CommandPrinters.h"
 #include "support/DeviceWindowFixture.h"
 
 #include "comm/LinkFixture.h"
@@ -108,7 +109,7 @@ TEST_F(ShellLinkTest, CommPortMenuItemOpensTheDialogAndOkAppliesTheChoice) {
     d->cmbStop->setCurrentIndex(0);
     d->Command1->click();
   });
-  w->action("mnuOptionCommPort")->trigger();
+  w->action(CommandId::mnuOptionCommPort)->trigger();
   EXPECT_TRUE(seen);
   EXPECT_EQ(ctx.settings.ModbusId, 9);
   const QString text = ConfigText();
@@ -132,7 +133,7 @@ TEST_F(ShellLinkTest, DeviceClockMenuItemReadsTheClockAndKeepsTheRuleForTheRun) 
     d->ComDSTDay[0]->setCurrentIndex(3);
     d->cmdClose->click();
   });
-  w->action("mnuTransferDeviceClock")->trigger();
+  w->action(CommandId::mnuTransferDeviceClock)->trigger();
   EXPECT_TRUE(read);
   EXPECT_EQ(prompts.texts(), QStringList{ResText(4306, 0)});
   bool kept = false;
@@ -140,7 +141,7 @@ TEST_F(ShellLinkTest, DeviceClockMenuItemReadsTheClockAndKeepsTheRuleForTheRun) 
     kept = d->CheckDST->isChecked() && d->ComDSTDay[0]->currentIndex() == 3;
     d->cmdClose->click();
   });
-  w->action("mnuTransferDeviceClock")->trigger();
+  w->action(CommandId::mnuTransferDeviceClock)->trigger();
   EXPECT_TRUE(kept);
 }
 
@@ -151,7 +152,7 @@ TEST_F(ShellLinkTest, CommPortMenuItemWaitsForARunningExchange) {
     ++shown;
     d->done(QDialog::Rejected);
   });
-  w->action("mnuOptionCommPort")->trigger();
+  w->action(CommandId::mnuOptionCommPort)->trigger();
   QTest::qWait(50);
   EXPECT_EQ(shown, 0);
   ctx.Link.WaitActive = false;

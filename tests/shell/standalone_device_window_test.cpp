@@ -1,6 +1,7 @@
 // The real main window against a device set up exactly as the standalone
 // emulator sets it up by default: what a user without hardware meets first.
 #include "comm/LinkFixture.h"
+#include "support/CommandPrinters.h"
 #include "support/DeviceWindowFixture.h"
 #include "comm/ui/ser_setting_form.h"
 #include "editor/ui/Form1.h"
@@ -89,7 +90,7 @@ TEST_F(StandaloneDeviceWindowTest, DownloadClockAndDaylightSavingWorkAtTheDefaul
     d->Command1->click();
     portSet = true;
   });
-  w->action("mnuOptionCommPort")->trigger();
+  w->action(CommandId::mnuOptionCommPort)->trigger();
   ASSERT_TRUE(portSet);
   ASSERT_EQ(ctx.settings.CommPort, 7);
   ASSERT_EQ(ctx.settings.ModbusId, 1);
@@ -99,7 +100,7 @@ TEST_F(StandaloneDeviceWindowTest, DownloadClockAndDaylightSavingWorkAtTheDefaul
     d->SetCurrentRow(2);
     d->Command1()->click();
   });
-  w->action("mnuConfigModel")->trigger();
+  w->action(CommandId::mnuConfigModel)->trigger();
   ASSERT_EQ(ctx.program.DeviceModelIndex, 9);
 
   // A first line: I1 driving Q1.
@@ -120,7 +121,7 @@ TEST_F(StandaloneDeviceWindowTest, DownloadClockAndDaylightSavingWorkAtTheDefaul
     transferred = d->Label1->text() == ResText(4298, 0);
     d->Command2->click();
   });
-  w->action("mnuTransferProg")->trigger();
+  w->action(CommandId::mnuTransferProg)->trigger();
   EXPECT_TRUE(transferred);
   ProgramImage image{};
   ASSERT_TRUE(PackImageTables(ctx.program, image, ctx.settings.EndianBig).ok);
@@ -141,7 +142,7 @@ TEST_F(StandaloneDeviceWindowTest, DownloadClockAndDaylightSavingWorkAtTheDefaul
     d->CmdSetDst->click();
     d->cmdClose->click();
   });
-  w->action("mnuTransferDeviceClock")->trigger();
+  w->action(CommandId::mnuTransferDeviceClock)->trigger();
   EXPECT_TRUE(clockRead);
   EXPECT_EQ(emu.device().dst[0], 1);
   EXPECT_EQ(emu.device().saveCount, 1);

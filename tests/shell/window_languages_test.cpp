@@ -30,6 +30,7 @@
 #include "shell/ui/WindowContexts.h"
 #include "softtext/ui/dlgSoftMsgEmbeddedData.h"
 #include "softtext/ui/run_text_form.h"
+#include "support/CommandPrinters.h"
 #include "utilities/ui/frmPasswordCheck.h"
 #include "utilities/ui/frmPasswordSelection.h"
 
@@ -299,7 +300,7 @@ TEST_P(TranslatedWindows, MainWindowItsChildWindowsAndTheWindowsItOpens) {
   QApplication::processEvents();
   test::ExpectTranslated(*w, GetParam(), QStringLiteral("frmMain"), {QStringLiteral("Untitled.kw6")});
 
-  w->action("mnuViewParameters")->trigger();
+  w->action(CommandId::mnuViewParameters)->trigger();
   QApplication::processEvents();
   run_parameters* parameters = OpenParametersWindow(w.get());
   ASSERT_TRUE(parameters);
@@ -307,7 +308,7 @@ TEST_P(TranslatedWindows, MainWindowItsChildWindowsAndTheWindowsItOpens) {
   parameters->close();
   QApplication::processEvents();
 
-  w->RunCommand(QStringLiteral("mnuOptionDevSim"));
+  w->RunCommand(CommandId::mnuOptionDevSim);
   QApplication::processEvents();
   ASSERT_TRUE(sim->window());
   test::ExpectTranslated(*sim->window(), GetParam(), QStringLiteral("frmDevSimulation"));

@@ -14,6 +14,7 @@
 #include "simulator/SimulationImageFile.h"
 #include "simulator/SimulatorReadBack.h"
 #include "shell/ui/SimulatorHost.h"
+#include "support/CommandPrinters.h"
 #include "support/RealMainWindow.h"
 #include "support/FakeSimulationLibrary.h"
 #include "support/ProgramBuilder.h"
@@ -55,7 +56,7 @@ class SimulatorWindowTest : public ::testing::Test {
     QApplication::processEvents();
   }
   void Open() {
-    w->RunCommand(QStringLiteral("mnuOptionDevSim"));
+    w->RunCommand(CommandId::mnuOptionDevSim);
     QApplication::processEvents();
   }
   void CloseWindow() {
@@ -63,7 +64,7 @@ class SimulatorWindowTest : public ::testing::Test {
     host->window()->close();
     QApplication::processEvents();
   }
-  bool Enabled(const char* item) const { return w->action(QLatin1String(item))->isEnabled(); }
+  bool Enabled(CommandId item) const { return w->action(item)->isEnabled(); }
   QString ImagePath() const { return SimulationImagePath(ctx.program); }
 
   TimingProfile profile;
@@ -76,7 +77,7 @@ class SimulatorWindowTest : public ::testing::Test {
 };
 
 TEST_F(SimulatorWindowTest, EmptyLadderOpensAndTheEditingCommandsWaitForTheClose) {
-  ASSERT_TRUE(Enabled("mnuFileNew"));
+  ASSERT_TRUE(Enabled(CommandId::mnuFileNew));
   Open();
   ASSERT_TRUE(host->window());
   EXPECT_TRUE(prompts.shown().empty());
@@ -84,10 +85,10 @@ TEST_F(SimulatorWindowTest, EmptyLadderOpensAndTheEditingCommandsWaitForTheClose
   EXPECT_EQ(QString::fromLocal8Bit(libs.classic.initPath), ImagePath());
   EXPECT_TRUE(ImagePath().startsWith(dir.filePath("appdata"))) << "an unsaved program's file is per user";
   EXPECT_EQ(QFileInfo(ImagePath()).size(), 4206);
-  EXPECT_FALSE(Enabled("mnuFileNew"));
-  EXPECT_FALSE(Enabled("mnuEditPaste"));
-  EXPECT_FALSE(Enabled("mnuSimulationEnd"));
-  EXPECT_TRUE(Enabled("mnuOptionDevSim"));
+  EXPECT_FALSE(Enabled(CommandId::mnuFileNew));
+  EXPECT_FALSE(Enabled(CommandId::mnuEditPaste));
+  EXPECT_FALSE(Enabled(CommandId::mnuSimulationEnd));
+  EXPECT_TRUE(Enabled(CommandId::mnuOptionDevSim));
   ASSERT_TRUE(w->toolboxSubWindow());
   EXPECT_FALSE(w->toolboxSubWindow()->isEnabled());
 
@@ -97,7 +98,7 @@ TEST_F(SimulatorWindowTest, EmptyLadderOpensAndTheEditingCommandsWaitForTheClose
   CloseWindow();
   EXPECT_FALSE(host->window());
   EXPECT_EQ(libs.log.last(), QStringLiteral("EndDLLTimer"));
-  EXPECT_TRUE(Enabled("mnuFileNew"));
+  EXPECT_TRUE(Enabled(CommandId::mnuFileNew));
   EXPECT_TRUE(w->toolboxSubWindow()->isEnabled());
   EXPECT_FALSE(QFile::exists(ImagePath())) << "the unsaved program's file is deleted at close";
   EXPECT_FALSE(ctx.program.ProgramModified);
@@ -114,7 +115,7 @@ TEST_F(SimulatorWindowTest, ProgramWithErrorsDoesNotOpen) {
       << prompts.texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_TRUE(prompts.shown().back().text.contains(QStringLiteral("Please verify the program before proceeding.")));
   EXPECT_TRUE(libs.log.isEmpty());
-  EXPECT_TRUE(Enabled("mnuFileNew"));
+  EXPECT_TRUE(Enabled(CommandId::mnuFileNew));
 }
 
 TEST_F(SimulatorWindowTest, LibraryFailureShowsAMessageAndGivesTheEditorBack) {
@@ -127,7 +128,7 @@ TEST_F(SimulatorWindowTest, LibraryFailureShowsAMessageAndGivesTheEditorBack) {
   ASSERT_EQ(prompts.shown().size(), 1u);
   EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("scripted failure"));
   EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
-  EXPECT_TRUE(Enabled("mnuFileNew"));
+  EXPECT_TRUE(Enabled(CommandId::mnuFileNew));
   EXPECT_TRUE(w->toolboxSubWindow()->isEnabled());
   EXPECT_FALSE(QFile::exists(ImagePath()));
 }

@@ -10,6 +10,7 @@
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/SoftTextScreenHost.h"
+#include "support/CommandPrinters.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Screenshots.h"
@@ -85,9 +86,9 @@ TEST(DeviceScreenRun, PcRunDrawsTheActiveMessageAndPressesZKeys) {
       q2 = ctx.Run.Image[kSigQ + 1];
       test::Shot(*s, QStringLiteral("device_screen_in_run"));
       QTest::mouseRelease(s->zKeyButton(KeyZ1), Qt::LeftButton);
-      w.action(QStringLiteral("mnuSimulationEnd"))->trigger();
+      w.action(CommandId::mnuSimulationEnd)->trigger();
     });
-    w.action(QStringLiteral("mnuSimulateWithPC"))->trigger();
+    w.action(CommandId::mnuSimulateWithPC)->trigger();
 
     EXPECT_TRUE(shown);
     EXPECT_EQ(before, QStringLiteral("No message"));
@@ -95,7 +96,7 @@ TEST(DeviceScreenRun, PcRunDrawsTheActiveMessageAndPressesZKeys) {
     EXPECT_EQ(row0, QStringLiteral("Pump running"));
     EXPECT_EQ(q2, 1);
     EXPECT_EQ(screen->window(), nullptr);
-    EXPECT_FALSE(w.action(QStringLiteral("mnuViewTextDisplay"))->isChecked());
+    EXPECT_FALSE(w.action(CommandId::mnuViewTextDisplay)->isChecked());
     EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join("|").toStdString();
   }
   SetRegistryFileOverride(QString());

@@ -7,6 +7,7 @@
 #include "platform/TimingProfile.h"
 #include "runmode/RunClock.h"
 #include "shell/ui/frmMain.h"
+#include "support/CommandPrinters.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Screenshots.h"
 
@@ -60,7 +61,7 @@ class DeviceScreenWindowTest : public ::testing::Test {
     for (int c = 0; c < 12; ++c) s += host->window()->cell(row * 12 + c)->text();
     return s;
   }
-  bool Ticked() const { return main->commands().Item(QStringLiteral("mnuViewTextDisplay")).checked; }
+  bool Ticked() const { return main->commands().Item(CommandId::mnuViewTextDisplay).checked; }
 
   QTemporaryDir registryDir;
   test::ScopedScriptedPrompts prompts;
@@ -163,20 +164,20 @@ TEST_F(DeviceScreenWindowTest, ViewMenuHidesAndShowsTheScreen) {
   host->LoadHidden();
   host->SetUpForPc();
   ctx.Run.Or3State[2] = 1;
-  main->RunCommand(QStringLiteral("mnuViewTextDisplay"));
+  main->RunCommand(CommandId::mnuViewTextDisplay);
   EXPECT_FALSE(host->window()->isVisible());
   EXPECT_FALSE(Ticked());
   // Unticked: the update draws nothing and the run goes on.
   host->window()->messageCaption()->setText(QStringLiteral("kept"));
   EXPECT_TRUE(host->UpdateSoftTextDisplay(ctx.Run));
   EXPECT_EQ(host->window()->messageCaption()->text(), QStringLiteral("kept"));
-  main->RunCommand(QStringLiteral("mnuViewTextDisplay"));
+  main->RunCommand(CommandId::mnuViewTextDisplay);
   EXPECT_TRUE(host->window()->isVisible());
   EXPECT_TRUE(Ticked());
 
   ctx.RunMode = false;  // outside a run the item does nothing
-  main->RunCommand(QStringLiteral("mnuViewTextDisplay"));
-  main->RunCommand(QStringLiteral("mnuViewTextDisplay"));
+  main->RunCommand(CommandId::mnuViewTextDisplay);
+  main->RunCommand(CommandId::mnuViewTextDisplay);
   EXPECT_FALSE(host->window()->isVisible());
 }
 

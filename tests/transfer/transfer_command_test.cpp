@@ -2,6 +2,7 @@
 // window's link and program, an upload through it against the emulated device,
 // and the settings dialog's Read Parameters button on the same link.
 #include "comm/DeviceCommands.h"
+#include "support/CommandPrinters.h"
 #include "support/DeviceWindowFixture.h"
 #include "comm/LinkFixture.h"
 #include "comm/ui/ser_setting_form.h"
@@ -83,7 +84,7 @@ TEST_F(TransferCommandTest, TransferProgramOpensTheDialogAndAnUploadReplacesTheP
     EXPECT_TRUE(d->Command2->isEnabled());
     d->Command2->click();
   });
-  w->RunCommand(QStringLiteral("mnuTransferProg"));
+  w->RunCommand(CommandId::mnuTransferProg);
   ASSERT_TRUE(seen);
   EXPECT_EQ(ctx.program.DeviceModelIndex, 9);
   EXPECT_EQ(ctx.program.ExtModuleSelected, (std::array<int, 3>{1, 0, 1}));
@@ -112,7 +113,7 @@ TEST_F(TransferCommandTest, UpdateFirmwareAsksFirstThenOpensTheDialog) {
     d->reject();
   });
   prompts.QueueAnswer(PromptAnswer::No);
-  w->RunCommand(QStringLiteral("mnuFileUpdateFirware"));
+  w->RunCommand(CommandId::mnuFileUpdateFirware);
   RunEventsFor(50);
   EXPECT_EQ(opened, 0);
   ASSERT_EQ(prompts.shown().size(), 1u);
@@ -120,7 +121,7 @@ TEST_F(TransferCommandTest, UpdateFirmwareAsksFirstThenOpensTheDialog) {
   EXPECT_EQ(prompts.shown()[0].buttons, PromptButtons::YesNo);
   EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::None);
   prompts.QueueAnswer(PromptAnswer::Yes);
-  w->RunCommand(QStringLiteral("mnuFileUpdateFirware"));
+  w->RunCommand(CommandId::mnuFileUpdateFirware);
   EXPECT_EQ(opened, 1);
 }
 
@@ -148,16 +149,16 @@ TEST_F(TransferCommandTest, ADeviceStopKeepsTheEditingCommandsOffWhileItWaits) {
   emu.ReplyHook = [&](const QByteArray& req, const QByteArray& reply) {
     if (static_cast<uint8_t>(req[1]) == kFnWriteItem && static_cast<uint8_t>(req[3]) == kItemRunStop) {
       checked = true;
-      EXPECT_FALSE(w->commands().Item(QStringLiteral("mnuFileOpen")).enabled);
-      EXPECT_FALSE(w->commands().Item(QStringLiteral("mnuSimulationEnd")).enabled);
+      EXPECT_FALSE(w->commands().Item(CommandId::mnuFileOpen).enabled);
+      EXPECT_FALSE(w->commands().Item(CommandId::mnuSimulationEnd).enabled);
     }
     return reply;
   };
   ASSERT_TRUE(SendDeviceStop(link->link(), link->commandHooks()));
   EXPECT_TRUE(checked);
-  EXPECT_TRUE(w->commands().Item(QStringLiteral("mnuFileOpen")).enabled);
-  EXPECT_FALSE(w->commands().Item(QStringLiteral("mnuSimulationEnd")).enabled);
-  EXPECT_FALSE(w->commands().Button(QStringLiteral("SimulationEnd")).enabled);
+  EXPECT_TRUE(w->commands().Item(CommandId::mnuFileOpen).enabled);
+  EXPECT_FALSE(w->commands().Item(CommandId::mnuSimulationEnd).enabled);
+  EXPECT_FALSE(w->commands().Button(ButtonId::SimulationEnd).enabled);
 }
 
 }  // namespace

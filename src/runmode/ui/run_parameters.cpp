@@ -25,8 +25,8 @@
 namespace mirvane {
 
 namespace {
-const QString kItem = QStringLiteral("mnuViewParameters");
-const QString kButton = QStringLiteral("Parameters");
+constexpr CommandId kItem = CommandId::mnuViewParameters;
+constexpr ButtonId kButton = ButtonId::Parameters;
 
 // A column as wide as the cell's text needs at least, as the grid's own
 // delegate measures it: a value is never shown cut, as "000....".

@@ -62,11 +62,11 @@ void InstallCellMenus(frmMain& main, AppContext& ctx, Form1* ladder) {
       PasteFromText(ctx.program, line, ctx.editor.SelectedCell, ctx.editor.SelectedCellKind, text, element, hooks,
                     AppPrompts());
     };
-    main.SetCommandHandler(QStringLiteral("mnuEditCut"),
+    main.SetCommandHandler(CommandId::mnuEditCut,
                            [ladder, &commands] { ladder->PerformCutCopy(true, commands.ClipboardActsOnLine); });
-    main.SetCommandHandler(QStringLiteral("mnuEditCopy"),
+    main.SetCommandHandler(CommandId::mnuEditCopy,
                            [ladder, &commands] { ladder->PerformCutCopy(false, commands.ClipboardActsOnLine); });
-    main.SetCommandHandler(QStringLiteral("mnuEditPaste"),
+    main.SetCommandHandler(CommandId::mnuEditPaste,
                            [ladder, &commands] { ladder->PerformPaste(commands.ClipboardActsOnLine); });
   }
 
@@ -81,7 +81,7 @@ void InstallCellMenus(frmMain& main, AppContext& ctx, Form1* ladder) {
 
   // Edit > Find: one modeless dialog owned by the main window.
   auto find = std::make_shared<QPointer<frmFind>>();
-  main.SetCommandHandler(QStringLiteral("mnuEditFind"), [m, &ctx, ladder, find] {
+  main.SetCommandHandler(CommandId::mnuEditFind, [m, &ctx, ladder, find] {
     if (!*find) {
       auto* f = new frmFind(ctx.program, ctx.editor, ctx.settings, ctx.scale, AppPrompts(), m);
       f->setAttribute(Qt::WA_DeleteOnClose);
@@ -103,7 +103,7 @@ void InstallCellMenus(frmMain& main, AppContext& ctx, Form1* ladder) {
   };
 
   // View > Comments: modal, loaded anew each time.
-  main.SetCommandHandler(QStringLiteral("mnuViewComments"), [m, &ctx, ladder] {
+  main.SetCommandHandler(CommandId::mnuViewComments, [m, &ctx, ladder] {
     frmAllComments dialog(ctx.program, ctx.settings, ctx.scale, m);
     if (ladder) dialog.showVisibleElementComments = [ladder] { ladder->ShowElementComments(); };
     dialog.selectElementClass = [m] {

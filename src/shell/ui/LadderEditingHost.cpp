@@ -124,18 +124,18 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   }
   void HideCellPropertyItems() override { mirvane::HideCellPropertyItems(main_.commands()); }
   void SetPopupItemEnabled(int item, bool enabled) override {
-    main_.commands().SetEnabled(IndexedName("mnuEditProperties", item), enabled);
+    main_.commands().SetEnabled(EditPropertiesItem(item), enabled);
   }
   void SetPopupItemChecked(int item, bool checked) override {
-    main_.commands().SetChecked(IndexedName("mnuEditProperties", item), checked);
+    main_.commands().SetChecked(EditPropertiesItem(item), checked);
   }
   void UncheckRetentiveItems() override {
-    for (const char* base : kRetentiveMenus) {
-      for (int i = 0; i < 2; ++i) main_.commands().SetChecked(IndexedName(base, i), false);
+    for (int m = 0; m < 3; ++m) {
+      for (int i = 0; i < 2; ++i) main_.commands().SetChecked(RetentiveItem(m, i), false);
     }
   }
   void PopupEditMenu() override {
-    if (QMenu* m = main_.menu(QStringLiteral("mnuEdit"))) m->popup(lastPress_);
+    if (QMenu* m = main_.menu(CommandId::mnuEdit)) m->popup(lastPress_);
   }
   void RecordUndoStep() override {
     if (main_.services().RecordUndoStep) main_.services().RecordUndoStep();
@@ -264,7 +264,7 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
         return false;
       }
       case QEvent::KeyPress: {
-        if (main_.commands().Item(QStringLiteral("mnuEditPrintFooter")).checked) return false;
+        if (main_.commands().Item(CommandId::mnuEditPrintFooter).checked) return false;
         auto* k = static_cast<QKeyEvent*>(event);
         const int code = KeyCode(k->key());
         if (code == 0) return false;
@@ -345,7 +345,7 @@ FunctionToolbox* InstallLadderEditing(frmMain& main, AppContext& ctx, Form1& lad
   l.SaveSelection = [form] { form->SaveSelection(); };
   l.RestoreSelection = [form] { form->RestoreSelection(); };
   l.LadderActivate = [form] { form->Form_Activate(); };
-  l.SetViewItemTicked = [m](bool on) { m->commands().SetChecked(QStringLiteral("mnuViewFuncSelector"), on); };
+  l.SetViewItemTicked = [m](bool on) { m->commands().SetChecked(CommandId::mnuViewFuncSelector, on); };
   l.MainInnerWidth = [m] { return m->mdiArea()->viewport()->width(); };
   l.MainHeight = [m] { return m->height(); };
   l.LadderWidth = [m] {
@@ -375,7 +375,7 @@ FunctionToolbox* InstallLadderEditing(frmMain& main, AppContext& ctx, Form1& lad
   s.EditPropertyClicked = [bridge](int item) { bridge->Edit([&] { bridge->cells().mnuEditProperties_Click(item); }); };
   // The used marks follow every program check.
   QObject::connect(&main.checker(), &ProgramCheckScheduler::checked, box, &FunctionToolbox::MarkUsedNumbersInToolbox);
-  main.SetCommandHandler(QStringLiteral("mnuEditPrintFooter"), [bridge] { bridge->ShowFooterNow(); });
+  main.SetCommandHandler(CommandId::mnuEditPrintFooter, [bridge] { bridge->ShowFooterNow(); });
 
   box->Load();
   return box;

@@ -32,13 +32,13 @@ Form1* InstallLadderWindow(frmMain& main, AppContext& ctx) {
   // The line-number bar's menu; Cut, Copy and Paste then act on the line.
   h.showLinePopupItems = [&commands](int languageOffset) { ShowLinePopupItems(commands, languageOffset); };
   h.popupEditMenu = [m](const QPoint& at) {
-    if (QMenu* menu = m->menu(QStringLiteral("mnuEdit"))) menu->popup(at);
+    if (QMenu* menu = m->menu(CommandId::mnuEdit)) menu->popup(at);
   };
   // A dropped program file opens as File > Open opens a chosen one.
   h.openDroppedFile = [m, &ctx](const QString& path) {
     ctx.Files.CommandLineFile = path;
     ctx.Files.PendingFileFlag = true;
-    m->RunCommand(QStringLiteral("mnuFileOpen"));
+    m->RunCommand(CommandId::mnuFileOpen);
   };
   h.recordUndoStep = [m] {
     if (m->services().RecordUndoStep) m->services().RecordUndoStep();

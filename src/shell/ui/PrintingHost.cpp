@@ -78,19 +78,19 @@ PrintingHost* InstallPrinting(frmMain& main, AppContext& ctx) {
   InstallDefaultPrinters();
   auto* host = new PrintingHost(main, ctx);
   const struct {
-    const char* menuItem;
-    const char* entryKey;
+    CommandId menuItem;
+    PrintEntryId entryKey;
     void (PrintingHost::*print)();
   } commands[] = {
-      {"mnuFilePrintShort", "Program In Short", &PrintingHost::PrintShort},
-      {"mnuFilePrintDetail", "Program In Detail", &PrintingHost::PrintDetail},
-      {"mnuPrintParameters", "Parameters", &PrintingHost::PrintParameters},
-      {"mnuPrintComments", "Comments", &PrintingHost::PrintAllComments},
+      {CommandId::mnuFilePrintShort, PrintEntryId::ProgramInShort, &PrintingHost::PrintShort},
+      {CommandId::mnuFilePrintDetail, PrintEntryId::ProgramInDetail, &PrintingHost::PrintDetail},
+      {CommandId::mnuPrintParameters, PrintEntryId::Parameters, &PrintingHost::PrintParameters},
+      {CommandId::mnuPrintComments, PrintEntryId::Comments, &PrintingHost::PrintAllComments},
   };
   for (const auto& c : commands) {
     auto run = [host, print = c.print] { (host->*print)(); };
-    main.SetCommandHandler(QLatin1String(c.menuItem), run);
-    main.SetPrintHandler(QLatin1String(c.entryKey), run);
+    main.SetCommandHandler(c.menuItem, run);
+    main.SetPrintHandler(c.entryKey, run);
   }
   return host;
 }

@@ -64,16 +64,16 @@ void RunModeHost::ClearLineSelection() {
 void RunModeHost::HideEditorSideWindows() {
   if (QMdiSubWindow* s = main_.errorListSubWindow()) s->hide();
   if (QMdiSubWindow* s = main_.toolboxSubWindow()) s->hide();
-  main_.commands().SetChecked(QStringLiteral("mnuViewErrors"), false);
-  main_.commands().SetChecked(QStringLiteral("mnuViewFuncSelector"), false);
+  main_.commands().SetChecked(CommandId::mnuViewErrors, false);
+  main_.commands().SetChecked(CommandId::mnuViewFuncSelector, false);
 }
 
 void RunModeHost::ShowEditorSideWindows() {
   CommandSet& c = main_.commands();
-  c.SetChecked(QStringLiteral("mnuViewErrors"), false);
-  main_.RunCommand(QStringLiteral("mnuViewErrors"));
-  c.SetChecked(QStringLiteral("mnuViewFuncSelector"), false);
-  main_.RunCommand(QStringLiteral("mnuViewFuncSelector"));
+  c.SetChecked(CommandId::mnuViewErrors, false);
+  main_.RunCommand(CommandId::mnuViewErrors);
+  c.SetChecked(CommandId::mnuViewFuncSelector, false);
+  main_.RunCommand(CommandId::mnuViewFuncSelector);
   main_.ArrangeChildWindows();
 }
 
@@ -99,12 +99,12 @@ void RunModeHost::FocusLadder() {
 }
 
 void RunModeHost::ShowDeviceScreenItem(bool visible) {
-  main_.commands().SetVisible(QStringLiteral("mnuViewTextDisplay"), visible);
-  main_.commands().SetVisible(QStringLiteral("mnuViewBar3"), visible);
+  main_.commands().SetVisible(CommandId::mnuViewTextDisplay, visible);
+  main_.commands().SetVisible(CommandId::mnuViewBar3, visible);
 }
 
 void RunModeHost::CheckDeviceScreenItem(bool checked) {
-  main_.commands().SetChecked(QStringLiteral("mnuViewTextDisplay"), checked);
+  main_.commands().SetChecked(CommandId::mnuViewTextDisplay, checked);
 }
 
 // --------------------------------------------------------------- panel
@@ -113,7 +113,7 @@ void RunModeHost::ShowIoPanel() {
   if (!panel_) {
     panel_ = new I_O_form(ctx_.Run.AnalogInputs, ctx_.MonitorActive, ctx_.DeviceLinkOpen,
                           ctx_.settings.LanguageOffset, &main_);
-    panel_->stopRun = [this] { main_.RunCommand(QStringLiteral("mnuSimulationEnd")); };
+    panel_->stopRun = [this] { main_.RunCommand(CommandId::mnuSimulationEnd); };
   }
   panel_->SetModel(ModelHasAnalogInputs(ctx_.program.DeviceModelIndex), ctx_.program.ExtModuleSelected);
   for (int r = 0; r < 4; ++r) panel_->row(r)->setEnabled(true);
@@ -164,9 +164,9 @@ void RunModeHost::DrawCoil(int index, uint32_t back) {
 // ------------------------------------------------------------ commands
 
 void RunModeHost::EnableEditMenus(bool enabled) {
-  for (const char* menu : {"mnuFile", "mnuEdit", "mnuView", "mnuConfig", "mnuSimulation", "mnuTransfer", "mnuOptionS",
-                           "mnuHelp"})
-    main_.commands().SetEnabled(QLatin1String(menu), enabled);
+  for (CommandId menu : {CommandId::mnuFile, CommandId::mnuEdit, CommandId::mnuView, CommandId::mnuConfig,
+                         CommandId::mnuSimulation, CommandId::mnuTransfer, CommandId::mnuOptionS, CommandId::mnuHelp})
+    main_.commands().SetEnabled(menu, enabled);
   if (main_.toolbar()) main_.toolbar()->setEnabled(enabled);
   if (ladder_) ladder_->gridArea()->setEnabled(enabled);
 }

@@ -85,16 +85,16 @@ ShellLink* InstallShellLink(frmMain& main, AppContext& ctx, std::unique_ptr<UsbB
     const MainWindowServices& s = main.services();
     UpdateUndoRedoCommands(commands, on, ctx.RunMode, s.CanUndo && s.CanUndo(), s.CanRedo && s.CanRedo());
     EnableEditCommands(commands, on, ctx.RunMode);
-    commands.SetButtonEnabled(QStringLiteral("SimulationEnd"), false);
-    commands.SetEnabled(QStringLiteral("mnuSimulationEnd"), false);
+    commands.SetButtonEnabled(ButtonId::SimulationEnd, false);
+    commands.SetEnabled(CommandId::mnuSimulationEnd, false);
   };
-  main.SetCommandHandler(QStringLiteral("mnuOptionCommPort"), [link] { link->ShowPortSettings(); });
-  main.SetCommandHandler(QStringLiteral("mnuConfigDeviceUtilities"), [link, &ctx, &main] {
+  main.SetCommandHandler(CommandId::mnuOptionCommPort, [link] { link->ShowPortSettings(); });
+  main.SetCommandHandler(CommandId::mnuConfigDeviceUtilities, [link, &ctx, &main] {
     UtilityLink u{link->link(), link->probe(), link->commandHooks(), [link] { link->ShowPortSettings(); }};
     ShowDeviceUtilities(u, ctx.program.DeviceModelIndex, ctx.settings.LanguageOffset, &main);
   });
   auto clockMemory = std::make_shared<ClockDialogMemory>();
-  main.SetCommandHandler(QStringLiteral("mnuTransferDeviceClock"), [link, &ctx, &main, clockMemory] {
+  main.SetCommandHandler(CommandId::mnuTransferDeviceClock, [link, &ctx, &main, clockMemory] {
     UtilityLink u{link->link(), link->probe(), link->commandHooks(), [link] { link->ShowPortSettings(); }};
     ShowClockSettings(u, ctx.settings.LanguageOffset, *clockMemory, &ctx.scale, &main);
   });

@@ -120,7 +120,7 @@ void SimulatorHost::Close(frmDevSimulation& w) {
 
 SimulatorHost* InstallDeviceSimulator(frmMain& main, AppContext& ctx, SimulationLibraries* libraries) {
   auto* host = new SimulatorHost(main, ctx, libraries);
-  main.SetCommandHandler(QStringLiteral("mnuOptionDevSim"), [host] { host->mnuOptionDevSim_Click(); });
+  main.SetCommandHandler(CommandId::mnuOptionDevSim, [host] { host->mnuOptionDevSim_Click(); });
   return host;
 }
 

@@ -10,7 +10,7 @@
 namespace mirvane {
 namespace {
 
-const QString kMenuItem = QStringLiteral("mnuViewTextDisplay");
+constexpr CommandId kMenuItem = CommandId::mnuViewTextDisplay;
 const QString kHostName = QStringLiteral("SoftTextScreenHost");
 
 }  // namespace

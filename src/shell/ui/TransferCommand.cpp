@@ -47,8 +47,8 @@ void ShowFirmwareUpdateCommand(frmMain& main, AppContext& ctx, ShellLink& link) 
 }
 
 void InstallTransferCommand(frmMain& main, AppContext& ctx, ShellLink& link) {
-  main.SetCommandHandler(QStringLiteral("mnuTransferProg"), [&main, &ctx, &link] { ShowProgramTransfer(main, ctx, link); });
-  main.SetCommandHandler(QStringLiteral("mnuFileUpdateFirware"),
+  main.SetCommandHandler(CommandId::mnuTransferProg, [&main, &ctx, &link] { ShowProgramTransfer(main, ctx, link); });
+  main.SetCommandHandler(CommandId::mnuFileUpdateFirware,
                          [&main, &ctx, &link] { ShowFirmwareUpdateCommand(main, ctx, link); });
 }
 

@@ -24,7 +24,7 @@ ParametersContext ParametersContextOf(AppContext& app) {
 
 void InstallAnalogScalingCommand(frmMain& main, AppContext& ctx) {
   frmMain* m = &main;
-  main.SetCommandHandler(QStringLiteral("mnuAnalogScalingConfig"), [m, &ctx] {
+  main.SetCommandHandler(CommandId::mnuAnalogScalingConfig, [m, &ctx] {
     frmAnalogScaling dialog(BlockDialogContextOf(ctx), m);
     dialog.recordUndoStep = [m] {
       if (m->services().RecordUndoStep) m->services().RecordUndoStep();
@@ -34,7 +34,7 @@ void InstallAnalogScalingCommand(frmMain& main, AppContext& ctx) {
 }
 
 void InstallParametersWindow(frmMain& main, AppContext& ctx) {
-  main.SetCommandHandler(QStringLiteral("mnuViewParameters"), [&main, &ctx] {
+  main.SetCommandHandler(CommandId::mnuViewParameters, [&main, &ctx] {
     if (run_parameters* open = OpenParametersWindow(&main)) {
       open->close();
       return;

@@ -57,8 +57,8 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(c
   BuildTimers();
   RegisterCommands();
 
-  commands_.onItemChanged = [this](const QString& n) { SyncItem(n); };
-  commands_.onButtonChanged = [this](const QString& k) { SyncButton(k); };
+  commands_.onItemChanged = [this](CommandId n) { SyncItem(n); };
+  commands_.onButtonChanged = [this](ButtonId k) { SyncButton(k); };
 }
 
 frmMain::~frmMain() {
@@ -96,16 +96,21 @@ void frmMain::BuildMenus() {
         bar->addAction(a);
       }
       if (e.kind == MenuEntryKind::Item) {
-        connect(a, &QAction::triggered, this, [this, name] {
-          SyncItem(name);  // the command, not the click, decides the check mark
-          RunCommand(name);
-        });
+        const auto id = FindCommandId(name);
+        Q_ASSERT_X(id, "frmMain", e.name);  // every menu-tree entry has an id
+        if (id) {
+          connect(a, &QAction::triggered, this, [this, id = *id] {
+            SyncItem(id);  // the command, not the click, decides the check mark
+            RunCommand(id);
+          });
+        }
       }
     }
     a->setObjectName(name);
     actions_.insert(name, a);
   }
-  for (const auto& e : MainMenuEntries()) SyncItem(QString::fromLatin1(e.name));
+  for (const auto& e : MainMenuEntries())
+    if (const auto id = FindCommandId(QString::fromLatin1(e.name))) SyncItem(*id);
 }
 
 void frmMain::BuildToolbar() {
@@ -117,33 +122,40 @@ void frmMain::BuildToolbar() {
   toolbar_->toggleViewAction()->setVisible(false);
   toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
   for (const auto& b : MainToolbarButtons()) {
-    const QString key = QString::fromLatin1(b.key);
+    const QString name = QString::fromLatin1(b.key);
+    const auto found = FindButtonId(name);
+    Q_ASSERT_X(found, "frmMain", b.key);  // every toolbar button has an id
+    if (!found) continue;
+    const ButtonId key = *found;
     if (b.separatorBefore) toolbar_->addSeparator();
     auto* button = new QToolButton(toolbar_);
-    button->setObjectName(key);
+    button->setObjectName(name);
     button->setAutoRaise(true);
     button->setIcon(ToolbarIcon(QString::fromLatin1(b.icon)));
-    if (key == QLatin1String("Print")) {
+    if (key == ButtonId::Print) {
       auto* drop = new QMenu(button);
       drop->setObjectName(QStringLiteral("PrintMenu"));
       for (const auto& entry : PrintDropDownEntries()) {
-        const QString entryKey = QString::fromLatin1(entry.key);
-        QAction* a = drop->addAction(entryKey);
-        a->setObjectName(entryKey);
+        const QString entryName = QString::fromLatin1(entry.key);
+        const auto entryKey = FindPrintEntryId(entryName);
+        Q_ASSERT_X(entryKey, "frmMain", entry.key);  // every Print entry has an id
+        QAction* a = drop->addAction(entryName);
+        a->setObjectName(entryName);
         a->setData(entry.stringId);
-        connect(a, &QAction::triggered, this, [this, entryKey] { toolbarMain_ButtonMenuClick(entryKey); });
+        if (entryKey)
+          connect(a, &QAction::triggered, this, [this, key = *entryKey] { toolbarMain_ButtonMenuClick(key); });
       }
       button->setMenu(drop);
       button->setPopupMode(QToolButton::InstantPopup);
     } else {
-      if (key == QLatin1String("Parameters")) button->setCheckable(true);
+      if (key == ButtonId::Parameters) button->setCheckable(true);
       connect(button, &QToolButton::clicked, this, [this, key] {
         SyncButton(key);  // the pressed look follows the parameters window, not the click
         toolbarMain_ButtonClick(key);
       });
     }
     toolbar_->addWidget(button);
-    buttons_.insert(key, button);
+    buttons_.insert(name, button);
     SyncButton(key);
   }
 }
@@ -193,12 +205,13 @@ QTimer* frmMain::timer(const QString& name) const {
 
 // ------------------------------------------------------------ state mirror
 
-void frmMain::SyncItem(const QString& name) {
-  QAction* a = actions_.value(name);
+void frmMain::SyncItem(CommandId name) {
+  QAction* a = action(name);
   if (!a) return;
   const MenuItemState& s = commands_.Item(name);
   // Cell items of the Edit menu turn into separator lines while their caption is "-".
-  if (name.startsWith(QLatin1String("mnuEditProperties(")) && !a->menu()) {
+  const bool cellItem = name >= EditPropertiesItem(0) && name <= EditPropertiesItem(kCellPropertyItems - 1);
+  if (cellItem && !a->menu()) {
     a->setSeparator(s.caption == QLatin1String("-"));
     // Only a ticked cell item shows its mark; commands such as Line Delete draw no empty box.
     a->setCheckable(s.checked);
@@ -209,8 +222,8 @@ void frmMain::SyncItem(const QString& name) {
   if (a->isCheckable()) a->setChecked(s.checked);
 }
 
-void frmMain::SyncButton(const QString& key) {
-  QToolButton* b = buttons_.value(key);
+void frmMain::SyncButton(ButtonId key) {
+  QToolButton* b = toolButton(key);
   if (!b) return;
   const ToolbarButtonState& s = commands_.Button(key);
   b->setEnabled(s.enabled);
@@ -226,30 +239,35 @@ void frmMain::ApplyMenuLanguage() {
   for (const auto& e : MainMenuEntries()) {
     if (e.stringId == 0) continue;
     // A missing id keeps the design caption.
-    if (const auto text = LookupText(e.stringId, offset)) commands_.SetCaption(QString::fromLatin1(e.name), *text);
+    const auto text = LookupText(e.stringId, offset);
+    const auto id = FindCommandId(QString::fromLatin1(e.name));
+    if (text && id) commands_.SetCaption(*id, *text);
   }
-  if (QToolButton* print = buttons_.value(QStringLiteral("Print"))) {
+  if (QToolButton* print = toolButton(ButtonId::Print)) {
     for (QAction* a : print->menu()->actions())
       if (const auto text = LookupText(a->data().toInt(), offset)) a->setText(*text);
   }
-  buttons_.value(QStringLiteral("Print"))->setToolTip(CaptionText(QStringLiteral("Print"), offset));
+  toolButton(ButtonId::Print)->setToolTip(CaptionText(QStringLiteral("Print"), offset));
 }
 
 void frmMain::SetMainHelpContextIDs() {
   helpIds_.clear();
-  helpIds_.insert(QString(), 10);
-  helpIds_.insert(QStringLiteral("mnuSimulateWithPC"), 250);
-  helpIds_.insert(QStringLiteral("mnuSimulateWithPLC"), 260);
-  helpIds_.insert(QStringLiteral("mnuTransfer"), 280);
-  helpIds_.insert(QStringLiteral("mnuTransferProg"), 280);
-  helpIds_.insert(QStringLiteral("mnuConfig"), 290);
-  helpIds_.insert(QStringLiteral("mnuConfigModel"), 290);
-  helpIds_.insert(QStringLiteral("mnuFilePrintDetail"), 310);
-  helpIds_.insert(QStringLiteral("mnuFilePrintShort"), 310);
+  helpIds_[CommandId::mnuSimulateWithPC] = 250;
+  helpIds_[CommandId::mnuSimulateWithPLC] = 260;
+  helpIds_[CommandId::mnuTransfer] = 280;
+  helpIds_[CommandId::mnuTransferProg] = 280;
+  helpIds_[CommandId::mnuConfig] = 290;
+  helpIds_[CommandId::mnuConfigModel] = 290;
+  helpIds_[CommandId::mnuFilePrintDetail] = 310;
+  helpIds_[CommandId::mnuFilePrintShort] = 310;
 }
 
-int frmMain::HelpContextId(const QString& menuItem) const {
-  return helpIds_.value(menuItem, helpIds_.value(QString(), 10));
+// The window's own topic; an item without one of its own opens it too.
+int frmMain::HelpContextId() const { return 10; }
+
+int frmMain::HelpContextId(CommandId menuItem) const {
+  const auto it = helpIds_.find(menuItem);
+  return it != helpIds_.end() ? it->second : HelpContextId();
 }
 
 void frmMain::Load() {
@@ -259,8 +277,9 @@ void frmMain::Load() {
   ctx_.Link.IdScanRunning = false;
   ctx_.Link.CommErrorDialogMode = false;
   // Never offered: What's New, the video, Spanish and the language menu.
-  for (const char* n : {"mnuWhatNew", "mnuOptionUSBDrvVideo", "mnuSpanish", "mnuLanguage"})
-    commands_.SetVisible(QLatin1String(n), false);
+  for (CommandId n :
+       {CommandId::mnuWhatNew, CommandId::mnuOptionUSBDrvVideo, CommandId::mnuSpanish, CommandId::mnuLanguage})
+    commands_.SetVisible(n, false);
   TickLanguageItem(commands_, ctx_.settings.LanguageOffset);
   ApplyMenuLanguage();
   SetMainHelpContextIDs();
@@ -340,7 +359,7 @@ void frmMain::SetErrorListWindow(ErrorListWindow* w) {
   if (!w) return;
   w->ApplyLanguage(ctx_.settings.LanguageOffset);
   connect(w, &ErrorListWindow::ViewTickChanged, this,
-          [this](bool checked) { commands_.SetChecked(QStringLiteral("mnuViewErrors"), checked); });
+          [this](bool checked) { commands_.SetChecked(CommandId::mnuViewErrors, checked); });
 }
 
 void frmMain::ArrangeChildWindows() {
@@ -419,7 +438,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
     return;
   }
   CloseHooks hooks;
-  hooks.stopRun = [this] { RunCommand(QStringLiteral("mnuSimulationEnd")); };
+  hooks.stopRun = [this] { RunCommand(CommandId::mnuSimulationEnd); };
   hooks.saveProgram = [this] { return SaveProgram(false); };
   hooks.writeExitCopy = [this] {
     if (services_.WriteExitCopy) {
@@ -540,9 +559,9 @@ void frmMain::EnableEditMenus(bool enabled) {
                          enabled && ctx_.document.CanRedo());
   EnableEditCommands(commands_, enabled, ctx_.RunMode);
   // Not a run: Stop stays off, and the simulator's own command brings its window to the front.
-  commands_.SetEnabled(QStringLiteral("mnuSimulationEnd"), false);
-  commands_.SetButtonEnabled(QStringLiteral("SimulationEnd"), false);
-  commands_.SetEnabled(QStringLiteral("mnuOptionDevSim"), true);
+  commands_.SetEnabled(CommandId::mnuSimulationEnd, false);
+  commands_.SetButtonEnabled(ButtonId::SimulationEnd, false);
+  commands_.SetEnabled(CommandId::mnuOptionDevSim, true);
   SetLadderAreaEnabled(enabled);
   if (toolboxSub_) toolboxSub_->setEnabled(enabled);
 }
@@ -567,8 +586,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   // F1 over a highlighted menu item opens that item's topic.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
     if (auto* m = qobject_cast<QMenu*>(watched)) {
-      const QString item = m->activeAction() ? m->activeAction()->objectName() : QString();
-      if (help) help(HelpContextId(item));
+      // The highlighted item is known only by its object name here.
+      const auto item = m->activeAction() ? FindCommandId(m->activeAction()->objectName()) : std::nullopt;
+      if (help) help(item ? HelpContextId(*item) : HelpContextId());
       return true;
     }
   }

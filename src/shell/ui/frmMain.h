@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 
 class QAction;
 namespace mirvane {
@@ -103,16 +104,16 @@ class frmMain : public QMainWindow, public ProgramView {
   void ArrangeChildWindows();
 
   // Runs a command as its menu item does (the toolbar and tests use this).
-  void RunCommand(const QString& menuItem);
+  void RunCommand(CommandId menuItem);
   // Replaces or adds the command behind a menu item (later windows wire theirs here).
-  void SetCommandHandler(const QString& menuItem, std::function<void()> handler);
-  bool HasCommandHandler(const QString& menuItem) const { return handlers_.contains(menuItem); }
+  void SetCommandHandler(CommandId menuItem, std::function<void()> handler);
+  bool HasCommandHandler(CommandId menuItem) const { return handlers_.count(menuItem) != 0; }
 
   // The toolbar: a click dispatches by the button's key; the Print drop-down by entry key.
-  void toolbarMain_ButtonClick(const QString& key);
-  void toolbarMain_ButtonMenuClick(const QString& entryKey);
+  void toolbarMain_ButtonClick(ButtonId key);
+  void toolbarMain_ButtonMenuClick(PrintEntryId entryKey);
   // Print commands of the drop-down, set by the printing code.
-  void SetPrintHandler(const QString& entryKey, std::function<void()> handler);
+  void SetPrintHandler(PrintEntryId entryKey, std::function<void()> handler);
 
   // A run of the program, framed as the simulation commands frame it. A close
   // asked for during the run is carried out after `loop` has returned.
@@ -148,16 +149,17 @@ class frmMain : public QMainWindow, public ProgramView {
   void LoadViewMode();
   void SaveViewMode();
 
-  QAction* action(const QString& name) const { return actions_.value(name); }
-  QMenu* menu(const QString& name) const { return menus_.value(name); }
-  QToolButton* toolButton(const QString& key) const { return buttons_.value(key); }
+  QAction* action(CommandId name) const { return actions_.value(CommandName(name)); }
+  QMenu* menu(CommandId name) const { return menus_.value(CommandName(name)); }
+  QToolButton* toolButton(ButtonId key) const { return buttons_.value(ButtonName(key)); }
   QToolBar* toolbar() const { return toolbar_; }
   QLabel* statusPanel() const { return statusModel_; }
   QMdiArea* mdiArea() const { return mdi_; }
   QTimer* timer(const QString& name) const;
 
   // The context id F1 opens for the window or a highlighted menu item.
-  int HelpContextId(const QString& menuItem = QString()) const;
+  int HelpContextId() const;
+  int HelpContextId(CommandId menuItem) const;
 
   // Shows About / the model dialog / What's New modally (hooks for tests).
   std::function<void()> showAbout;
@@ -180,8 +182,8 @@ class frmMain : public QMainWindow, public ProgramView {
   void RegisterCommands();
   void ApplyMenuLanguage();
   void SetMainHelpContextIDs();
-  void SyncItem(const QString& name);
-  void SyncButton(const QString& key);
+  void SyncItem(CommandId name);
+  void SyncButton(ButtonId key);
   void Unload();
   // The screen's available area for a maximised window nobody maximised.
   void TakeScreenWithoutWindowManager();
@@ -217,9 +219,9 @@ class frmMain : public QMainWindow, public ProgramView {
   QHash<QString, QAction*> actions_;
   QHash<QString, QMenu*> menus_;
   QHash<QString, QToolButton*> buttons_;
-  QHash<QString, std::function<void()>> handlers_;
-  QHash<QString, std::function<void()>> printHandlers_;
-  QHash<QString, int> helpIds_;
+  std::map<CommandId, std::function<void()>> handlers_;
+  std::map<PrintEntryId, std::function<void()>> printHandlers_;
+  std::map<CommandId, int> helpIds_;
   QToolBar* toolbar_ = nullptr;
   QLabel* statusModel_ = nullptr;
   QMdiArea* mdi_ = nullptr;

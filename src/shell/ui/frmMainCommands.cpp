@@ -31,93 +31,91 @@
 
 namespace mirvane {
 
-void frmMain::SetCommandHandler(const QString& menuItem, std::function<void()> handler) {
+void frmMain::SetCommandHandler(CommandId menuItem, std::function<void()> handler) {
   if (handler) {
-    handlers_.insert(menuItem, std::move(handler));
+    handlers_[menuItem] = std::move(handler);
   } else {
-    handlers_.remove(menuItem);
+    handlers_.erase(menuItem);
   }
 }
 
-void frmMain::SetPrintHandler(const QString& entryKey, std::function<void()> handler) {
-  printHandlers_.insert(entryKey, std::move(handler));
+void frmMain::SetPrintHandler(PrintEntryId entryKey, std::function<void()> handler) {
+  printHandlers_[entryKey] = std::move(handler);
 }
 
-void frmMain::RunCommand(const QString& menuItem) {
-  const auto it = handlers_.constFind(menuItem);
-  if (it != handlers_.constEnd() && *it) (*it)();
+void frmMain::RunCommand(CommandId menuItem) {
+  const auto it = handlers_.find(menuItem);
+  if (it != handlers_.end() && it->second) it->second();
 }
 
-void frmMain::toolbarMain_ButtonClick(const QString& key) {
-  static const QHash<QString, QString> commandOf = {
-      {QStringLiteral("New"), QStringLiteral("mnuFileNew")},
-      {QStringLiteral("Open"), QStringLiteral("mnuFileOpen")},
-      {QStringLiteral("Copy"), QStringLiteral("mnuEditCopy")},
-      {QStringLiteral("Cut"), QStringLiteral("mnuEditCut")},
-      {QStringLiteral("Paste"), QStringLiteral("mnuEditPaste")},
-      {QStringLiteral("Save"), QStringLiteral("mnuFileSave")},
-      {QStringLiteral("Undo"), QStringLiteral("mnuEditUndo")},
-      {QStringLiteral("Redo"), QStringLiteral("mnuEditRedo")},
-      {QStringLiteral("Find"), QStringLiteral("mnuEditFind")},
-      {QStringLiteral("SimulationWithPC"), QStringLiteral("mnuSimulateWithPC")},
-      {QStringLiteral("SimulationWithPLC"), QStringLiteral("mnuSimulateWithPLC")},
-      {QStringLiteral("SimulationEnd"), QStringLiteral("mnuSimulationEnd")},
-      {QStringLiteral("Parameters"), QStringLiteral("mnuViewParameters")},
-      {QStringLiteral("Transfer"), QStringLiteral("mnuTransferProg")},
-      {QStringLiteral("ClockTransfer"), QStringLiteral("mnuTransferDeviceClock")},
-      {QStringLiteral("Help"), QStringLiteral("mnuHelpContents")},
+void frmMain::toolbarMain_ButtonClick(ButtonId key) {
+  static const std::map<ButtonId, CommandId> commandOf = {
+      {ButtonId::New, CommandId::mnuFileNew},
+      {ButtonId::Open, CommandId::mnuFileOpen},
+      {ButtonId::Copy, CommandId::mnuEditCopy},
+      {ButtonId::Cut, CommandId::mnuEditCut},
+      {ButtonId::Paste, CommandId::mnuEditPaste},
+      {ButtonId::Save, CommandId::mnuFileSave},
+      {ButtonId::Undo, CommandId::mnuEditUndo},
+      {ButtonId::Redo, CommandId::mnuEditRedo},
+      {ButtonId::Find, CommandId::mnuEditFind},
+      {ButtonId::SimulationWithPC, CommandId::mnuSimulateWithPC},
+      {ButtonId::SimulationWithPLC, CommandId::mnuSimulateWithPLC},
+      {ButtonId::SimulationEnd, CommandId::mnuSimulationEnd},
+      {ButtonId::Parameters, CommandId::mnuViewParameters},
+      {ButtonId::Transfer, CommandId::mnuTransferProg},
+      {ButtonId::ClockTransfer, CommandId::mnuTransferDeviceClock},
+      {ButtonId::Help, CommandId::mnuHelpContents},
   };
-  const auto it = commandOf.constFind(key);
-  if (it == commandOf.constEnd()) return;  // "Print", "Delete"
+  const auto it = commandOf.find(key);
+  if (it == commandOf.end()) return;  // Print, Delete
   // A disabled button never reaches here from a click; a run may have changed
   // the state since, so the button's own state decides.
   if (!commands_.Button(key).enabled) return;
-  RunCommand(*it);
+  RunCommand(it->second);
 }
 
-void frmMain::toolbarMain_ButtonMenuClick(const QString& entryKey) {
-  if (!commands_.Button(QStringLiteral("Print")).enabled) return;
-  const auto it = printHandlers_.constFind(entryKey);
-  if (it != printHandlers_.constEnd() && *it) (*it)();
+void frmMain::toolbarMain_ButtonMenuClick(PrintEntryId entryKey) {
+  if (!commands_.Button(ButtonId::Print).enabled) return;
+  const auto it = printHandlers_.find(entryKey);
+  if (it != printHandlers_.end() && it->second) it->second();
 }
 
 void frmMain::RegisterCommands() {
-  auto on = [this](const char* name, std::function<void()> f) { handlers_.insert(QLatin1String(name), std::move(f)); };
-  on("mnuFileNew", [this] { mnuFileNew_Click(); });
-  on("mnuFileOpen", [this] { mnuFileOpen_Click(); });
-  on("mnuFileSave", [this] { mnuFileSave_Click(false); });
-  on("mnuFileSaveAs", [this] { mnuFileSave_Click(true); });
-  on("mnuFileExit", [this] { close(); });
-  on("mnuEditUndo", [this] { UndoCommand(); });
-  on("mnuEditRedo", [this] { RedoCommand(); });
+  auto on = [this](CommandId name, std::function<void()> f) { handlers_[name] = std::move(f); };
+  on(CommandId::mnuFileNew, [this] { mnuFileNew_Click(); });
+  on(CommandId::mnuFileOpen, [this] { mnuFileOpen_Click(); });
+  on(CommandId::mnuFileSave, [this] { mnuFileSave_Click(false); });
+  on(CommandId::mnuFileSaveAs, [this] { mnuFileSave_Click(true); });
+  on(CommandId::mnuFileExit, [this] { close(); });
+  on(CommandId::mnuEditUndo, [this] { UndoCommand(); });
+  on(CommandId::mnuEditRedo, [this] { RedoCommand(); });
   for (int i = 0; i < kCellPropertyItems; ++i) {
     if (i >= 11 && i <= 13) continue;  // parents of the retentive sub-menus
-    handlers_.insert(IndexedName("mnuEditProperties", i), [this, i] {
+    on(EditPropertiesItem(i), [this, i] {
       if (services_.EditPropertyClicked) services_.EditPropertyClicked(i);
     });
   }
   for (int m = 0; m < 3; ++m)
-    for (int i = 0; i < 2; ++i)
-      handlers_.insert(IndexedName(kRetentiveMenus[m], i), [this, m, i] { mnuRetentive_Click(m, i); });
-  on("mnuViewErrors", [this] { mnuViewErrors_Click(); });
-  on("mnuViewFuncSelector", [this] { mnuViewFuncSelector_Click(); });
-  on("mnuViewToolbar", [this] { mnuViewToolbar_Click(); });
-  for (int i = 0; i < 3; ++i)
-    handlers_.insert(IndexedName("mnuViewEditModeMode", i), [this, i] { mnuViewEditModeMode_Click(i); });
-  on("mnuConfigModel", [this] { mnuConfigModel_Click(); });
-  on("mnuSimulateWithPC", [this] { mnuSimulateWithPC_Click(); });
-  on("mnuSimulateWithPLC", [this] { mnuSimulateWithPLC_Click(); });
-  on("mnuSimulationEnd", [this] { mnuSimulationEnd_Click(); });
-  on("mnuOptionUSBDrv", [this] { mnuOptionUSBDrv_Click(); });
-  on("mnuEnglish", [this] { mnuLanguage_Click(0); });
-  on("mnuPortugese", [this] { mnuLanguage_Click(900); });
-  on("mnuPolish", [this] { mnuLanguage_Click(1800); });
-  on("mnuSpanish", [this] { mnuLanguage_Click(2700); });
-  on("mnuWhatNew", [this] {
+    for (int i = 0; i < 2; ++i) on(RetentiveItem(m, i), [this, m, i] { mnuRetentive_Click(m, i); });
+  on(CommandId::mnuViewErrors, [this] { mnuViewErrors_Click(); });
+  on(CommandId::mnuViewFuncSelector, [this] { mnuViewFuncSelector_Click(); });
+  on(CommandId::mnuViewToolbar, [this] { mnuViewToolbar_Click(); });
+  for (int i = 0; i < 3; ++i) on(ViewEditModeItem(i), [this, i] { mnuViewEditModeMode_Click(i); });
+  on(CommandId::mnuConfigModel, [this] { mnuConfigModel_Click(); });
+  on(CommandId::mnuSimulateWithPC, [this] { mnuSimulateWithPC_Click(); });
+  on(CommandId::mnuSimulateWithPLC, [this] { mnuSimulateWithPLC_Click(); });
+  on(CommandId::mnuSimulationEnd, [this] { mnuSimulationEnd_Click(); });
+  on(CommandId::mnuOptionUSBDrv, [this] { mnuOptionUSBDrv_Click(); });
+  on(CommandId::mnuEnglish, [this] { mnuLanguage_Click(0); });
+  on(CommandId::mnuPortugese, [this] { mnuLanguage_Click(900); });
+  on(CommandId::mnuPolish, [this] { mnuLanguage_Click(1800); });
+  on(CommandId::mnuSpanish, [this] { mnuLanguage_Click(2700); });
+  on(CommandId::mnuWhatNew, [this] {
     if (showWhatsNew) showWhatsNew();
   });
-  on("mnuHelpContents", [this] { mnuHelpContents_Click(); });
-  on("mnuHelpAbout", [this] {
+  on(CommandId::mnuHelpContents, [this] { mnuHelpContents_Click(); });
+  on(CommandId::mnuHelpAbout, [this] {
     if (showAbout) {
       showAbout();
       return;
@@ -125,7 +123,7 @@ void frmMain::RegisterCommands() {
     about_form about(ctx_.settings.LanguageOffset, this);
     about.exec();
   });
-  on("mnuOptionUSBDrvVideo", [this] { mnuOptionUSBDrvVideo_Click(); });
+  on(CommandId::mnuOptionUSBDrvVideo, [this] { mnuOptionUSBDrvVideo_Click(); });
 }
 
 // ------------------------------------------------------------------- File
@@ -158,10 +156,10 @@ void frmMain::mnuFileNew_Click() {
     mirvane::ResetUndoRedo(ctx_.Undo);
     AssignUndoFolders(ctx_.Undo, np.ProgramTitle);
   });
-  commands_.SetChecked(QStringLiteral("mnuViewErrors"), false);
+  commands_.SetChecked(CommandId::mnuViewErrors, false);
   mnuViewErrors_Click();
   if (services_.DiselectNumberBar) services_.DiselectNumberBar();
-  commands_.SetChecked(QStringLiteral("mnuViewFuncSelector"), false);
+  commands_.SetChecked(CommandId::mnuViewFuncSelector, false);
   mnuViewFuncSelector_Click();
   if (services_.SelectFirstContact) services_.SelectFirstContact();
   ctx_.DstDialogState.fill(QStringLiteral("0"));
@@ -195,9 +193,9 @@ void frmMain::mnuRetentive_Click(int menu, int index) {
   if (ctx_.RunMode) return;  // a run edits nothing
   const int cell = services_.SelectedCoilFunctionCell ? services_.SelectedCoilFunctionCell() : -1;
   if (cell < 0 || cell >= kLadderCells) return;
-  commands_.SetChecked(IndexedName("mnuEditProperties", 10), false);
+  commands_.SetChecked(EditPropertiesItem(10), false);
   for (int m = 0; m < 3; ++m)
-    for (int i = 0; i < 2; ++i) commands_.SetChecked(IndexedName(kRetentiveMenus[m], i), m == menu && i == index);
+    for (int i = 0; i < 2; ++i) commands_.SetChecked(RetentiveItem(m, i), m == menu && i == index);
   // Like every other coil-mode change: an undo step, and the program counts as changed.
   ctx_.document.Edit(ctx_.editor.SelectedCell, [&](ProgramData& p) {
     p.LadderGrid[cell] = static_cast<int16_t>(RetentiveCoilMode(menu, index));
@@ -208,7 +206,7 @@ void frmMain::mnuRetentive_Click(int menu, int index) {
 // ------------------------------------------------------------------- View
 
 void frmMain::mnuViewErrors_Click() {
-  const bool shown = commands_.Item(QStringLiteral("mnuViewErrors")).checked;
+  const bool shown = commands_.Item(CommandId::mnuViewErrors).checked;
   if (errorList_) {
     if (shown) {
       errorList_->HideList();
@@ -218,27 +216,27 @@ void frmMain::mnuViewErrors_Click() {
   } else if (errorSub_) {
     errorSub_->setVisible(!shown);
   }
-  commands_.SetChecked(QStringLiteral("mnuViewErrors"), !shown);
+  commands_.SetChecked(CommandId::mnuViewErrors, !shown);
 }
 
 void frmMain::mnuViewFuncSelector_Click() {
-  if (commands_.Item(QStringLiteral("mnuViewFuncSelector")).checked) {
-    commands_.SetChecked(QStringLiteral("mnuViewFuncSelector"), false);
+  if (commands_.Item(CommandId::mnuViewFuncSelector).checked) {
+    commands_.SetChecked(CommandId::mnuViewFuncSelector, false);
     if (toolboxSub_) {
       toolboxSub_->hide();
       if (ctx_.WidenEditor && ladderSub_) ladderSub_->resize(toolboxSub_->width() + ladderSub_->width() - 120 / 15,
                                                             ladderSub_->height());
     }
   } else {
-    commands_.SetChecked(QStringLiteral("mnuViewFuncSelector"), true);
+    commands_.SetChecked(CommandId::mnuViewFuncSelector, true);
     if (toolboxSub_) toolboxSub_->show();
   }
 }
 
 void frmMain::mnuViewToolbar_Click() {
   const int h = toolbar_->isVisible() ? toolbar_->height() : toolbar_->sizeHint().height();
-  const bool show = !commands_.Item(QStringLiteral("mnuViewToolbar")).checked;
-  commands_.SetChecked(QStringLiteral("mnuViewToolbar"), show);
+  const bool show = !commands_.Item(CommandId::mnuViewToolbar).checked;
+  commands_.SetChecked(CommandId::mnuViewToolbar, show);
   toolbar_->setVisible(show);
   auto grow = [](QMdiSubWindow* w, int dh) {
     if (w) w->resize(w->width(), w->height() + dh);
@@ -286,8 +284,8 @@ void frmMain::ModelDialogStored() {
   if (services_.DiselectNumberBar) services_.DiselectNumberBar();
   if (services_.RestoreSelection) services_.RestoreSelection();
   const bool screen = ModelHasDeviceScreen(p.DeviceModelIndex);
-  commands_.SetVisible(QStringLiteral("mnuViewTextDisplay"), screen);
-  commands_.SetVisible(QStringLiteral("mnuViewBar3"), screen);
+  commands_.SetVisible(CommandId::mnuViewTextDisplay, screen);
+  commands_.SetVisible(CommandId::mnuViewBar3, screen);
 }
 
 void frmMain::ApplyModelSelection() {
@@ -297,7 +295,7 @@ void frmMain::ApplyModelSelection() {
   if (services_.SetDisplayToolboxButtons) services_.SetDisplayToolboxButtons(view->textDisplayButton);
   statusModel_->setText(view->name);
   if (services_.SetToolboxModelLabel) services_.SetToolboxModelLabel(view->name);
-  commands_.SetEnabled(QStringLiteral("mnuAnalog"), view->analogMenu);
+  commands_.SetEnabled(CommandId::mnuAnalog, view->analogMenu);
 }
 
 int frmMain::SaveProgram(bool saveAs) {
