@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,7 @@ BENCHMARK(BM_StartupToMainWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 struct ProbeRun {
   double ms = 0;
+  double cpuMs = 0;       // user and system time of the probe
   int sharedObjects = 0;  // loaded when idle, the program itself included
 };
 
@@ -128,10 +130,12 @@ std::optional<ProbeRun> RunProbe(const char* probe, const std::vector<std::strin
   for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
   close(out[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) return std::nullopt;
-  return ProbeRun{took.count(), std::stoi(text)};
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ProbeRun{took.count(), ms(usage.ru_utime) + ms(usage.ru_stime), std::stoi(text)};
 }
 
 double Median(std::vector<double> v) {
@@ -180,11 +184,13 @@ void BM_StartupToIdle(benchmark::State& state) {
   if (!std::getenv("QT_QPA_PLATFORM")) env.push_back("QT_QPA_PLATFORM=offscreen");
 
   constexpr int kRuns = 9;
-  std::vector<double> program, bare;
+  std::vector<double> program, bare, programCpu, bareCpu;
   ProbeRun lastProgram, lastBare;
   for (auto _ : state) {
     program.clear();
     bare.clear();
+    programCpu.clear();
+    bareCpu.clear();
     // One warm-up of each (page cache), then the two in turn.
     for (int i = -1; i < kRuns; ++i) {
       const auto p = RunProbe(MIRVANE_STARTUP_PROBE, args, env);
@@ -196,6 +202,8 @@ void BM_StartupToIdle(benchmark::State& state) {
       if (i < 0) continue;
       program.push_back(p->ms);
       bare.push_back(b->ms);
+      programCpu.push_back(p->cpuMs);
+      bareCpu.push_back(b->cpuMs);
       lastProgram = *p;
       lastBare = *b;
     }
@@ -204,6 +212,11 @@ void BM_StartupToIdle(benchmark::State& state) {
   state.counters["program_ms"] = programMs;
   state.counters["bare_ms"] = bareMs;
   state.counters["ratio"] = programMs / bareMs;
+  // The processor time as well: on a busy machine the wall time mostly waits for a core.
+  const double programCpuMs = Median(programCpu), bareCpuMs = Median(bareCpu);
+  state.counters["program_cpu_ms"] = programCpuMs;
+  state.counters["bare_cpu_ms"] = bareCpuMs;
+  state.counters["cpu_ratio"] = programCpuMs / bareCpuMs;
   state.counters["program_libs"] = lastProgram.sharedObjects;
   state.counters["bare_libs"] = lastBare.sharedObjects;
 }
