@@ -12,10 +12,20 @@
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace mirvane::testing {
 namespace {
+
+// The text of one cell of the window's table, as the table shows it.
+QString CellText(const ErrorListWindow& w, int row, int column, int role = Qt::DisplayRole) {
+  const QAbstractItemModel* m = w.grid()->model();
+  return m->data(m->index(row, column), role).toString();
+}
+QString Heading(const ErrorListWindow& w, int column) {
+  return w.grid()->model()->headerData(column, Qt::Horizontal).toString();
+}
+int RowCount(const ErrorListWindow& w) { return w.grid()->model()->rowCount(); }
 
 // The values a window's ViewTickChanged signal sent, in order.
 struct TickLog {
@@ -55,9 +65,9 @@ TEST(ErrorList, RunProgramCheckRefillsListAndWindow) {
 
   RunProgramCheck(app);
   EXPECT_FALSE(app.ProgramErrors.HasErrorRows());
-  EXPECT_EQ(window.grid()->rowCount(), 0);  // the header row only
-  EXPECT_EQ(window.grid()->horizontalHeaderItem(2)->text(), "Line no.");
-  EXPECT_EQ(window.grid()->horizontalHeaderItem(4)->text(), "Description");
+  EXPECT_EQ(RowCount(window), 0);  // the header row only
+  EXPECT_EQ(Heading(window, 2), "Line no.");
+  EXPECT_EQ(Heading(window, 4), "Description");
 
   ProgramBuilder b;
   b.line(3).contact(Q(3)).coil(M(1));
@@ -66,18 +76,18 @@ TEST(ErrorList, RunProgramCheckRefillsListAndWindow) {
   app.program = b.build();
   RunProgramCheck(app);
   EXPECT_TRUE(app.ProgramErrors.HasErrorRows());
-  ASSERT_EQ(window.grid()->rowCount(), 2);
-  EXPECT_EQ(window.grid()->item(0, 1)->text(), "Error");
-  EXPECT_EQ(window.grid()->item(0, 2)->text(), "004");
-  EXPECT_EQ(window.grid()->item(0, 3)->text(), "Contact-1");
-  EXPECT_EQ(window.grid()->item(1, 2)->text(), "--");
+  ASSERT_EQ(RowCount(window), 2);
+  EXPECT_EQ(CellText(window, 0, 1), "Error");
+  EXPECT_EQ(CellText(window, 0, 2), "004");
+  EXPECT_EQ(CellText(window, 0, 3), "Contact-1");
+  EXPECT_EQ(CellText(window, 1, 2), "--");
   // The hour meter rule reads the used bit the check itself recomputed.
-  EXPECT_EQ(window.grid()->item(1, 4)->text(), "Preset Value of  Hour Meter H2 must be non-zero.");
+  EXPECT_EQ(CellText(window, 1, 4), "Preset Value of  Hour Meter H2 must be non-zero.");
   EXPECT_EQ(refilled, 2);  // once per check
 
   app.program = ProgramBuilder().build();
   RunProgramCheck(app);
-  EXPECT_EQ(window.grid()->rowCount(), 0);
+  EXPECT_EQ(RowCount(window), 0);
   EXPECT_EQ(app.program.HourMeterTable[1][0] & kFlagUsed, 0);
 }
 
@@ -100,18 +110,48 @@ TEST(ErrorList, WindowFollowsEveryRefillOfKeptRows) {
     window.grid()->selectRow(0);
     list.SetRows(fills[f], kEnglish);
     const auto& rows = fills[f];
-    ASSERT_EQ(window.grid()->rowCount(), static_cast<int>(rows.size()));
+    ASSERT_EQ(RowCount(window), static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
       const ErrorRowCells cells = FormatErrorRow(rows[r], kEnglish);
       for (int c = 0; c < 5; ++c) {
-        const QTableWidgetItem* item = window.grid()->item(r, c);
-        ASSERT_TRUE(item) << r << "," << c;
-        EXPECT_EQ(item->text(), cells[c]) << r << "," << c;
+        EXPECT_EQ(CellText(window, r, c), cells[c]) << r << "," << c;
       }
-      EXPECT_EQ(window.grid()->item(r, 4)->toolTip(), rows[r].ErrorRowText);
+      EXPECT_EQ(CellText(window, r, 4, Qt::ToolTipRole), rows[r].ErrorRowText);
     }
-    EXPECT_TRUE(window.grid()->selectedItems().isEmpty()) << "a refill starts without a chosen row";
+    EXPECT_TRUE(window.grid()->selectionModel()->selectedIndexes().isEmpty()) << "a refill starts without a chosen row";
   }
+}
+
+TEST(ErrorList, SameRowsAgainLeaveTheTableAlone) {
+  // A check after every burst of edits mostly finds the rows it found before:
+  // the table is not refilled then, and the chosen row stays chosen. Other
+  // rows, or the same rows in another language, refill it.
+  ProgramErrorList list;
+  ErrorListWindow window(list);
+  int resets = 0;
+  QObject::connect(window.grid()->model(), &QAbstractItemModel::modelReset, &window, [&resets] { ++resets; });
+  const std::vector<ErrorRow> rows = {{3, ErrorPlaceContact, 1, QStringLiteral("a")},
+                                      {4, ErrorPlaceCoil, 0, QStringLiteral("b")}};
+  list.SetRows(rows, kEnglish);
+  ASSERT_EQ(resets, 1);
+  window.grid()->selectRow(1);
+
+  list.SetRows(rows, kEnglish);
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(window.grid()->selectionModel()->selectedRows(), QModelIndexList{window.grid()->model()->index(1, 0)});
+
+  list.SetRows(rows, kPortuguese);
+  EXPECT_EQ(resets, 2);
+  EXPECT_EQ(CellText(window, 1, 3), "Bobina");
+  EXPECT_TRUE(window.grid()->selectionModel()->selectedIndexes().isEmpty());
+
+  std::vector<ErrorRow> changed = rows;
+  changed[0].ErrorRowText = QStringLiteral("c");
+  window.grid()->selectRow(0);
+  list.SetRows(changed, kPortuguese);
+  EXPECT_EQ(resets, 3);
+  EXPECT_EQ(CellText(window, 0, 4), "c");
+  EXPECT_TRUE(window.grid()->selectionModel()->selectedIndexes().isEmpty());
 }
 
 // An MDI area with the editor on top, the list below it and the toolbox on the right.

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -102,6 +103,10 @@ QList<std::pair<QString, QString>> ShownTexts(QWidget& window) {
         if (auto* h = t->horizontalHeaderItem(i)) add(w, QStringLiteral("heading"), h->text());
       for (int i = 0; i < t->rowCount(); ++i)
         if (auto* h = t->verticalHeaderItem(i)) add(w, QStringLiteral("heading"), h->text());
+    } else if (auto* v = qobject_cast<QTableView*>(w); v && v->model()) {
+      // A table on a model of its own: its column headings.
+      for (int i = 0; i < v->model()->columnCount(); ++i)
+        add(w, QStringLiteral("heading"), v->model()->headerData(i, Qt::Horizontal).toString());
     } else if (auto* tb = qobject_cast<QToolBar*>(w)) {
       for (QAction* a : tb->actions()) add(w, QStringLiteral("tool tip"), a->toolTip());
     } else if (auto* te = qobject_cast<QTextEdit*>(w); te && te->isReadOnly()) {

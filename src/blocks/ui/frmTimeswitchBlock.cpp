@@ -2,12 +2,12 @@
 
 #include "blocks/TimeSwitchParams.h"
 #include "blocks/ui/TimeSwitchGraph.h"
-#include "editor/ui/EditorPictures.h"
 #include "model/BlockTables.h"
 #include "model/DevIds.h"
 #include "model/Language.h"
 #include "model/TextHelpers.h"
 #include "platform/Prompts.h"
+#include "platform/ui/EditorPictures.h"
 #include "platform/ui/FormKit.h"
 #include "runmode/RunState.h"
 #include "runmode/TimeSwitchSchedule.h"

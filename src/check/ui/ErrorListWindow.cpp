@@ -3,17 +3,101 @@
 #include "check/ProgramErrorList.h"
 #include "model/Language.h"
 
+#include <QAbstractTableModel>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace mirvane {
+
+// The rows of the last check as the table shows them. A check runs after every
+// burst of edits and a long program holds thousands of rows, so the model keeps
+// the rows it shows and resets only when a check gave other ones; the texts are
+// made when the view asks for a cell, which it does for the visible rows only.
+class ErrorListModel : public QAbstractTableModel {
+ public:
+  static constexpr int kColumns = 5;
+
+  explicit ErrorListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+  // False when the rows and their language are the ones already shown.
+  bool SetRows(const std::vector<ErrorRow>& rows, int languageOffset) {
+    if (rows == rows_ && languageOffset == languageOffset_) return false;
+    beginResetModel();
+    rows_ = rows;
+    languageOffset_ = languageOffset;
+    endResetModel();
+    return true;
+  }
+
+  void SetHeadings(const std::array<QString, kColumns>& headings) {
+    headings_ = headings;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+  }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : kColumns; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const ErrorRow& row = rows_[static_cast<size_t>(index.row())];
+    switch (role) {
+      case Qt::DisplayRole:
+        return CellText(row, index.column());
+      case Qt::ToolTipRole:
+        if (index.column() == 4) return row.ErrorRowText;
+        return {};
+      case Qt::TextAlignmentRole:
+        return QVariant::fromValue(index.column() <= 1 ? Qt::Alignment(Qt::AlignCenter)
+                                                       : Qt::AlignLeft | Qt::AlignVCenter);
+      default:
+        return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
+    if (role == Qt::DisplayRole) return headings_[static_cast<size_t>(section)];
+    if (role == Qt::TextAlignmentRole)
+      return QVariant::fromValue(section == 1 ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+  }
+
+ private:
+  QString CellText(const ErrorRow& row, int column) const {
+    switch (column) {
+      case 1:
+        return kErrorRowKind;
+      case 2:
+        return ErrorRowLineText(row.ErrorRowLine);
+      case 3:
+        return ErrorRowPlaceText(row.ErrorRowPlace, row.ErrorRowColumn, languageOffset_);
+      case 4:
+        return row.ErrorRowText;
+      default:
+        return QString();
+    }
+  }
+
+  std::vector<ErrorRow> rows_;
+  int languageOffset_ = 0;
+  std::array<QString, kColumns> headings_;
+};
 
 namespace {
 
@@ -71,8 +155,10 @@ ErrorListWindow::ErrorListWindow(ProgramErrorList& list, QWidget* parent) : QWid
   captionLayout->addWidget(caption_, 1);
   captionLayout->addWidget(closeButton_);
 
-  grid_ = new QTableWidget(0, 5, this);
+  grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("gd1"));
+  model_ = new ErrorListModel(grid_);
+  grid_->setModel(model_);
   grid_->setFont(gridFont);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -110,35 +196,14 @@ void ErrorListWindow::ApplyLanguage(int languageOffset) {
   const QString title = ResText(kStrCaption, languageOffset);
   setWindowTitle(title);
   caption_->setText(title);
-  grid_->setHorizontalHeaderLabels({QString(), QStringLiteral(" "), ResText(kStrLineNo, languageOffset),
-                                    ResText(kStrLocation, languageOffset), ResText(kStrDescription, languageOffset)});
-  for (int c = 0; c < 5; ++c)
-    grid_->horizontalHeaderItem(c)->setTextAlignment(c == 1 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+  model_->SetHeadings({QString(), QStringLiteral(" "), ResText(kStrLineNo, languageOffset),
+                       ResText(kStrLocation, languageOffset), ResText(kStrDescription, languageOffset)});
 }
 
 void ErrorListWindow::Refill() {
-  // A check runs after every edit and a long program can hold thousands of
-  // rows: the items are kept and only changed texts are set again.
-  const auto& rows = list_.Rows();
-  const int count = static_cast<int>(rows.size());
-  grid_->clearSelection();
-  grid_->setCurrentItem(nullptr);
-  grid_->setRowCount(count);
-  for (int r = 0; r < count; ++r) {
-    const ErrorRowCells cells = FormatErrorRow(rows[r], list_.LanguageOffset());
-    for (int c = 0; c < 5; ++c) {
-      QTableWidgetItem* item = grid_->item(r, c);
-      if (!item) {
-        item = new QTableWidgetItem(cells[c]);
-        item->setTextAlignment(c <= 1 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        if (c == 4) item->setToolTip(cells[c]);
-        grid_->setItem(r, c, item);
-      } else if (item->text() != cells[c]) {
-        item->setText(cells[c]);
-        if (c == 4) item->setToolTip(cells[c]);
-      }
-    }
-  }
+  // Other rows start without a chosen row (the reset clears the selection);
+  // the same rows again leave the table as it is.
+  model_->SetRows(list_.Rows(), list_.LanguageOffset());
 }
 
 QWidget* ErrorListWindow::Frame() { return FrameOf(this); }

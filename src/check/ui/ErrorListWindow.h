@@ -1,7 +1,8 @@
 #pragma once
 // The program-error list window ("Program Errors"): a read-only table of the
 // rows of the last program check, below the ladder editor and as wide as the
-// editor up to the function toolbox. It lives for the whole run: a close
+// editor up to the function toolbox. The table reads the rows through a model
+// that only resets when a check gave other rows than the last one. It lives for the whole run: a close
 // request hides it, and only the main window's end destroys it.
 //
 // The main window hosts it as an MDI sub-window (the widget or its frame);
@@ -11,11 +12,12 @@
 #include <QWidget>
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 
 namespace mirvane {
 
+class ErrorListModel;
 class ProgramErrorList;
 
 class ErrorListWindow : public QWidget {
@@ -47,7 +49,7 @@ class ErrorListWindow : public QWidget {
 
   // The frame that is placed in the MDI area (the host sub-window, else this).
   QWidget* Frame();
-  QTableWidget* grid() const { return grid_; }
+  QTableView* grid() const { return grid_; }
 
  Q_SIGNALS:
   // The View > Program Errors tick must follow: false when the list hid
@@ -71,7 +73,8 @@ class ErrorListWindow : public QWidget {
   ProgramErrorList& list_;
   QLabel* caption_ = nullptr;
   QToolButton* closeButton_ = nullptr;
-  QTableWidget* grid_ = nullptr;
+  QTableView* grid_ = nullptr;
+  ErrorListModel* model_ = nullptr;
   QPointer<QWidget> editor_;
   QPointer<QWidget> toolbox_;
   QPointer<QWidget> watchedFrame_;

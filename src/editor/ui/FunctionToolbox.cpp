@@ -1,10 +1,11 @@
 #include "editor/ui/FunctionToolbox.h"
 
-#include "editor/ui/EditorPictures.h"
+#include "editor/ui/EditorCursors.h"
 #include "model/Language.h"
 #include "model/ui/ApplyLanguage.h"
 #include "platform/Twips.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/EditorPictures.h"
 #include "shell/AppContext.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "commands/MenuTree.h"
 #include "editor/CellMouseEditing.h"
 #include "editor/PrintFooterMode.h"
-#include "editor/ui/EditorPictures.h"
+#include "editor/ui/EditorCursors.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/FunctionToolbox.h"
 #include "editor/ui/LadderCell.h"

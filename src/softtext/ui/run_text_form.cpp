@@ -1,12 +1,12 @@
 #include "softtext/ui/run_text_form.h"
 
-#include "editor/ui/EditorPictures.h"
 #include "model/Cp1252.h"
 #include "model/Language.h"
 #include "model/ui/ApplyLanguage.h"
 #include "platform/Prompts.h"
 #include "platform/Twips.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/EditorPictures.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/HelpKey.h"
 #include "softtext/ui/VirtualKeyboard.h"

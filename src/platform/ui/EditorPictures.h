@@ -1,11 +1,9 @@
 #pragma once
-// The editor's own drawings: the toolbox class buttons, the base unit and
-// expansion module pictures, the used check mark, the note sign and the mouse
-// cursors of the ladder cells. Drawn in code so they scale with the screen.
+// The editor's own drawings, which the block and soft-text windows show too:
+// the toolbox class buttons, the base unit and expansion module pictures, the
+// used check mark and the note sign. Drawn in code so they scale with the
+// screen; each is drawn once and handed out again after that.
 
-#include "editor/CellEditing.h"
-
-#include <QCursor>
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
@@ -22,9 +20,5 @@ QPixmap ModulePicture(int module, int side);
 
 QPixmap CheckMarkPicture(int width, int height);
 QPixmap NotePicture(int side);
-
-// The cursor of a ladder cell or comment label ("Properties" also serves the
-// toolbox's element names).
-QCursor EditorCursor(CellCursor cursor);
 
 }  // namespace mirvane

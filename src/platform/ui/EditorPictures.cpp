@@ -1,6 +1,8 @@
-#include "editor/ui/EditorPictures.h"
+#include "platform/ui/EditorPictures.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -14,6 +16,37 @@ constexpr int kIconSide = 32;
 const QColor kInk(0x20, 0x30, 0x60);
 const QColor kAccent(0xC0, 0x40, 0x00);
 const QColor kPanel(0xF4, 0xF1, 0xE8);
+
+// Every picture is drawn once and then handed out again: the toolbox asks for
+// its icons and marks on every refresh. The cache goes with the application.
+struct PictureCache {
+  QHash<QString, QIcon> icons;
+  QHash<quint64, QPixmap> pixmaps;  // by kind and size
+};
+PictureCache* g_cache = nullptr;
+
+PictureCache& Cache() {
+  if (!g_cache) {
+    g_cache = new PictureCache;
+    qAddPostRoutine([] {
+      delete g_cache;
+      g_cache = nullptr;
+    });
+  }
+  return *g_cache;
+}
+
+enum class PictureKind : quint64 { Module, CheckMark, Note };
+
+template <class Draw>
+QPixmap Cached(PictureKind kind, int a, int b, Draw draw) {
+  const quint64 key = (static_cast<quint64>(kind) << 48) | (static_cast<quint64>(static_cast<quint16>(a)) << 16) |
+                      static_cast<quint16>(b);
+  QHash<quint64, QPixmap>& pixmaps = Cache().pixmaps;
+  auto it = pixmaps.find(key);
+  if (it == pixmaps.end()) it = pixmaps.insert(key, draw());
+  return *it;
+}
 
 QPixmap Blank(int w, int h) {
   QPixmap pm(w, h);
@@ -187,80 +220,7 @@ QPixmap IconPixmap(const QString& key, qreal dpr) {
   return pm;
 }
 
-// The small arrow all the custom cursors start from, tip at (1, 1).
-void Arrow(QPainter& p) {
-  p.setPen(QPen(Qt::black, 1));
-  p.setBrush(Qt::white);
-  p.drawPolygon(QPolygonF({QPointF(1, 1), QPointF(1, 17), QPointF(5, 13), QPointF(8, 20), QPointF(10, 19),
-                           QPointF(7, 12), QPointF(12, 12)}));
-}
-
-QPixmap CursorPixmap(CellCursor c) {
-  QPixmap pm = Blank(32, 32);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  switch (c) {
-    case CellCursor::Arrow:
-      Arrow(p);
-      break;
-    case CellCursor::ArrowContact:
-      Arrow(p);
-      p.setPen(QPen(QColor(0, 0, 0xFF), 2));
-      p.drawLine(QPointF(14, 24), QPointF(19, 24));
-      p.drawLine(QPointF(19, 18), QPointF(19, 30));
-      p.drawLine(QPointF(25, 18), QPointF(25, 30));
-      p.drawLine(QPointF(25, 24), QPointF(30, 24));
-      break;
-    case CellCursor::ArrowCoil:
-      Arrow(p);
-      p.setPen(QPen(QColor(0, 0, 0xFF), 2));
-      p.drawLine(QPointF(13, 24), QPointF(17, 24));
-      p.drawEllipse(QRectF(17, 19, 10, 10));
-      p.drawLine(QPointF(27, 24), QPointF(31, 24));
-      break;
-    case CellCursor::ArrowNotAllowed:
-      Arrow(p);
-      p.setPen(QPen(QColor(0xD0, 0, 0), 2.5));
-      p.setBrush(Qt::white);
-      p.drawEllipse(QRectF(16, 16, 13, 13));
-      p.drawLine(QPointF(18.5, 18.5), QPointF(26.5, 26.5));
-      break;
-    case CellCursor::HorizontalLine:
-      p.setPen(QPen(Qt::white, 4));
-      p.drawLine(QPointF(4, 16), QPointF(28, 16));
-      p.setPen(QPen(Qt::black, 2));
-      p.drawLine(QPointF(4, 16), QPointF(28, 16));
-      p.drawLine(QPointF(16, 12), QPointF(16, 20));
-      break;
-    case CellCursor::VerticalLine:
-      p.setPen(QPen(Qt::white, 4));
-      p.drawLine(QPointF(16, 4), QPointF(16, 28));
-      p.setPen(QPen(Qt::black, 2));
-      p.drawLine(QPointF(16, 4), QPointF(16, 28));
-      p.drawLine(QPointF(12, 16), QPointF(20, 16));
-      break;
-    case CellCursor::Properties:
-      Arrow(p);
-      p.setPen(QPen(Qt::black, 1));
-      p.setBrush(QColor(0xFF, 0xF8, 0xD0));
-      p.drawRect(QRectF(14, 14, 15, 16));
-      p.setPen(QPen(kInk, 1.5));
-      for (int r = 0; r < 3; ++r) p.drawLine(QPointF(17, 19 + 4 * r), QPointF(26, 19 + 4 * r));
-      break;
-  }
-  return pm;
-}
-
-}  // namespace
-
-QIcon ToolboxButtonIcon(const QString& imageKey) {
-  QIcon icon;
-  icon.addPixmap(IconPixmap(imageKey, 1.0));
-  icon.addPixmap(IconPixmap(imageKey, 2.0));
-  return icon;
-}
-
-QPixmap ModulePicture(int module, int side) {
+QPixmap DrawModule(int module, int side) {
   QPixmap pm = Blank(side, side);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -297,7 +257,7 @@ QPixmap ModulePicture(int module, int side) {
   return pm;
 }
 
-QPixmap CheckMarkPicture(int width, int height) {
+QPixmap DrawCheckMark(int width, int height) {
   QPixmap pm = Blank(width, height);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -309,7 +269,7 @@ QPixmap CheckMarkPicture(int width, int height) {
   return pm;
 }
 
-QPixmap NotePicture(int side) {
+QPixmap DrawNote(int side) {
   QPixmap pm = Blank(side, side);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
@@ -321,9 +281,30 @@ QPixmap NotePicture(int side) {
   return pm;
 }
 
-QCursor EditorCursor(CellCursor cursor) {
-  const bool centred = cursor == CellCursor::HorizontalLine || cursor == CellCursor::VerticalLine;
-  return QCursor(CursorPixmap(cursor), centred ? 16 : 1, centred ? 16 : 1);
+}  // namespace
+
+QIcon ToolboxButtonIcon(const QString& imageKey) {
+  QHash<QString, QIcon>& icons = Cache().icons;
+  auto it = icons.find(imageKey);
+  if (it == icons.end()) {
+    QIcon icon;
+    icon.addPixmap(IconPixmap(imageKey, 1.0));
+    icon.addPixmap(IconPixmap(imageKey, 2.0));
+    it = icons.insert(imageKey, icon);
+  }
+  return *it;
+}
+
+QPixmap ModulePicture(int module, int side) {
+  return Cached(PictureKind::Module, module, side, [module, side] { return DrawModule(module, side); });
+}
+
+QPixmap CheckMarkPicture(int width, int height) {
+  return Cached(PictureKind::CheckMark, width, height, [width, height] { return DrawCheckMark(width, height); });
+}
+
+QPixmap NotePicture(int side) {
+  return Cached(PictureKind::Note, side, 0, [side] { return DrawNote(side); });
 }
 
 }  // namespace mirvane
