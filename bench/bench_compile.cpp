@@ -113,6 +113,15 @@ void BM_CheckAndCompileProgram(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckAndCompileProgram)->Unit(benchmark::kMicrosecond);
 
+// The rule check alone, with the number of rows it finds in the program.
+void BM_CheckProgram(benchmark::State& state) {
+  ProgramData program = FullProgram();
+  ProgramErrorList errors;
+  for (auto _ : state) RunProgramCheck(program, 0, errors);
+  state.counters["rows"] = static_cast<double>(errors.Rows().size());
+}
+BENCHMARK(BM_CheckProgram)->Unit(benchmark::kMicrosecond);
+
 void BM_FormatNetworkDump(benchmark::State& state) {
   CompiledNetwork net;
   CompileProgram(FullProgram(), net);

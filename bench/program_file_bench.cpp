@@ -71,6 +71,20 @@ void BM_WriteAndReadSnapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteAndReadSnapshot)->Unit(benchmark::kMicrosecond);
 
+// Program file open and undo read: the read alone, of a file already written.
+void BM_ReadProgramFile(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Full.kw6"));
+  const ProgramData p = FullProgram();
+  WriteProgramFile(p, path);
+  ProgramData back;
+  for (auto _ : state) {
+    ReadProgramFile(back, path);
+    benchmark::DoNotOptimize(back.LadderGrid.data());
+  }
+}
+BENCHMARK(BM_ReadProgramFile)->Unit(benchmark::kMicrosecond);
+
 void BM_ProgramFileBytesAndParse(benchmark::State& state) {
   const ProgramData p = FullProgram();
   ProgramData back;

@@ -123,42 +123,39 @@ bool AllZero(const uint8_t* first, int n) { return std::all_of(first, first + n,
 
 // Step 1 of the family: a block that is read or driven needs its main input coil.
 void CheckMainInputs(RuleContext& c, const InputCoilBlock& b) {
+  const LadderIndex& ladder = c.Ladder();
   const int16_t mainFunction = b.inputs.front().function;
   for (int n = 1; n <= b.count; ++n) {
-    const bool mainCoil = CountCoils(c.p, b.letter, n, mainFunction) > 0;
+    if (ladder.CountCoils(b.letter, n, mainFunction) > 0) continue;
     int contactLine = -1;
     int contactPosition = -1;
-    for (int line = 0; line < kLadderLines && contactLine < 0; ++line)
-      for (int k = 0; k < 3; ++k)
-        if (ContactIs(c.Cell(line, ContactElementColumn(k)), b.letter) &&
-            c.Cell(line, ContactNumberColumn(k)) == NumberCell(n)) {
-          contactLine = line;
-          contactPosition = k;
-          break;
-        }
-    if (mainCoil) continue;
-    const QString number = QString::number(n);
+    ladder.ForEachContact(b.letter, n, [&](int line, int k) {
+      contactLine = line;
+      contactPosition = k;
+      return true;
+    });
     if (contactLine >= 0) {
-      c.Add(contactLine, ErrorPlaceContact, contactPosition, c.Text(b.mainMissingAtContact, number));
+      c.Add(contactLine, ErrorPlaceContact, contactPosition, c.Text(b.mainMissingAtContact, ShortText(n)));
     } else {
       bool otherCoil = false;
       for (size_t i = 1; i < b.inputs.size(); ++i)
-        otherCoil = otherCoil || CountCoils(c.p, b.letter, n, b.inputs[i].function) > 0;
-      if (otherCoil) c.AddNoPlace(c.Text(b.mainMissing, number));
+        otherCoil = otherCoil || ladder.CountCoils(b.letter, n, b.inputs[i].function) > 0;
+      if (otherCoil) c.AddNoPlace(c.Text(b.mainMissing, ShortText(n)));
     }
   }
 }
 
 // Step 3 of the family: no input of a block may be driven twice.
 void CheckInputsUsedOnce(RuleContext& c, const InputCoilBlock& b) {
+  const LadderIndex& ladder = c.Ladder();
   for (int n = 1; n <= b.count; ++n)
     for (const BlockInput& input : b.inputs)
-      if (CountCoils(c.p, b.letter, n, input.function) > 1)
-        c.AddNoPlace(c.Text(input.twice, QString::number(n)));
+      if (ladder.CountCoils(b.letter, n, input.function) > 1)
+        c.AddNoPlace(c.Text(input.twice, ShortText(n)));
 }
 
 // Whether a coil of counter `index` (zero-based) stands anywhere, whatever its function.
-bool CounterCoilExists(const ProgramData& p, int index) { return CoilExists(p, 67, index + 1); }
+bool CounterCoilExists(const RuleContext& c, int index) { return c.Ladder().CoilExists(67, index + 1); }
 
 }  // namespace
 
@@ -169,7 +166,7 @@ void CheckTimers(RuleContext& c) {
     if (c.Cell(line, kColCoilMode) != CoilTrigger || IsMissingNumber(c.Cell(line, kColCoilNumber))) continue;
     const int index = BlockIndex(c.Cell(line, kColCoilNumber), kTimers);
     if (AllZero(&c.p.TimerTable[index][3], 4))
-      c.AddNoPlace(c.Text(kTimerZeroPreset, QString::number(index + 1)));
+      c.AddNoPlace(c.Text(kTimerZeroPreset, ShortText(index + 1)));
   }
   CheckInputsUsedOnce(c, kTimerBlock);
 }
@@ -189,7 +186,7 @@ void CheckHourMeters(RuleContext& c) {
       c.AddNoPlace(QString::fromUtf8(kHourMeterZeroPresetPolishHead) + QString::number(n) +
                    QString::fromUtf8(kHourMeterZeroPresetPolishTail));
     else
-      c.AddNoPlace(c.Text(kHourMeterZeroPreset, QString::number(n)));
+      c.AddNoPlace(c.Text(kHourMeterZeroPreset, ShortText(n)));
   }
 }
 
@@ -203,16 +200,17 @@ void CheckCompareCounters(RuleContext& c) {
       const bool absolute = (row[0] & 0x08) != 0;
       const int first = row[6] & 0x0F;
       const int second = row[6] >> 4;
-      const QString n = QString::number(index + 1);
+      const ShortText n(index + 1);
       auto missingCounter = [&](int counter) {
         c.Add(line, ErrorPlaceNone, k,
-              c.Text(kCompareCounterHead) + n + c.Text(kCompareCounterMiddle) + QString::number(counter + 1) +
-                  c.Text(kCompareCounterTail));
+              Compose({kCompareCounterHead.Pick(c.lang), n, kCompareCounterMiddle.Pick(c.lang), ShortText(counter + 1),
+                       kCompareCounterTail.Pick(c.lang)}));
       };
       if (!absolute && first == second)
-        c.Add(line, ErrorPlaceContact, k, c.Text(kCompareSameOperands) + n + c.Text(kCompareSameOperandsTail));
-      if (!CounterCoilExists(c.p, first)) missingCounter(first);
-      if (!absolute && !CounterCoilExists(c.p, second)) missingCounter(second);
+        c.Add(line, ErrorPlaceContact, k,
+              Compose({kCompareSameOperands.Pick(c.lang), n, kCompareSameOperandsTail.Pick(c.lang)}));
+      if (!CounterCoilExists(c, first)) missingCounter(first);
+      if (!absolute && !CounterCoilExists(c, second)) missingCounter(second);
     }
 }
 
@@ -231,7 +229,7 @@ void CheckTimeSwitchDays(RuleContext& c) {
   for (int n = 1; n <= kTimeSwitches; ++n) {
     const auto& row = c.p.TimeSwitchTable[n - 1];
     if ((row[0] & kFlagUsed) != 0 && (row[1] == 0 || row[2] == 0))
-      c.AddNoPlace(c.Text(kTimeSwitchDays, QString::number(n)));
+      c.AddNoPlace(c.Text(kTimeSwitchDays, ShortText(n)));
   }
 }
 

@@ -39,27 +39,23 @@ const Texts kZKeysNotPermitted{"Z-keys functions are not permitted in LED model"
                                "Z-keys functions are not permitted in LED model",
                                "Funciones de Teclas Z no están permitidas en el modelo LED"};
 
-QString ElementName(int16_t letter, int n) { return QChar(letter) + QString::number(n); }
-
 }  // namespace
 
 void CheckCoilUsage(RuleContext& c, int16_t letter, int highestIndex) {
+  const LadderIndex& ladder = c.Ladder();
   for (int n = 1; n <= highestIndex + 1; ++n) {
-    const QString name = ElementName(letter, n);
-
     // Contacts of an element that no coil drives.
-    if (!CoilExists(c.p, letter, n)) {
-      for (int line = 0; line < kLadderLines; ++line)
-        for (int k = 0; k < 3; ++k)
-          if (ContactIs(c.Cell(line, ContactElementColumn(k)), letter) &&
-              c.Cell(line, ContactNumberColumn(k)) == NumberCell(n))
-            c.Add(line, ErrorPlaceContact, k, c.Text(kContactWithoutCoil, name));
+    if (!ladder.CoilExists(letter, n)) {
+      ladder.ForEachContact(letter, n, [&](int line, int k) {
+        c.Add(line, ErrorPlaceContact, k, c.Text(kContactWithoutCoil, ShortText(letter, n)));
+        return false;
+      });
     }
 
-    const int contactor = CountCoils(c.p, letter, n, CoilContactor);
-    const int impulse = CountCoils(c.p, letter, n, CoilImpulse) + CountCoils(c.p, letter, n, CoilImpulseRetentive);
-    const int set = CountCoils(c.p, letter, n, CoilSet) + CountCoils(c.p, letter, n, CoilSetRetentive);
-    const int reset = CountCoils(c.p, letter, n, CoilReset) + CountCoils(c.p, letter, n, CoilResetRetentive);
+    const int contactor = ladder.CountCoils(letter, n, CoilContactor);
+    const int impulse = ladder.CountCoils(letter, n, CoilImpulse) + ladder.CountCoils(letter, n, CoilImpulseRetentive);
+    const int set = ladder.CountCoils(letter, n, CoilSet) + ladder.CountCoils(letter, n, CoilSetRetentive);
+    const int reset = ladder.CountCoils(letter, n, CoilReset) + ladder.CountCoils(letter, n, CoilResetRetentive);
 
     const HeadTail* text = nullptr;
     if (contactor >= 2) {
@@ -73,16 +69,17 @@ void CheckCoilUsage(RuleContext& c, int16_t letter, int highestIndex) {
     } else if (!((set == 1 && reset == 1) || (set == 0 && reset == 0))) {
       text = &kSetResetImproper;
     }
-    if (text) c.AddNoPlace(c.Text(*text, name));
+    if (text) c.AddNoPlace(c.Text(*text, ShortText(letter, n)));
   }
 }
 
 void CheckRetentiveSetReset(RuleContext& c, int16_t letter, int highestIndex) {
+  const LadderIndex& ladder = c.Ladder();
   for (int n = 1; n <= highestIndex + 1; ++n) {
-    const int set = CountCoils(c.p, letter, n, CoilSetRetentive);
-    const int reset = CountCoils(c.p, letter, n, CoilResetRetentive);
+    const int set = ladder.CountCoils(letter, n, CoilSetRetentive);
+    const int reset = ladder.CountCoils(letter, n, CoilResetRetentive);
     if (!((set == 1 && reset == 1) || (set == 0 && reset == 0)))
-      c.AddNoPlace(c.Text(kRetentivePair, ElementName(letter, n)));
+      c.AddNoPlace(c.Text(kRetentivePair, ShortText(letter, n)));
   }
 }
 

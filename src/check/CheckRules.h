@@ -7,8 +7,14 @@
 
 #include <QString>
 
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace mirvane::checkrules {
@@ -33,10 +39,107 @@ struct HeadTail {
   Texts tail;
 };
 
+// A number, or an element name ("Q3"), formatted into a buffer of its own.
+class ShortText {
+ public:
+  explicit ShortText(int number) { AppendNumber(number); }
+  ShortText(int16_t letter, int number) {
+    chars_[size_++] = static_cast<char16_t>(letter);
+    AppendNumber(number);
+  }
+  operator QStringView() const { return QStringView(chars_, size_); }
+
+ private:
+  void AppendNumber(int number) {
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    for (const char* d = digits; d < end; ++d) chars_[size_++] = static_cast<char16_t>(*d);
+  }
+  char16_t chars_[16];
+  qsizetype size_ = 0;
+};
+
+// One part of a row text: a UTF-8 literal or a text already made.
+struct TextPart {
+  TextPart(const char* literal) : utf8(literal) {}
+  TextPart(QStringView text) : view(text) {}
+  TextPart(const QString& text) : view(text) {}
+  TextPart(const ShortText& text) : view(text) {}
+  const char* utf8 = nullptr;
+  QStringView view;
+};
+
+// The parts joined into one text, allocated once.
+QString Compose(std::initializer_list<TextPart> parts);
+
 // Raised by a rule that meets data no editing produces (a number cell outside
 // its block table, a link cell that is no byte). The driver turns it into a row.
 struct CheckDataError : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// Grid helpers.
+inline bool ContactIs(int16_t elementCell, int16_t noCode) {
+  return elementCell == noCode || elementCell == noCode + kNcOffset;
+}
+// Number cell of element n (counted from 1), current encoding only.
+inline int16_t NumberCell(int n) { return static_cast<int16_t>(209 + n); }
+
+// The ladder's coils and contacts by element, gathered in one pass over the
+// grid, so that a rule asks about each element without scanning every line
+// again. Elements with a letter code 0..255 and a number 1..64 in the current
+// encoding are indexed; a question about any other is answered by a scan.
+class LadderIndex {
+ public:
+  static constexpr int kNumbers = 64;
+
+  explicit LadderIndex(const ProgramData& p);
+
+  // Whether any line holds a coil of `letter` number n (any coil function).
+  bool CoilExists(int16_t letter, int n) const;
+  // Coils of `letter` number n whose function is `function`.
+  int CountCoils(int16_t letter, int n, int16_t function) const;
+  // Calls visit(line, position) for each contact of `letter` number n, either
+  // sense, line by line and left to right, until visit returns true.
+  template <class Visit>
+  void ForEachContact(int16_t letter, int n, Visit&& visit) const {
+    const int head = Head(contactHeads_.data(), letter, n);
+    if (head == kUnindexed) {
+      for (int line = 0; line < kLadderLines; ++line)
+        for (int k = 0; k < 3; ++k)
+          if (ContactIs(p_.Cell(line, ContactElementColumn(k)), letter) &&
+              p_.Cell(line, ContactNumberColumn(k)) == NumberCell(n) && visit(line, k))
+            return;
+      return;
+    }
+    for (int entry = head; entry >= 0; entry = contactNext_[static_cast<size_t>(entry)]) {
+      const int contact = entry / 2;  // each contact is listed under its code and under the code less kNcOffset
+      if (visit(contact / 3, contact % 3)) return;
+    }
+  }
+
+ private:
+  static constexpr int kUnindexed = -2;
+  // Letters beyond this many get no slot; questions about them are answered by a scan.
+  static constexpr int kSlots = 32;
+  static constexpr uint16_t kNoSlot = 0xFFFF;
+  // The coil functions counted as the grid is gathered; coils of any other
+  // function are counted when asked for.
+  static constexpr int kFunctions = 12;
+  static int FunctionIndex(int16_t function);
+  int Head(const int16_t* heads, int16_t letter, int n) const;
+  void Link(int16_t* heads, int16_t* next, int letter, int n, int entry);
+
+  const ProgramData& p_;
+  std::array<uint16_t, 256> slotOf_{};  // letter -> 1 + its slot, 0 when the grid holds none
+  int slots_ = 0;
+  // Per slot and number: the first coil line / contact entry, -1 none; each
+  // entry's next one in the next arrays. Filled as slots are taken.
+  std::array<int16_t, kSlots * kNumbers> coilHeads_;
+  std::array<int16_t, kSlots * kNumbers> contactHeads_;
+  std::array<uint8_t, kSlots * kNumbers * kFunctions> coilCounts_;
+  std::array<int16_t, kLadderLines> coilNext_;
+  std::array<int16_t, kLadderLines * 3 * 2> contactNext_;
 };
 
 class RuleContext {
@@ -49,30 +152,27 @@ class RuleContext {
   const CheckLanguage lang;
 
   // Appends a row; `line` and `position` are zero-based (line -1 = no line).
-  void Add(int line, ErrorPlace place, int position, const QString& text);
-  void AddNoPlace(const QString& text) { Add(-1, ErrorPlaceNone, -1, text); }
+  void Add(int line, ErrorPlace place, int position, QString text);
+  void AddNoPlace(QString text) { Add(-1, ErrorPlaceNone, -1, std::move(text)); }
 
   QString Text(const Texts& t) const { return QString::fromUtf8(t.Pick(lang)); }
-  QString Text(const HeadTail& t, const QString& middle) const {
-    return Text(t.head) + middle + Text(t.tail);
+  QString Text(const HeadTail& t, QStringView middle) const {
+    return Compose({t.head.Pick(lang), middle, t.tail.Pick(lang)});
   }
 
   int16_t Cell(int line, int column) const { return p.Cell(line, column); }
 
+  // The coils and contacts of the program, gathered on first use.
+  const LadderIndex& Ladder() const {
+    if (!ladder_) ladder_.emplace(p);
+    return *ladder_;
+  }
+
  private:
   std::vector<ErrorRow>& rows_;
+  mutable std::optional<LadderIndex> ladder_;
 };
 
-// Grid helpers.
-inline bool ContactIs(int16_t elementCell, int16_t noCode) {
-  return elementCell == noCode || elementCell == noCode + kNcOffset;
-}
-// Number cell of element n (counted from 1), current encoding only.
-inline int16_t NumberCell(int n) { return static_cast<int16_t>(209 + n); }
-// Whether any line holds a coil of `letter` number n (any coil function).
-bool CoilExists(const ProgramData& p, int16_t letter, int n);
-// Coils of `letter` number n whose function is `function`.
-int CountCoils(const ProgramData& p, int16_t letter, int n, int16_t function);
 // Zero-based index of a number cell in either encoding, checked against `count`.
 int BlockIndex(int16_t numberCell, int count);
 

@@ -31,21 +31,17 @@ QString ParameterName(SoftTextItemType type, int parameter) {
 }
 
 // Whether a contact or coil of the block (either contact sense) stands anywhere.
-bool BlockInLadder(const ProgramData& p, int16_t letter, int number) {
-  for (int line = 0; line < kLadderLines; ++line) {
-    for (int k = 0; k < 3; ++k)
-      if (ContactIs(p.Cell(line, ContactElementColumn(k)), letter) &&
-          p.Cell(line, ContactNumberColumn(k)) == NumberCell(number))
-        return true;
-    if (ContactIs(p.Cell(line, kColCoilElement), letter) && p.Cell(line, kColCoilNumber) == NumberCell(number))
-      return true;
-  }
-  return false;
+bool BlockInLadder(const LadderIndex& ladder, int16_t letter, int number) {
+  if (ladder.CoilExists(letter, number) || ladder.CoilExists(static_cast<int16_t>(letter + kNcOffset), number))
+    return true;
+  bool found = false;
+  ladder.ForEachContact(letter, number, [&](int, int) { return found = true; });
+  return found;
 }
 
 void CheckTextBlockData(RuleContext& c, SoftTextItemType type, int16_t letter, const char* blockName, const char* contain,
                         int parameter, int number, int message) {
-  if (BlockInLadder(c.p, letter, number)) return;
+  if (BlockInLadder(c.Ladder(), letter, number)) return;
   c.AddNoPlace(MessageHead(message) + QString::fromLatin1(contain) + ParameterName(type, parameter) +
                QStringLiteral(" data for ") + QString::fromLatin1(blockName) + QString::number(number));
 }
@@ -84,12 +80,13 @@ void CheckTextMessages(RuleContext& c) {
       QStringLiteral("Soft text message incompatibility error. Reconfigure Soft text message  X");
 
   // 1. One trigger coil per message.
+  const LadderIndex& ladder = c.Ladder();
   for (int n = 1; n <= kSoftTexts; ++n)
-    if (CountCoils(c.p, kX, n, CoilContactor) > 1) c.AddNoPlace(c.Text(kTriggerTwice, QString::number(n)));
+    if (ladder.CountCoils(kX, n, CoilContactor) > 1) c.AddNoPlace(c.Text(kTriggerTwice, ShortText(n)));
 
   // 2. Values shown by messages the ladder uses must exist.
   for (int n = 1; n <= kSoftTexts; ++n) {
-    if (!CoilExists(c.p, kX, n)) continue;
+    if (!ladder.CoilExists(kX, n)) continue;
     const auto& text = c.p.SoftTextTable[n - 1];
     for (int i = 0; i < kSoftTextBytes; ++i) {
       // An item must have its three bytes inside the message; one that does

@@ -3,6 +3,7 @@
 #include "check/CheckRules.h"
 #include "model/ProgramOps.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace mirvane {
@@ -18,27 +19,142 @@ CheckLanguage CheckLanguageOf(int languageOffset) {
   }
 }
 
-void RuleContext::Add(int line, ErrorPlace place, int position, const QString& text) {
+QString Compose(std::initializer_list<TextPart> parts) {
+  constexpr size_t kMostParts = 8;
+  std::array<QLatin1String, kMostParts> literals;
+  qsizetype size = 0;
+  bool ascii = parts.size() <= kMostParts;
+  size_t i = 0;
+  for (const TextPart& part : parts) {
+    if (part.utf8 && ascii) {
+      literals[i] = QLatin1String(part.utf8);
+      ascii = QtPrivate::isAscii(literals[i]);
+      size += literals[i].size();
+    } else {
+      size += part.view.size();
+    }
+    ++i;
+  }
+  QString text;
+  if (!ascii) {
+    for (const TextPart& part : parts) {
+      if (part.utf8) text += QString::fromUtf8(part.utf8);
+      else text += part.view;
+    }
+    return text;
+  }
+  text.reserve(size);
+  i = 0;
+  for (const TextPart& part : parts) {
+    if (part.utf8) text += literals[i];
+    else text += part.view;
+    ++i;
+  }
+  return text;
+}
+
+void RuleContext::Add(int line, ErrorPlace place, int position, QString text) {
   ErrorRow row;
   row.ErrorRowLine = static_cast<int16_t>(line + 1);
   row.ErrorRowPlace = place;
   row.ErrorRowColumn = static_cast<int16_t>(position + 1);
-  row.ErrorRowText = text;
+  row.ErrorRowText = std::move(text);
   rows_.push_back(std::move(row));
 }
 
-bool CoilExists(const ProgramData& p, int16_t letter, int n) {
+LadderIndex::LadderIndex(const ProgramData& p) : p_(p) {
+  // Walked backwards so that each list, built by putting entries in front, runs forwards.
+  for (int line = kLadderLines - 1; line >= 0; --line) {
+    for (int k = 2; k >= 0; --k) {
+      const int n = p.Cell(line, ContactNumberColumn(k)) - NumberCell(0);
+      if (n < 1 || n > kNumbers) continue;
+      const int element = p.Cell(line, ContactElementColumn(k));
+      const int contact = line * 3 + k;
+      Link(contactHeads_.data(), contactNext_.data(), element, n, contact * 2);
+      Link(contactHeads_.data(), contactNext_.data(), element - kNcOffset, n, contact * 2 + 1);
+    }
+    const int n = p.Cell(line, kColCoilNumber) - NumberCell(0);
+    if (n < 1 || n > kNumbers) continue;
+    const int16_t element = p.Cell(line, kColCoilElement);
+    Link(coilHeads_.data(), coilNext_.data(), element, n, line);
+    const int function = FunctionIndex(p.Cell(line, kColCoilMode));
+    if (function >= 0 && Head(coilHeads_.data(), element, n) >= 0) {
+      const int slot = slotOf_[static_cast<size_t>(element)];
+      ++coilCounts_[static_cast<size_t>(((slot - 1) * kNumbers + n - 1) * kFunctions + function)];
+    }
+  }
+}
+
+int LadderIndex::FunctionIndex(int16_t function) {
+  switch (function) {
+    case CoilContactor: return 0;
+    case CoilImpulse: return 1;
+    case CoilImpulseRetentive: return 2;
+    case CoilSet: return 3;
+    case CoilSetRetentive: return 4;
+    case CoilReset: return 5;
+    case CoilResetRetentive: return 6;
+    case CoilTrigger: return 7;
+    case CoilCount: return 8;
+    case CoilDirection: return 9;
+    case CoilEnable: return 10;
+    case CoilResetAll: return 11;
+    default: return -1;
+  }
+}
+
+void LadderIndex::Link(int16_t* heads, int16_t* next, int letter, int n, int entry) {
+  if (letter < 0 || letter >= static_cast<int>(slotOf_.size())) return;
+  uint16_t& slot = slotOf_[static_cast<size_t>(letter)];
+  if (slot == 0) {
+    if (slots_ == kSlots) {
+      slot = kNoSlot;
+      return;
+    }
+    slot = static_cast<uint16_t>(++slots_);
+    std::fill_n(coilHeads_.begin() + (slot - 1) * kNumbers, kNumbers, int16_t{-1});
+    std::fill_n(contactHeads_.begin() + (slot - 1) * kNumbers, kNumbers, int16_t{-1});
+    std::fill_n(coilCounts_.begin() + (slot - 1) * kNumbers * kFunctions, kNumbers * kFunctions, uint8_t{0});
+  }
+  if (slot == kNoSlot) return;
+  int16_t& head = heads[(slot - 1) * kNumbers + n - 1];
+  next[entry] = head;
+  head = static_cast<int16_t>(entry);
+}
+
+int LadderIndex::Head(const int16_t* heads, int16_t letter, int n) const {
+  if (letter < 0 || letter >= static_cast<int>(slotOf_.size()) || n < 1 || n > kNumbers) return kUnindexed;
+  const int slot = slotOf_[static_cast<size_t>(letter)];
+  if (slot == kNoSlot) return kUnindexed;
+  return slot == 0 ? -1 : heads[(slot - 1) * kNumbers + n - 1];
+}
+
+bool LadderIndex::CoilExists(int16_t letter, int n) const {
+  const int head = Head(coilHeads_.data(), letter, n);
+  if (head != kUnindexed) return head >= 0;
   for (int line = 0; line < kLadderLines; ++line)
-    if (p.Cell(line, kColCoilElement) == letter && p.Cell(line, kColCoilNumber) == NumberCell(n)) return true;
+    if (p_.Cell(line, kColCoilElement) == letter && p_.Cell(line, kColCoilNumber) == NumberCell(n)) return true;
   return false;
 }
 
-int CountCoils(const ProgramData& p, int16_t letter, int n, int16_t function) {
+int LadderIndex::CountCoils(int16_t letter, int n, int16_t function) const {
   int count = 0;
-  for (int line = 0; line < kLadderLines; ++line)
-    if (p.Cell(line, kColCoilElement) == letter && p.Cell(line, kColCoilNumber) == NumberCell(n) &&
-        p.Cell(line, kColCoilMode) == function)
-      ++count;
+  const int head = Head(coilHeads_.data(), letter, n);
+  if (head == kUnindexed) {
+    for (int line = 0; line < kLadderLines; ++line)
+      if (p_.Cell(line, kColCoilElement) == letter && p_.Cell(line, kColCoilNumber) == NumberCell(n) &&
+          p_.Cell(line, kColCoilMode) == function)
+        ++count;
+    return count;
+  }
+  if (head < 0) return 0;
+  const int counted = FunctionIndex(function);
+  if (counted >= 0) {
+    const int slot = slotOf_[static_cast<size_t>(letter)];
+    return coilCounts_[static_cast<size_t>(((slot - 1) * kNumbers + n - 1) * kFunctions + counted)];
+  }
+  for (int line = head; line >= 0; line = coilNext_[static_cast<size_t>(line)])
+    if (p_.Cell(line, kColCoilMode) == function) ++count;
   return count;
 }
 
@@ -72,6 +188,7 @@ void checkrules::RunRuleSteps(RuleContext& c, const std::vector<RuleStep>& steps
 
 std::vector<ErrorRow> CheckProgramRules(const ProgramData& p, int languageOffset) {
   std::vector<ErrorRow> rows;
+  rows.reserve(256);
   RuleContext c(p, languageOffset, rows);
   // The coil rules stand alone: a failure ends only the letter at hand.
   std::vector<RuleStep> steps{{CheckElementNumbers}, {CheckRungConnections}};

@@ -15,6 +15,8 @@
 #include <limits>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirvane {
@@ -78,6 +80,48 @@ void AppendLineComment(QByteArray& out, const QString& s) {
 
 // ---- safe replace ----------------------------------------------------------
 
+QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The unsynced form: a scratch file of a fixed name beside the target, and the
+// old target removed just before the rename. Renaming over an existing file
+// makes the file system write the new data out at once, the very cost an
+// unsynced write is for; a rename onto a free name does not.
+bool ReplaceFileUnsynced(const QFileInfo& target, const QString& path, const QByteArray& bytes, QString* fault) {
+  const QByteArray finalName = QFile::encodeName(path);
+  const QByteArray scratch =
+      QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part"));
+  // A new file gets the usual rights, a replaced one keeps its own.
+  struct stat old {};
+  const bool replacing = ::stat(finalName.constData(), &old) == 0;
+  const mode_t mode = replacing ? (old.st_mode & 0777) : (S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+  const int fd = ::open(scratch.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) {
+    *fault = ErrnoText();
+    return false;
+  }
+  qsizetype written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += n;
+  }
+  const bool complete = written == bytes.size() && ::fchmod(fd, mode) == 0;
+  const QString writeFault = complete ? QString() : ErrnoText();
+  if (::close(fd) != 0 || !complete) {
+    *fault = complete ? ErrnoText() : writeFault;
+    ::unlink(scratch.constData());
+    return false;
+  }
+  if ((replacing && ::unlink(finalName.constData()) != 0 && errno != ENOENT) ||
+      ::rename(scratch.constData(), finalName.constData()) != 0) {
+    *fault = ErrnoText();
+    ::unlink(scratch.constData());
+    return false;
+  }
+  return true;
+}
+
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`
 // only when all of it was written.
 bool ReplaceFileSafely(const QString& path, const QByteArray& bytes, bool sync, QString* fault) {
@@ -89,6 +133,7 @@ bool ReplaceFileSafely(const QString& path, const QByteArray& bytes, bool sync, 
     *fault = QStringLiteral("Permission denied: the file is read-only");
     return false;
   }
+  if (!sync) return ReplaceFileUnsynced(target, path, bytes, fault);
   QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
   if (!temp.open()) {
     *fault = temp.errorString();
@@ -226,6 +271,27 @@ QString LineCommentFromBytes(QByteArrayView bytes) {
 }
 
 enum class Generation { Current, One, Oldest };
+
+// Reads up to limit + 1 bytes (one more than a program may have, so that the
+// parser can refuse the size). The buffer is the size the file gives; a file
+// that grows meanwhile or reports no size is read on in steps.
+QByteArray ReadBounded(QFile& file, qsizetype limit) {
+  QByteArray bytes(static_cast<qsizetype>(qBound<qint64>(0, file.size(), limit)), Qt::Uninitialized);
+  qsizetype got = 0;
+  while (got < bytes.size()) {
+    const qint64 n = file.read(bytes.data() + got, bytes.size() - got);
+    if (n <= 0) break;
+    got += static_cast<qsizetype>(n);
+  }
+  bytes.truncate(got);
+  char chunk[4096];
+  while (bytes.size() <= limit) {
+    const qint64 n = file.read(chunk, qMin<qsizetype>(sizeof chunk, limit + 1 - bytes.size()));
+    if (n <= 0) break;
+    bytes.append(chunk, static_cast<qsizetype>(n));
+  }
+  return bytes;
+}
 
 void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, ProgramReadStatus* status) {
   LineReader in(bytes);
@@ -392,7 +458,7 @@ bool ReadProgramFile(ProgramData& p, const QString& path, const ProgramReadOptio
   // The size is checked before the read, and the read is bounded all the
   // same, for a file that grows or reports no size.
   if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxFileBytes) {
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    const QByteArray bytes = ReadBounded(file, kMaxFileBytes);
     file.close();
     const bool takeTitle =
         !options.defTxtPath.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(options.defTxtPath);

@@ -10,68 +10,110 @@
 namespace mirvane {
 namespace {
 
-const QString kSnapshotPattern = QStringLiteral("*.undoredo");
+bool IsSnapshotName(const QString& name) { return name.endsWith(QLatin1String(".undoredo"), Qt::CaseInsensitive); }
 
-bool HasSnapshots(const QString& folder) {
+QString SlotFileName(int slot) { return QStringLiteral("_%1_.undoredo").arg(slot); }
+
+// Removes every snapshot file of the folder, ring slot or not.
+bool DeleteAllSnapshots(const QString& folder) {
   if (folder.isEmpty()) return false;
   QDir dir(folder);
-  if (!dir.exists()) return false;
-  return !dir.entryList({kSnapshotPattern}, QDir::Files | QDir::Hidden).isEmpty();
-}
-
-bool DeleteSnapshots(const QString& folder) {
-  if (folder.isEmpty()) return false;
-  QDir dir(folder);
-  const QStringList files = dir.entryList({kSnapshotPattern}, QDir::Files | QDir::Hidden);
   bool any = false;
-  for (const QString& f : files) any = dir.remove(f) || any;
+  for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden))
+    if (IsSnapshotName(f)) any = dir.remove(f) || any;
   return any;
 }
+
+// Whether the slot's file is gone: removed now, or not there any more.
+bool RemoveSlotFile(const QString& path) { return QFile::remove(path) || !QFileInfo::exists(path); }
 
 int StepBack(int top) { return top - 1 < 0 ? kUndoRingSize - 1 : top - 1; }
 
 }  // namespace
 
 QString ClassUndoRedo::SnapshotPath(const QString& folder, int slot) const {
-  return folder + QStringLiteral("/_%1_.undoredo").arg(slot);
+  return folder + QLatin1Char('/') + SlotFileName(slot);
 }
 
-bool ClassUndoRedo::Push(const ProgramData& p, const QString& folder, std::array<Slot, 26>& slots, int& top, int cell,
-                         int line) {
+ClassUndoRedo::FolderFiles& ClassUndoRedo::Files(const QString& folder, FolderFiles& files) {
+  if (files.folder == folder) return files;
+  // A folder not seen before (a new program, a renamed history, one left by
+  // an earlier run): listed once.
+  files = FolderFiles{folder};
+  if (folder.isEmpty()) return files;
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+    if (!IsSnapshotName(name)) continue;
+    int slot = 0;
+    while (slot < kUndoRingSize && name != SlotFileName(slot)) ++slot;
+    if (slot < kUndoRingSize) files.slots |= 1u << slot;
+    else ++files.others;
+  }
+  return files;
+}
+
+bool ClassUndoRedo::DeleteSnapshots(const QString& folder, FolderFiles& files) {
+  if (folder.isEmpty()) return false;
+  FolderFiles& known = Files(folder, files);
+  if (known.others != 0) {
+    const bool any = DeleteAllSnapshots(folder);
+    known.folder.clear();  // listed again when next asked
+    return any;
+  }
+  bool any = false;
+  for (int slot = 0; slot < kUndoRingSize; ++slot) {
+    const uint32_t bit = 1u << slot;
+    if (!(known.slots & bit)) continue;
+    const QString path = SnapshotPath(folder, slot);
+    if (QFile::remove(path)) any = true;
+    else if (QFileInfo::exists(path)) continue;
+    known.slots &= ~bit;
+  }
+  return any;
+}
+
+bool ClassUndoRedo::Push(const ProgramData& p, const QString& folder, std::array<Slot, 26>& slots, FolderFiles& files,
+                         int& top, int cell, int line) {
   const int n = (top + 1) % kUndoRingSize;
   if (folder.isEmpty() || !WriteProgramFile(p, SnapshotPath(folder, n), WriteDurability::Unsynced)) return false;
+  Files(folder, files).slots |= 1u << n;
   slots[static_cast<size_t>(n)] = {static_cast<int16_t>(cell), static_cast<int16_t>(line)};
   top = n;
   return true;
 }
 
 bool ClassUndoRedo::AddUndoAction(const ProgramData& p, int cell, int line) {
-  if (!Push(p, UndoFolder, UndoSlots, UndoAction, cell, line)) return false;
+  if (!Push(p, UndoFolder, UndoSlots, UndoFiles, UndoAction, cell, line)) return false;
   if (!RedoReplay) ClearRedoFiles();
   return true;
 }
 
 bool ClassUndoRedo::AddRedoAction(const ProgramData& p, int cell, int line) {
-  return Push(p, RedoFolder, RedoSlots, RedoAction, cell, line);
+  return Push(p, RedoFolder, RedoSlots, RedoFiles, RedoAction, cell, line);
 }
 
 bool ClassUndoRedo::ClearRedoFiles() {
-  const bool deleted = DeleteSnapshots(RedoFolder);
+  const bool deleted = DeleteSnapshots(RedoFolder, RedoFiles);
   RedoAction = kUndoRingSize - 1;  // the next redo push uses slot 0
   return deleted;
 }
 
-bool ClassUndoRedo::Pop(ProgramData& p, const QString& folder, const std::array<Slot, 26>& slots, int& top, bool undo,
-                        int* cell, int* line) {
+bool ClassUndoRedo::Pop(ProgramData& p, const QString& folder, const std::array<Slot, 26>& slots, FolderFiles& files,
+                        int& top, bool undo, int* cell, int* line) {
   if (folder.isEmpty()) return false;
   const Slot s = slots[static_cast<size_t>(top)];
   const QString path = SnapshotPath(folder, top);
+  const uint32_t bit = 1u << top;
   ProgramData scratch = p;
   ProgramReadOptions options;
   options.languageOffset = LanguageOffset;
   if (!ReadProgramFile(scratch, path, options)) {
     // An unreadable snapshot is dropped (the reader has said why); the program stays as it is.
-    if (QFile::remove(path)) top = StepBack(top);
+    if (QFile::remove(path)) {
+      top = StepBack(top);
+      Files(folder, files).slots &= ~bit;
+    } else if (!QFileInfo::exists(path)) {
+      Files(folder, files).slots &= ~bit;
+    }
     return false;
   }
   // The state being replaced must reach the other ring first, or it would be lost.
@@ -85,7 +127,7 @@ bool ClassUndoRedo::Pop(ProgramData& p, const QString& folder, const std::array<
   }
   if (!pushed) return false;
   p = std::move(scratch);
-  QFile::remove(path);
+  if (RemoveSlotFile(path)) Files(folder, files).slots &= ~bit;
   top = StepBack(top);
   if (cell) *cell = s.cell;
   if (line) *line = s.line;
@@ -93,22 +135,24 @@ bool ClassUndoRedo::Pop(ProgramData& p, const QString& folder, const std::array<
 }
 
 bool ClassUndoRedo::PerformUndoAction(ProgramData& p, int* cell, int* line) {
-  return Pop(p, UndoFolder, UndoSlots, UndoAction, true, cell, line);
+  return Pop(p, UndoFolder, UndoSlots, UndoFiles, UndoAction, true, cell, line);
 }
 
 bool ClassUndoRedo::PerformRedoAction(ProgramData& p, int* cell, int* line) {
-  return Pop(p, RedoFolder, RedoSlots, RedoAction, false, cell, line);
+  return Pop(p, RedoFolder, RedoSlots, RedoFiles, RedoAction, false, cell, line);
 }
 
-bool ClassUndoRedo::CanUndoMore() const { return HasSnapshots(UndoFolder); }
-bool ClassUndoRedo::CanRedoMore() const { return HasSnapshots(RedoFolder); }
+bool ClassUndoRedo::CanUndoMore() const { return !UndoFolder.isEmpty() && Files(UndoFolder, UndoFiles).Any(); }
+bool ClassUndoRedo::CanRedoMore() const { return !RedoFolder.isEmpty() && Files(RedoFolder, RedoFiles).Any(); }
 
 void DeleteUndoRedoFolders(ClassUndoRedo& u) {
   for (const QString& folder : {u.UndoFolder, u.RedoFolder}) {
     if (folder.isEmpty()) continue;
-    DeleteSnapshots(folder);
+    DeleteAllSnapshots(folder);
     QDir().rmdir(folder);
   }
+  u.UndoFiles = {};
+  u.RedoFiles = {};
 }
 
 void ResetUndoRedo(ClassUndoRedo& u) {

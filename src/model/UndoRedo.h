@@ -1,9 +1,12 @@
 #pragma once
 // Undo and redo: every recorded edit first writes the whole program as a
 // snapshot file into the open program's undo folder. Each history is a ring of
-// 25 snapshot files "_<n>_.undoredo" (n = 0..24). The folders live under
+// 25 snapshot files "_<n>_.undoredo" (n = 0..24) with a head index; a new
+// snapshot goes into the slot after the head. The folders live under
 // UserDataFolder: Undo/<title without extension>-<InstanceNumber> and the
-// same under Redo, one pair per open program and running instance.
+// same under Redo, one pair per open program and running instance. Which
+// snapshots a folder holds is listed once, when the folder is first used, and
+// kept up to date in memory from then on.
 
 #include "model/ProgramData.h"
 
@@ -52,13 +55,29 @@ class ClassUndoRedo {
     int16_t cell = 0;
     int16_t line = 0;
   };
-  bool Push(const ProgramData& p, const QString& folder, std::array<Slot, 26>& slots, int& top, int cell, int line);
-  bool Pop(ProgramData& p, const QString& folder, const std::array<Slot, 26>& slots, int& top, bool undo, int* cell,
-           int* line);
+  struct FolderFiles;
+  bool Push(const ProgramData& p, const QString& folder, std::array<Slot, 26>& slots, FolderFiles& files, int& top,
+            int cell, int line);
+  bool Pop(ProgramData& p, const QString& folder, const std::array<Slot, 26>& slots, FolderFiles& files, int& top,
+           bool undo, int* cell, int* line);
+
+  // The snapshot files of one folder: the ring slots that hold one, and how
+  // many other "*.undoredo" files lie there (left by something else).
+  struct FolderFiles {
+    QString folder;  // the folder listed; the state is unknown for any other
+    uint32_t slots = 0;
+    int others = 0;
+    bool Any() const { return slots != 0 || others != 0; }
+  };
+  static FolderFiles& Files(const QString& folder, FolderFiles& files);
+  bool DeleteSnapshots(const QString& folder, FolderFiles& files);
+  friend void DeleteUndoRedoFolders(ClassUndoRedo& u);
 
   std::array<Slot, 26> UndoSlots{};
   std::array<Slot, 26> RedoSlots{};
   bool RedoReplay = false;
+  mutable FolderFiles UndoFiles;
+  mutable FolderFiles RedoFiles;
 };
 
 // Removes the folders and their snapshots; both tops 0.

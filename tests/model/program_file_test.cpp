@@ -7,14 +7,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include <unistd.h>
 
@@ -351,6 +354,53 @@ TEST(ProgramFile, HugeFileIsRefusedWithoutBeingReadWhole) {
   EXPECT_EQ(fault, "the file is too large");
 }
 
+// A read takes about what the file holds: with a couple of megabytes to spare
+// (less than the size limit) a full program and an undo snapshot still read,
+// and so does a file that reports no size (a pipe), whole.
+TEST(ProgramFile, ReadTakesWhatTheFileHolds) {
+  QTemporaryDir dir;
+  const ProgramData original = FullProgram();
+  const QString path = dir.filePath("full.kw6");
+  const QString snapshot = dir.filePath("_3_.undoredo");
+  ASSERT_TRUE(WriteProgramFile(original, path));
+  ASSERT_TRUE(WriteProgramFile(original, snapshot, WriteDurability::Unsynced));
+  EXPECT_EXIT(
+      {
+        ScopedScriptedPrompts prompts;
+        ProgramData first;
+        ProgramData second;
+        ReadProgramFile(first, path);  // the first read sets up what any read needs, in full memory
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+          if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+          std::fclose(statm);
+        }
+        if (pages == 0) std::_Exit(2);
+        struct rlimit small {};
+        small.rlim_cur = small.rlim_max = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + 2 * 1024 * 1024;
+        setrlimit(RLIMIT_AS, &small);
+        const bool read = ReadProgramFile(first, path) && ReadProgramFile(second, snapshot);
+        std::_Exit(read && prompts.shown().empty() && first.LadderGrid == original.LadderGrid &&
+                           second.LineComments == original.LineComments
+                       ? 0
+                       : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+
+  const QString fifo = dir.filePath("piped.kw6");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  std::thread writer([&] {
+    QFile f(fifo);
+    if (f.open(QIODevice::WriteOnly)) f.write(ProgramFileBytes(original));
+  });
+  ProgramData back;
+  ScopedScriptedPrompts prompts;
+  EXPECT_TRUE(ReadProgramFile(back, fifo));
+  writer.join();
+  EXPECT_TRUE(prompts.shown().empty());
+  ExpectSameTables(original, back);
+}
+
 TEST(ProgramFile, OnlyDefTxtRestoresTitleAndPath) {
   QTemporaryDir dir;
   ProgramData p = FullProgram();
@@ -370,47 +420,71 @@ TEST(ProgramFile, OnlyDefTxtRestoresTitleAndPath) {
   EXPECT_TRUE(b.ProgramPath.isEmpty());
 }
 
+// Saved programs and undo snapshots alike.
 TEST(ProgramFile, FailedWriteLeavesTheOldFileIntact) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath("Keep.kw6");
-  ProgramData old;
-  old.LineComments[0] = "old";
-  ASSERT_TRUE(WriteProgramFile(old, path));
-  const QByteArray before = ReadAll(path);
-  {
-    // Read-only folder: no temporary file can be made beside the target.
-    ScopedScriptedPrompts prompts;
-    test::ReadOnlyFolder readOnly(dir.path());
-    if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
-    EXPECT_FALSE(WriteProgramFile(FullProgram(), path));
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.shown()[0].title, "Mirvane");
-    EXPECT_TRUE(prompts.shown()[0].text.contains("Keep.kw6"));
-  }
-  EXPECT_EQ(ReadAll(path), before);
-  {
-    // The disk fills up half way through the write.
-    ScopedScriptedPrompts prompts;
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = WriteProgramFile(FullProgram(), path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(written);
-    EXPECT_EQ(prompts.shown().size(), 1u);
-  }
-  EXPECT_EQ(ReadAll(path), before);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left behind";
-  {
-    // A read-only file is not replaced either.
-    ScopedScriptedPrompts prompts;
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
-    EXPECT_FALSE(WriteProgramFile(FullProgram(), path));
+  for (WriteDurability durability : {WriteDurability::Synced, WriteDurability::Unsynced}) {
+    SCOPED_TRACE(durability == WriteDurability::Synced ? "synced" : "unsynced");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Keep.kw6");
+    ProgramData old;
+    old.LineComments[0] = "old";
+    ASSERT_TRUE(WriteProgramFile(old, path, durability));
+    const QByteArray before = ReadAll(path);
+    {
+      // Read-only folder: no temporary file can be made beside the target.
+      ScopedScriptedPrompts prompts;
+      test::ReadOnlyFolder readOnly(dir.path());
+      if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
+      EXPECT_FALSE(WriteProgramFile(FullProgram(), path, durability));
+      ASSERT_EQ(prompts.shown().size(), 1u);
+      EXPECT_EQ(prompts.shown()[0].title, "Mirvane");
+      EXPECT_TRUE(prompts.shown()[0].text.contains("Keep.kw6"));
+    }
     EXPECT_EQ(ReadAll(path), before);
+    {
+      // The disk fills up half way through the write.
+      ScopedScriptedPrompts prompts;
+      struct rlimit saved {};
+      getrlimit(RLIMIT_FSIZE, &saved);
+      struct rlimit small = saved;
+      small.rlim_cur = 4096;
+      auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+      setrlimit(RLIMIT_FSIZE, &small);
+      const bool written = WriteProgramFile(FullProgram(), path, durability);
+      setrlimit(RLIMIT_FSIZE, &saved);
+      signal(SIGXFSZ, oldHandler);
+      EXPECT_FALSE(written);
+      EXPECT_EQ(prompts.shown().size(), 1u);
+    }
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left behind";
+    {
+      // A read-only file is not replaced either.
+      ScopedScriptedPrompts prompts;
+      ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
+      EXPECT_FALSE(WriteProgramFile(FullProgram(), path, durability));
+      EXPECT_EQ(ReadAll(path), before);
+    }
+  }
+}
+
+// A replaced file keeps its rights, a new one gets the usual ones, and no
+// scratch file stays beside it.
+TEST(ProgramFile, WriteKeepsTheRightsOfTheFileItReplaces) {
+  for (WriteDurability durability : {WriteDurability::Synced, WriteDurability::Unsynced}) {
+    SCOPED_TRACE(durability == WriteDurability::Synced ? "synced" : "unsynced");
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath("_1_.undoredo");
+    const QString kept = dir.filePath("_2_.undoredo");
+    ASSERT_TRUE(WriteProgramFile(ProgramData(), fresh, durability));
+    ASSERT_TRUE(WriteProgramFile(ProgramData(), kept, durability));
+    ASSERT_TRUE(QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(WriteProgramFile(FullProgram(), kept, durability));
+    EXPECT_EQ(QFileInfo(fresh).permissions() & 0x7077,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    EXPECT_EQ(QFileInfo(kept).permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(ReadAll(kept), ProgramFileBytes(FullProgram()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"_1_.undoredo", "_2_.undoredo"}));
   }
 }
 

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 namespace mirvane {
 namespace {
 
@@ -186,6 +189,144 @@ TEST(UndoRedo, SaveUnderTheSameTitleMovesToTheNextNumberWithItsHistory) {
   EXPECT_TRUE(rig.undo.UndoFolder.endsWith("/Undo/Pump-1"));
   EXPECT_FALSE(QFileInfo::exists(rig.undo.UserDataFolder + "/Undo/Pump-0"));
   EXPECT_TRUE(rig.undo.CanUndoMore());
+}
+
+}  // namespace
+}  // namespace mirvane
+
+namespace mirvane {
+namespace {
+
+// The program with a trace of edit n in line 0 and a line comment, so that a
+// snapshot mixed up with another one shows.
+ProgramData Traced(int n) {
+  ProgramData p;
+  p.Cell(0, 0) = static_cast<int16_t>(1000 + n);
+  p.LineComments[1] = QStringLiteral("edit %1").arg(n);
+  return p;
+}
+
+// Undo and redo far past the ring's end in both directions, against a model
+// of the history kept here: every step brings back exactly the expected state,
+// and the commands' states match the model after each step.
+TEST(UndoRedo, StepsAcrossTheRingWrapBringBackEachState) {
+  FileHandlingRig rig;
+  Start(rig);
+  std::vector<int> undoStack;  // edit numbers an undo brings back, newest last
+  std::vector<int> redoStack;
+  int current = 0;
+  rig.program = Traced(0);
+  auto edit = [&](int n) {
+    rig.document.Edit(n, [n](ProgramData& p) { p = Traced(n); });
+    undoStack.push_back(current);
+    if (undoStack.size() > kUndoRingSize) undoStack.erase(undoStack.begin());
+    redoStack.clear();
+    current = n;
+  };
+  auto expectState = [&](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(rig.program.Cell(0, 0), 1000 + current);
+    EXPECT_EQ(rig.program.LineComments[1], QStringLiteral("edit %1").arg(current));
+    EXPECT_EQ(rig.document.CanUndo(), !undoStack.empty());
+    EXPECT_EQ(rig.document.CanRedo(), !redoStack.empty());
+    EXPECT_EQ(Snapshots(rig.undo.UndoFolder).size(), static_cast<qsizetype>(undoStack.size()));
+    EXPECT_EQ(Snapshots(rig.undo.RedoFolder).size(), static_cast<qsizetype>(redoStack.size()));
+  };
+  int next = 1;
+  int cell = -1;
+  // Rounds of edits, then undos, then redos, each of a size that moves the
+  // heads to a different place in the ring.
+  for (const auto& [edits, undos, redos] : std::vector<std::tuple<int, int, int>>{
+           {30, 25, 25}, {7, 3, 1}, {26, 25, 12}, {1, 1, 1}, {24, 10, 10}, {3, 20, 0}, {40, 2, 2}}) {
+    for (int i = 0; i < edits; ++i) edit(next++);
+    expectState("after the edits");
+    for (int i = 0; i < undos && !undoStack.empty(); ++i) {
+      ASSERT_TRUE(rig.document.Undo(&cell));
+      redoStack.push_back(current);
+      current = undoStack.back();
+      undoStack.pop_back();
+      expectState("after an undo");
+    }
+    for (int i = 0; i < redos && !redoStack.empty(); ++i) {
+      ASSERT_TRUE(rig.document.Redo(&cell));
+      undoStack.push_back(current);
+      current = redoStack.back();
+      redoStack.pop_back();
+      expectState("after a redo");
+    }
+  }
+}
+
+// A history folder that holds snapshots already when the program takes it (a
+// run that ended without clearing it, or snapshots that another build wrote):
+// the files are found and undone and redone like the program's own, and a
+// stray snapshot file that no slot names still counts as history, as the
+// folder listing always had it.
+TEST(UndoRedo, SnapshotsAlreadyInTheFoldersAreFoundAndUsed) {
+  FileHandlingRig rig;
+  Start(rig);
+  const QString undoFolder = rig.undo.UndoFolder;
+  const QString redoFolder = rig.undo.RedoFolder;
+  // Left in other folders, as a run before this one would have.
+  const QString leftUndo = rig.undo.UserDataFolder + "/Undo/Left-0";
+  const QString leftRedo = rig.undo.UserDataFolder + "/Redo/Left-0";
+  ASSERT_TRUE(QDir().mkpath(leftUndo));
+  ASSERT_TRUE(QDir().mkpath(leftRedo));
+  for (int slot : {23, 24, 0, 1})
+    ASSERT_TRUE(WriteProgramFile(Traced(100 + slot), leftUndo + QStringLiteral("/_%1_.undoredo").arg(slot)));
+  ASSERT_TRUE(WriteProgramFile(Traced(200), leftRedo + "/_0_.undoredo"));
+  ASSERT_TRUE(WriteProgramFile(Traced(300), leftRedo + "/stray.undoredo"));
+
+  // The program takes them over; its heads are where the old run left them.
+  rig.undo.UndoFolder = leftUndo;
+  rig.undo.RedoFolder = leftRedo;
+  rig.undo.UndoAction = 1;
+  rig.undo.RedoAction = 0;
+  rig.program = Traced(1);
+  EXPECT_TRUE(rig.document.CanUndo());
+  EXPECT_TRUE(rig.document.CanRedo());
+  int cell = -1;
+  ASSERT_TRUE(rig.document.Redo(&cell));
+  EXPECT_EQ(rig.program.Cell(0, 0), 1200);
+  EXPECT_TRUE(rig.document.CanRedo()) << "the stray file is still there";
+  // First the state the redo replaced, then the old run's snapshots, newest first.
+  for (int expected : {1, 101, 100, 124, 123}) {
+    ASSERT_TRUE(rig.document.Undo(&cell));
+    EXPECT_EQ(rig.program.Cell(0, 0), 1000 + expected);
+  }
+  EXPECT_FALSE(rig.document.CanUndo());
+  // A new edit empties the redo folder, the stray file too.
+  Edit(rig, 7);
+  EXPECT_TRUE(Snapshots(leftRedo).isEmpty());
+  EXPECT_FALSE(rig.document.CanRedo());
+
+  // Back to the program's own folders: known from before, not mixed up with the others.
+  rig.undo.UndoFolder = undoFolder;
+  rig.undo.RedoFolder = redoFolder;
+  EXPECT_FALSE(rig.document.CanUndo());
+  EXPECT_FALSE(rig.document.CanRedo());
+}
+
+// Files that go away behind the history's back: a removed redo folder and a
+// snapshot deleted by hand are no history any more.
+TEST(UndoRedo, SnapshotsRemovedOutsideAreNoHistory) {
+  FileHandlingRig rig;
+  Start(rig);
+  Edit(rig, 1);
+  Edit(rig, 2);
+  int cell = -1;
+  ASSERT_TRUE(rig.document.Undo(&cell));
+  ASSERT_TRUE(QFile::remove(rig.undo.SnapshotPath(rig.undo.RedoFolder, rig.undo.RedoAction)));
+  Edit(rig, 3);  // empties the redo ring, whose one file is gone already
+  EXPECT_FALSE(rig.document.CanRedo());
+  rig.document.ResetHistory();
+  EXPECT_FALSE(rig.document.CanUndo());
+  AssignUndoFolders(rig.undo, QStringLiteral("Untitled.kw6"));
+  EXPECT_FALSE(rig.document.CanUndo());
+  Edit(rig, 4);
+  EXPECT_TRUE(rig.document.CanUndo());
+  ASSERT_TRUE(rig.document.Undo(&cell));
+  EXPECT_EQ(rig.program.Cell(0, 0), 1003);
 }
 
 }  // namespace
