@@ -221,6 +221,7 @@ TEST(QuendraLibrary, ScanFaultsComeBackAsTextWithoutABox) {
     const char* name;
     int model;
     std::function<void(ProgramBuilder&)> build;
+    std::function<void(ProgramData&)> edit;  // through the device's parameter menus, after the load
     uint8_t status;
     std::string fault;
   };
@@ -228,16 +229,17 @@ TEST(QuendraLibrary, ScanFaultsComeBackAsTextWithoutABox) {
       {"scaling that does not fit", 1,
        [](ProgramBuilder& b) {
          b.line(0).contact(A(1)).coil(Q(1));
-         b.data().ScalingTable[0] = {0, 3, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0};  // max "300500" does not fit
+         b.data().ScalingTable[0] = {0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0};  // 0..500
          b.data().AnalogTable[0] = {0, 0, 150, 0x80, 0, 0};
        },
+       [](ProgramData& p) { p.ScalingTable[0][kScalingColMaxSign] = 3; },  // "300500" does not fit
        kSimRunOk, "Overflow"},
       {"counter dividing by zero", 1,
        [](ProgramBuilder& b) {
          b.line(0).contact(I(1)).coil(C(1), CoilCount);
          b.data().CounterTable[0] = {0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
        },
-       kSimRunError, "Division by zero"},
+       {}, kSimRunError, "Division by zero"},
       {"display field of a module not selected", 4,
        [](ProgramBuilder& b) {
          b.line(0).contact(I(1)).coil(X(1));
@@ -246,7 +248,7 @@ TEST(QuendraLibrary, ScanFaultsComeBackAsTextWithoutABox) {
          b.data().SoftTextTable[0][1] = 4;
          b.data().SoftTextTable[0][2] = 5;
        },
-       kSimRunOk, "Extension module B is not selected."},
+       {}, kSimRunOk, "Extension module B is not selected."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,6 +259,7 @@ TEST(QuendraLibrary, ScanFaultsComeBackAsTextWithoutABox) {
     LibraryFixture f(c.model);
     ASSERT_EQ(f.Load(b.build()), 0) << f.lib.LastError().toStdString();
     EXPECT_EQ(f.lib.LastScanFault().toStdString(), "");
+    if (c.edit) c.edit(f.lib.EditProgram());
     f.lib.UpdateInputs_Base(0x01);
     EXPECT_EQ(f.Tick(), c.status);
     EXPECT_EQ(f.lib.LastScanFault().toStdString(), c.fault);
