@@ -249,7 +249,7 @@ TEST_F(ParametersWindowTest, ToggleFromMenuAndToolbarEscAndClose) {
   EXPECT_TRUE(Hidden());
   EXPECT_EQ(checks, 1);
 
-  QTest::mouseClick(w->toolButton(ButtonId::Parameters, Qt::LeftButton);
+  QTest::mouseClick(w->toolButton(ButtonId::Parameters), Qt::LeftButton);
   ASSERT_TRUE(Window());
   EXPECT_TRUE(Shown());
   QTest::keyClick(Window(), Qt::Key_Escape);

@@ -70,8 +70,13 @@ class RunWindowTest : public ::testing::Test {
     QStringList out;
     for (const MenuEntryDef& e : MainMenuEntries()) {
       const QString name = QString::fromLatin1(e.name);
-      const MenuItemState& s = w->commands().Item(name);
-      const QAction* a = w->action(name);
+      const auto id = FindCommandId(name);
+      if (!id) {
+        out << name + QStringLiteral(" has no id");
+        continue;
+      }
+      const MenuItemState& s = w->commands().Item(*id);
+      const QAction* a = w->action(*id);
       out << QStringLiteral("%1 enabled=%2 visible=%3 checked=%4 caption=%5 action=%6")
                  .arg(name)
                  .arg(s.enabled)
@@ -82,8 +87,13 @@ class RunWindowTest : public ::testing::Test {
     }
     for (const ToolbarButtonDef& b : MainToolbarButtons()) {
       const QString key = QString::fromLatin1(b.key);
-      const ToolbarButtonState& s = w->commands().Button(key);
-      const QToolButton* t = w->toolButton(key);
+      const auto id = FindButtonId(key);
+      if (!id) {
+        out << key + QStringLiteral(" has no id");
+        continue;
+      }
+      const ToolbarButtonState& s = w->commands().Button(*id);
+      const QToolButton* t = w->toolButton(*id);
       out << QStringLiteral("button %1 enabled=%2 pressed=%3 tip=%4 widget=%5")
                  .arg(key)
                  .arg(s.enabled)

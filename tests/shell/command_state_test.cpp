@@ -266,7 +266,7 @@ TEST(CommandIds, AgreeWithTheMenuTreeAndTheToolbar) {
   for (const auto& e : PrintDropDownEntries()) entries << QString::fromLatin1(e.key);
   for (int i = 0; i < kPrintEntryIdCount; ++i) ids << PrintEntryName(static_cast<PrintEntryId>(i));
   EXPECT_EQ(ids, entries);
-  for (const QString& key : entries) EXPECT_TRUE(FindPrintEntryId(key)) << key;
+  for (const QString& key : entries) EXPECT_TRUE(FindPrintEntryId(key)) << key.toStdString();
 }
 
 TEST(CommandIds, IndexedFamiliesAndUnknownNames) {

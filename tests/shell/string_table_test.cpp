@@ -128,7 +128,9 @@ TEST_P(TranslatedMainWindow, MenusShowTheLanguagesTexts) {
   const int offset = GetParam().offset;
   for (const MenuEntryDef& e : MainMenuEntries()) {
     if (!e.stringId || e.kind == MenuEntryKind::Separator) continue;
-    QAction* a = w->action(e.name);
+    const auto id = FindCommandId(QString::fromLatin1(e.name));
+    ASSERT_TRUE(id) << e.name;
+    QAction* a = w->action(*id);
     ASSERT_NE(a, nullptr) << e.name;
     EXPECT_EQ(a->text(), ResText(e.stringId, offset)) << e.name;
   }
