@@ -32,50 +32,78 @@ constexpr qsizetype kMaxFileBytes = 4 * 1024 * 1024;
 
 // ---- writing -------------------------------------------------------------
 
+// The file text, written straight into one buffer that grows when it must.
+class FileText {
+ public:
+  FileText() { bytes_.resize(96 * 1024); }
+  // Space for n more bytes at the end; Advance(k) then keeps k of them.
+  char* Room(qsizetype n) {
+    if (size_ + n > bytes_.size()) bytes_.resize(qMax(bytes_.size() * 2, size_ + n));
+    return bytes_.data() + size_;
+  }
+  void Advance(qsizetype n) { size_ += n; }
+  void Append(const char* data, qsizetype n) {
+    std::memcpy(Room(n), data, static_cast<size_t>(n));
+    size_ += n;
+  }
+  void Append(char c) {
+    *Room(1) = c;
+    ++size_;
+  }
+  void LineEnd() { Append("\r\n", 2); }
+  QByteArray Take() {
+    bytes_.truncate(size_);
+    return std::move(bytes_);
+  }
+
+ private:
+  QByteArray bytes_;
+  qsizetype size_ = 0;
+};
+
 // " 128 " or "-5 ": the sign position holds a blank for positive values.
-void AppendNumber(QByteArray& out, long value) {
-  char buf[24];
-  char* p = buf;
+void AppendNumber(FileText& out, long value) {
+  char* const start = out.Room(24);
+  char* p = start;
   if (value < 0) {
     *p++ = '-';
     value = -value;
   } else {
     *p++ = ' ';
   }
-  auto r = std::to_chars(p, buf + sizeof buf - 1, value);
+  auto r = std::to_chars(p, start + 23, value);
   *r.ptr++ = ' ';
-  out.append(buf, r.ptr - buf);
+  out.Advance(r.ptr - start);
 }
 
 template <typename Row>
-void AppendRow(QByteArray& out, const Row& row) {
+void AppendRow(FileText& out, const Row& row) {
   for (auto v : row) AppendNumber(out, v);
-  out.append("\r\n", 2);
+  out.LineEnd();
 }
 
 // A one-line string: any line break becomes a blank so it cannot split the record.
-void AppendStringLine(QByteArray& out, const QString& s) {
-  QByteArray bytes = ToCp1252(s);
-  for (char& c : bytes) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  out.append(bytes);
-  out.append("\r\n", 2);
+void AppendStringLine(FileText& out, const QString& s) {
+  const QByteArray bytes = ToCp1252(s);
+  char* d = out.Room(bytes.size());
+  for (char c : bytes) *d++ = c == '\r' || c == '\n' ? ' ' : c;
+  out.Advance(bytes.size());
+  out.LineEnd();
 }
 
 // A line comment: each line break (CR LF, or a lone CR or LF) becomes byte 255.
-void AppendLineComment(QByteArray& out, const QString& s) {
+void AppendLineComment(FileText& out, const QString& s) {
   const QByteArray bytes = ToCp1252(s);
   for (qsizetype i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c == '\r' || c == '\n') {
-      out.append(static_cast<char>(kLineBreakByte));
+      out.Append(static_cast<char>(kLineBreakByte));
       if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     } else {
-      out.append(c);
+      out.Append(c);
     }
   }
-  out.append("\r\n", 2);
+  out.LineEnd();
 }
 
 // ---- safe replace ----------------------------------------------------------
@@ -402,17 +430,16 @@ void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, P
 QString DefaultAppVersion() { return QStringLiteral(MIRVANE_VERSION_TEXT); }
 
 QByteArray ProgramFileBytes(const ProgramData& p, const QString& appVersion) {
-  QByteArray out;
-  out.reserve(48 * 1024);
+  FileText out;
   AppendStringLine(out, QStringLiteral("VERSION-1.5.7 : ") + appVersion);
   AppendNumber(out, p.DeviceModelIndex);
   for (int m : p.ExtModuleSelected) AppendNumber(out, m);
-  out.append("\r\n", 2);
+  out.LineEnd();
   AppendStringLine(out, p.ProgramTitle);
   AppendStringLine(out, p.ProgramPath);
   for (int line = 0; line < kLadderLines; ++line) {
     for (int c = 0; c < kCellsPerLine; ++c) AppendNumber(out, p.Cell(line, c));
-    out.append("\r\n", 2);
+    out.LineEnd();
   }
   for (const auto& row : p.TimeSwitchTable) AppendRow(out, row);
   for (const auto& row : p.TimerTable) AppendRow(out, row);
@@ -427,7 +454,7 @@ QByteArray ProgramFileBytes(const ProgramData& p, const QString& appVersion) {
   }
   for (const QString& c : p.LineComments) AppendLineComment(out, c);
   for (const QString& t : p.TitleBlock) AppendStringLine(out, t);
-  return out;
+  return out.Take();
 }
 
 bool WriteProgramFile(const ProgramData& p, const QString& path, WriteDurability durability,
