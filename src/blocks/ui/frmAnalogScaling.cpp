@@ -259,9 +259,7 @@ void InstallAnalogScalingCommand(frmMain& main, AppContext& ctx) {
   frmMain* m = &main;
   main.SetCommandHandler(QStringLiteral("mnuAnalogScalingConfig"), [m, &ctx] {
     frmAnalogScaling dialog(ctx, m);
-    dialog.recordUndoStep = [m] {
-      if (m->services().RecordUndoStep) m->services().RecordUndoStep();
-    };
+    dialog.recordUndoStep = [&ctx] { ctx.document.RecordUndoStep(ctx.editor.SelectedCell); };
     dialog.exec();
   });
 }

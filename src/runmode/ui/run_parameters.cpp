@@ -1,5 +1,6 @@
 #include "runmode/ui/run_parameters.h"
 
+#include "check/ProgramCheckScheduler.h"
 #include "commands/CommandState.h"
 #include "editor/CellEditing.h"
 #include "model/Language.h"
@@ -244,7 +245,7 @@ void InstallParametersWindow(frmMain& main, AppContext& ctx) {
     }
     auto* w = new run_parameters(ctx, main.commands(), &main);
     w->runProgramCheck = [&main] {
-      if (main.services().RunProgramCheck) main.services().RunProgramCheck();
+      main.checker().RunNow();
       if (main.errorListSubWindow()) main.errorListSubWindow()->update();
     };
     w->focusMain = [&main] { main.activateWindow(); };
