@@ -278,6 +278,8 @@ void frmMain::Load() {
 
   SetToolbarTooltips(commands_);
   UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, false, false);
+  // The ladder window draws in the style of the ticked View > Edit Mode item.
+  ctx_.editor.ViewMode = TickedViewMode(commands_);
   // Per-user folders, one set per language through the version label's words.
   ctx_.Undo.UserDataFolder =
       UserDataFolderPath(AppDataFolder(), VersionText(ctx_.settings.LanguageOffset).trimmed());
