@@ -46,7 +46,6 @@ class EditBench {
     ctx_.Files.AppFolder = dir_.filePath(QStringLiteral("app"));
     QDir().mkpath(ctx_.Files.AppFolder);
     w_ = std::make_unique<frmMain>(ctx_);
-    InstallMainWindowServices(*w_, ctx_);
     w_->Load();
     w_->resize(1280, 1000);
     w_->show();

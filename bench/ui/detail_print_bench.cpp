@@ -42,7 +42,6 @@ void BM_DetailPrintFullProgramToPdf(benchmark::State& state) {
   ctx.Files.AppFolder = env.dir.filePath(QStringLiteral("app"));
   QDir().mkpath(ctx.Files.AppFolder);
   auto w = std::make_unique<frmMain>(ctx);
-  InstallMainWindowServices(*w, ctx);
   w->Load();
   w->resize(1280, 1000);
   w->show();

@@ -41,7 +41,6 @@ class RunBench {
     ctx_.Files.AppFolder = env_.dir.filePath(QStringLiteral("app"));
     QDir().mkpath(ctx_.Files.AppFolder);
     w_ = std::make_unique<frmMain>(ctx_);
-    InstallMainWindowServices(*w_, ctx_);
     w_->Load();
     w_->resize(1280, 1000);
     w_->show();

@@ -65,7 +65,6 @@ void BM_StartupToMainWindow(benchmark::State& state) {
       LoadConfig(ctx->settings, SettingsFilePath(), env.prompts);
       ctx->settings.LanguageDlg = 1;  // the first-run language question waits for a user
       frmMain w(*ctx);
-      InstallMainWindowServices(w, *ctx);
       ctx->Files.AppFolder = appFolder;
       {
         FileContext fc = w.fileContext();

@@ -42,7 +42,6 @@ class LadderWindowOps {
   // Program services.
   virtual void RecordUndoStep() {}
   virtual void RunProgramCheck() {}
-  virtual void RefreshErrorList() {}
   virtual void OpenBlockDialog(const PropertiesTarget& t, bool modeless) { (void)t, (void)modeless; }
   virtual void BlockReset(ElementKind kind, int index) { (void)kind, (void)index; }
   // The toolbox.
@@ -91,7 +90,6 @@ class CellMouseEditing : private EditorHooks, private PopupHooks {
   void BlockReset(ElementKind kind, int index) override { ops_.BlockReset(kind, index); }
   void OpenBlockDialog(const PropertiesTarget& t, bool modeless) override { ops_.OpenBlockDialog(t, modeless); }
   void RunProgramCheck() override { ops_.RunProgramCheck(); }
-  void RefreshErrorList() override { ops_.RefreshErrorList(); }
   void ShowVisibleElementComments() override { ops_.ShowElementComments(); }
   // PopupHooks
   void SaveSelection() override { ops_.SaveSelection(); }

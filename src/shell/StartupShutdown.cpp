@@ -70,12 +70,12 @@ QString VersionText(int languageOffset) {
 }
 
 CloseDecision QueryClose(bool runMode, bool programModified, int languageOffset, Prompts& prompts,
-                         const CloseHooks& hooks) {
+                         CloseHooks& hooks) {
   if (runMode) {
     const auto a = prompts.Message(ResText(4210, languageOffset), PromptIcon::Question, PromptButtons::YesNo);
     if (a != PromptAnswer::Yes) return CloseDecision::Cancel;
     // The run's loop is still on the stack: stop it and close once it returned.
-    if (hooks.stopRun) hooks.stopRun();
+    hooks.StopRun();
     return CloseDecision::CloseAfterRun;
   }
   if (programModified) {
@@ -83,10 +83,10 @@ CloseDecision QueryClose(bool runMode, bool programModified, int languageOffset,
         prompts.Message(ResText(4211, languageOffset), PromptIcon::Warning, PromptButtons::YesNoCancel);
     if (a == PromptAnswer::No) return CloseDecision::CloseWithoutCopy;
     if (a != PromptAnswer::Yes) return CloseDecision::Cancel;
-    const int result = hooks.saveProgram ? hooks.saveProgram() : kSaveDone;
+    const int result = hooks.SaveProgram();
     if (result != kSaveDone) return CloseDecision::Cancel;
   }
-  if (hooks.writeExitCopy) hooks.writeExitCopy();
+  hooks.WriteExitCopy();
   return CloseDecision::Close;
 }
 

@@ -46,10 +46,13 @@ QString VersionText(int languageOffset);
 
 // ---- Closing ----
 
-struct CloseHooks {
-  std::function<void()> stopRun;           // Simulation > Stop
-  std::function<int()> saveProgram;        // SaveProgramFile(false): kSaveDone, kSaveCancelled or an error
-  std::function<void()> writeExitCopy;     // def.txt
+// The steps a close takes on the main window.
+class CloseHooks {
+ public:
+  virtual ~CloseHooks() = default;
+  virtual void StopRun() = 0;        // Simulation > Stop
+  virtual int SaveProgram() = 0;     // SaveProgramFile(false): kSaveDone, kSaveCancelled or an error
+  virtual void WriteExitCopy() = 0;  // def.txt
 };
 
 enum class CloseDecision {
@@ -62,7 +65,7 @@ enum class CloseDecision {
 // The close request of the main window. A failed save cancels the close so
 // unsaved work is not thrown away behind an error message.
 CloseDecision QueryClose(bool runMode, bool programModified, int languageOffset, Prompts& prompts,
-                         const CloseHooks& hooks);
+                         CloseHooks& hooks);
 
 // File > New's save question: true when New may go on (saved, or the user said No).
 bool ConfirmDiscardForNew(bool programModified, int languageOffset, Prompts& prompts,

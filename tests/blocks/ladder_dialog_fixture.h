@@ -39,7 +39,7 @@ class LadderDialogFixture : public ::testing::Test {
     InstallLadderEditing(*main, ctx, *form);
     host = InstallBlockDialogs(*main, ctx);
     main->ArrangeChildWindows();
-    main->services().SelectFirstContact();
+    main->ladderWindow()->SelectFirstContact();
     QApplication::processEvents();
   }
   void TearDown() override {

@@ -309,11 +309,7 @@ class TimerFromLadderTest : public test::LadderDialogFixture {
 
 TEST_F(TimerFromLadderTest, DoubleClickOnATCellOpensTheModalDialogThatStores) {
   int undoSteps = 0;
-  auto record = main->services().RecordUndoStep;
-  main->services().RecordUndoStep = [&] {
-    ++undoSteps;
-    if (record) record();
-  };
+  QObject::connect(&ctx.document, &ProgramDocument::undoStateChanged, [&] { ++undoSteps; });
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* d = qobject_cast<timer_form*>(QApplication::activeModalWidget());

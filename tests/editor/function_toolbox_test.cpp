@@ -22,17 +22,28 @@
 namespace mirvane::testing {
 namespace {
 
+// The main window's room for the toolbox, beside a ladder window 700 px wide.
+struct HostPlacement : ToolboxPlacement {
+  explicit HostPlacement(QWidget& h) : host(h) {}
+  int InnerWidth() const override { return host.width(); }
+  int OuterHeight() const override { return host.height() + 87; }
+  int LadderWidth() const override { return 700; }
+  void DockLadder(int) override {}
+  void SetLadderWidth(int) override {}
+  bool WidenEditor() const override { return false; }
+  QWidget& host;
+};
+
 struct ToolboxFixture {
   AppContext ctx;
   QWidget host;  // stands in for the main window's client area
+  HostPlacement placement{host};
   std::unique_ptr<FunctionToolbox> box;
 
   ToolboxFixture() {
     host.resize(1100, 800);
-    box = std::make_unique<FunctionToolbox>(ctx, &host);
-    box->links().MainInnerWidth = [this] { return host.width(); };
-    box->links().MainHeight = [this] { return host.height() + 87; };
-    box->links().LadderWidth = [] { return 700; };
+    box = std::make_unique<FunctionToolbox>(ToolboxContext{ctx.document, ctx.editor, ctx.settings}, &host);
+    box->SetPlacement(&placement);
     host.show();
     box->show();
     box->Load();
@@ -115,8 +126,8 @@ TEST(FunctionToolbox, RowsBeyondTheClassPickNothingAndCancelDropsThePick) {
   EXPECT_EQ(f.ctx.editor.PickedRow, 1);
   EXPECT_FALSE(f.box->RowVisible(9));
   int saved = 0, restored = 0;
-  f.box->links().SaveSelection = [&] { ++saved; };
-  f.box->links().RestoreSelection = [&] { ++restored; };
+  QObject::connect(f.box.get(), &FunctionToolbox::pickCancelling, [&] { ++saved; });
+  QObject::connect(f.box.get(), &FunctionToolbox::pickCancelled, [&] { ++restored; });
   f.box->Command1_Click();
   EXPECT_EQ(f.ctx.editor.PickedRow, kNoPick);
   EXPECT_FALSE(f.box->RowPicked(1));

@@ -53,7 +53,7 @@ class LadderEditingHostTest : public ::testing::Test {
     box = InstallLadderEditing(*main, ctx, *form);
     main->ArrangeChildWindows();
     box->OpenToolBar();
-    main->services().SelectFirstContact();
+    main->ladderWindow()->SelectFirstContact();
     QApplication::processEvents();
   }
   void TearDown() override {

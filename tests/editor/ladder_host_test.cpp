@@ -37,7 +37,7 @@ TEST_F(LadderHostTest, EditModeSwitchesTheStyleKeepsTheSelectionAndIsRemembered)
     main.LoadViewMode();
     Form1* form = InstallLadderWindow(main, ctx);
     ASSERT_EQ(main.ladderSubWindow()->widget(), form);
-    main.services().SelectFirstContact();
+    main.ladderWindow()->SelectFirstContact();
     EXPECT_GT(form->cell(kKindContact, 0)->label().left, 10);  // device-family style: centred text
 
     main.action(CommandId::mnuViewEditModeMode_1)->trigger();
@@ -62,7 +62,7 @@ TEST_F(LadderHostTest, LineNumberBarGivesTheEditMenuItsLineItems) {
   frmMain main(ctx);
   main.Load();
   Form1* form = InstallLadderWindow(main, ctx);
-  form->hooks.popupEditMenu = [](const QPoint&) {};  // no real pop-up in a test
+  QObject::disconnect(form, &Form1::editMenuWanted, nullptr, nullptr);  // no real pop-up in a test
   LineNumberButton* b = form->lineButton(2);
   b->click();
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, {});

@@ -4,6 +4,7 @@
 #include "editor/ui/Form1.h"
 #include "support/Screenshots.h"
 #include "model/ProgramFile.h"
+#include "shell/AppContext.h"
 #include "support/LadderShowcase.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ TEST(LadderWindowShots, ThreeStyles) {
   AppContext ctx;
   ctx.program = testing::LadderShowcaseProgram();
   WriteProgramFile(ctx.program, QDir(dir).filePath(QStringLiteral("showcase.kw6")));
-  Form1 w(ctx);
+  Form1 w(LadderWindowContext{ctx.document, ctx.editor, ctx.settings, ctx.RunMode});
   w.show();
   for (int style = 0; style < 3; ++style) {
     ctx.editor.ViewMode = style;
@@ -55,7 +56,7 @@ TEST(LadderWindowShots, InTheMainWindow) {
   main.show();
   InstallLadderWindow(main, ctx);
   main.ArrangeChildWindows();
-  main.services().SelectFirstContact();
+  main.ladderWindow()->SelectFirstContact();
   for (int style = 0; style < 3; ++style) {
     main.RunCommand(ViewEditModeItem(style));
     QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
 #include "editor/ui/Form1.h"
 #include "model/Language.h"
+#include "shell/AppContext.h"
 #include "support/LadderShowcase.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
@@ -25,7 +26,7 @@ class LadderWindowTest : public ::testing::Test {
  protected:
   LadderWindowTest() {
     ctx.program = mirvane::testing::LadderShowcaseProgram();
-    w = std::make_unique<Form1>(ctx);
+    w = std::make_unique<Form1>(LadderWindowContext{ctx.document, ctx.editor, ctx.settings, ctx.RunMode});
   }
 
   void Key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
@@ -108,7 +109,7 @@ TEST_F(LadderWindowTest, ArrowsMoveTheSelectionAndScrollWithIt) {
   EXPECT_EQ(ctx.editor.SelectedScreenIndex, 27);
   ctx.editor.LineCommentHasFocus = false;
   // In print-footer mode the grid takes no keys.
-  w->hooks.printFooterActive = [] { return true; };
+  w->SetPrintFooterActive(true);
   Key(focus, Qt::Key_PageDown);
   EXPECT_EQ(ctx.editor.TopLine, 102);
 }
@@ -134,7 +135,7 @@ TEST_F(LadderWindowTest, SelectionSurvivesScrollingOutOfViewAndBack) {
   w->SaveSelection();
   EXPECT_EQ(ctx.editor.SavedSelectionKind, 3);
   int clicked = -1;
-  w->hooks.cellClicked = [&](int kind, int index) { clicked = kind * 100 + index; };
+  QObject::connect(w.get(), &Form1::cellClicked, [&](int kind, int index) { clicked = kind * 100 + index; });
   w->RestoreSelection();
   EXPECT_EQ(clicked, kKindCoil * 100 + 1);
   EXPECT_EQ(ctx.editor.SelectedCell, 3 * 12 + 10);
@@ -164,8 +165,8 @@ TEST_F(LadderWindowTest, OneLinePerWheelNotchWhereverTheWheelTurns) {
 }
 
 TEST_F(LadderWindowTest, SymbolStyleFollowsTheTickedItem) {
-  int style = 0;
-  w->hooks.symbolStyle = [&] { return style; };
+  int& style = ctx.editor.ViewMode;  // the ticked Edit Mode item
+  style = 0;
   w->RefreshLadderScreen(false);
   const CellText centred = w->cell(kKindContact, 0)->label();
   EXPECT_EQ(centred.text, "I1");
@@ -196,8 +197,7 @@ TEST_F(LadderWindowTest, AnElementWithoutANumberIsDrawnAsMissing) {
       }
     return red;
   };
-  int style = 0;
-  w->hooks.symbolStyle = [&] { return style; };
+  int& style = ctx.editor.ViewMode;  // the ticked Edit Mode item
   w->resize(900, 600);
   w->show();
   for (style = 0; style < 3; ++style) {
@@ -292,7 +292,7 @@ TEST_F(LadderWindowTest, TypedCommentsAreFilteredAndStoredWithCrLf) {
 
 TEST_F(LadderWindowTest, DroppedFiles) {
   QStringList opened;
-  w->hooks.openDroppedFile = [&](const QString& f) { opened << f; };
+  QObject::connect(w.get(), &Form1::fileDropped, [&](const QString& f) { opened << f; });
   QMimeData ok;
   ok.setUrls({QUrl::fromLocalFile("/tmp/a/pump.kw6"), QUrl::fromLocalFile("/tmp/a/other.txt")});
   w->OpenDroppedFiles(&ok);
@@ -310,9 +310,10 @@ TEST_F(LadderWindowTest, DroppedFiles) {
 
 TEST_F(LadderWindowTest, LineNumberBarSelectsAndHighlightsALine) {
   int popups = 0;
-  w->hooks.popupEditMenu = [&](const QPoint&) { ++popups; };
+  QObject::connect(w.get(), &Form1::editMenuWanted, [&](const QPoint&) { ++popups; });
   QStringList items;
-  w->hooks.showLinePopupItems = [&](int offset) { items << LineBarCaptionsFor(offset).lineDelete; };
+  QObject::connect(w.get(), &Form1::lineMenuItemsWanted,
+                   [&](int offset) { items << LineBarCaptionsFor(offset).lineDelete; });
 
   // A right click on a button that is not pressed shows no popup.
   LineNumberButton* b = w->lineButton(4);

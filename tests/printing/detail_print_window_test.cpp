@@ -287,7 +287,7 @@ TEST_F(DetailPrintWindowTest, ShowcasePagesShowWhatTheWindowShowsWithoutWindowCo
     EXPECT_FALSE(ctx.editor.PrintingPages) << "page " << pageNo;
     EXPECT_TRUE(form->verticalScrollBar()->isVisible()) << "page " << pageNo;
   };
-  w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+  w->RunCommand(CommandId::mnuFilePrintDetail);
   const QStringList changed = changes.Seen();
   EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
@@ -384,7 +384,7 @@ TEST_F(DetailPrintWindowTest, PagesTakeTheTickedSymbolStyle) {
     QFile::remove(pdf);
     w->RunCommand(IndexedName("mnuViewEditModeMode", s.style));
     ASSERT_EQ(w->ViewMode(), s.style);
-    w->RunCommand(QStringLiteral("mnuFilePrintDetail"));
+    w->RunCommand(CommandId::mnuFilePrintDetail);
     const PdfInfo info = ReadPdfInfo(pdf);
     ASSERT_EQ(info.pages, 3) << s.style;
     const std::optional<QRectF> word = PdfWordBox(pdf, 1, QStringLiteral("I1"));

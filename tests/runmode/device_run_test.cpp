@@ -55,7 +55,6 @@ class DeviceRunTest : public ::testing::Test {
     ctx.Files.AppFolder = dir.filePath("app");
     QDir().mkpath(ctx.Files.AppFolder);
     w = std::make_unique<frmMain>(ctx);
-    InstallMainWindowServices(*w, ctx);
     w->Load();
     InstallShellLink(*w, ctx, std::make_unique<test::FakeUsbBridgeEnumerator>(), dir.filePath("Config.ini"));
     w->resize(1280, 1000);

@@ -235,7 +235,7 @@ TEST_F(ParametersWindowTest, ToggleFromMenuAndToolbarEscAndClose) {
   b.line(0).contact(I(1)).coil(T(1), CoilTrigger);
   LoadProgram(b);
   int checks = 0;
-  w->services().RunProgramCheck = [&] { ++checks; };
+  QObject::connect(&w->checker(), &ProgramCheckScheduler::checked, [&] { ++checks; });
 
   w->action(CommandId::mnuViewParameters)->trigger();
   ASSERT_TRUE(Window());

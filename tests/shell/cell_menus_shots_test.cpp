@@ -68,7 +68,6 @@ TEST(CellMenusShots, DialogsAndMenusInThreeLanguages) {
     ctx.Files.CommandLineFile = dir.filePath("shots.kw6");
 
     frmMain w(ctx);
-    InstallMainWindowServices(w, ctx);
     w.Load();
     w.resize(1100, 800);
     w.move(0, 0);

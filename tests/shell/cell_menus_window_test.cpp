@@ -71,7 +71,6 @@ class CellMenusWindowTest : public ::testing::Test {
   // The start-up order of the program.
   void Start() {
     main = std::make_unique<frmMain>(ctx);
-    InstallMainWindowServices(*main, ctx);
     main->Load();
     main->resize(1200, 900);
     main->show();

@@ -46,7 +46,6 @@ TEST(FirstRunStart, LanguageAnsweredLateStillLetsTheSplashClose) {
     LoadConfig(ctx.settings, SettingsFilePath(), prompts);
     ASSERT_EQ(ctx.settings.LanguageDlg, 0) << "a fresh settings folder is a first run";
     frmMain w(ctx);
-    InstallMainWindowServices(w, ctx);
 
     // The user answers the question three splash times after it appeared.
     bool asked = false;

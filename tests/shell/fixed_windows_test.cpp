@@ -102,7 +102,7 @@ TEST_F(FixedWindows, HaveNoMinimiseOrMaximiseButton) {
   UtilityLink utility{shell->link(), shell->probe(), shell->commandHooks(), {}};
   TransferContext transfer{shell->link(), shell->probe(), ctx.program, network, errors, CompileOptions{},
                            DeviceCommandHooks{}, dir.path()};
-  TransferDialogContext transferDialog{transfer, {}, nullptr, nullptr, {}, {}, {}, {}, {}};
+  TransferDialogContext transferDialog{transfer, {}, nullptr, nullptr, nullptr};
   FirmwareDialogContext firmware{shell->link(), shell->socket(), dir.filePath("fw"), QString(), nullptr, {}};
   ClockDialogMemory clock;
   QWidget owner;

@@ -63,7 +63,6 @@ TEST(MainWindowStart, OnADisplayWithoutWindowManager) {
 
   // As the program starts: Load, shown behind the splash, then the child windows.
   frmMain w(ctx);
-  InstallMainWindowServices(w, ctx);
   QSize behindSplash;
   test::OnWindow<opening_form>(&w, [&](opening_form*) {
     QTimer::singleShot(500, &w, [&] { behindSplash = w.size(); });

@@ -27,22 +27,32 @@
 namespace mirvane {
 namespace {
 
+// The main window with its file steps recorded instead of done.
+class RecordingMainWindow : public frmMain {
+ public:
+  using frmMain::frmMain;
+  int SaveProgram(bool saveAs) override {
+    saves << saveAs;
+    return saveResult;
+  }
+  void ReleaseProgramFile(const QString& path) override { released << path; }
+  bool WriteExitCopy() override {
+    ++exitCopies;
+    return true;
+  }
+  int exitCopies = 0;
+  QList<bool> saves;
+  QStringList released;
+  int saveResult = kSaveDone;
+};
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetRegistryFileOverride(registryDir.filePath("registry.ini"));
     SetAppDataFolderOverride(registryDir.filePath("appdata"));
     ctx.Files.AppFolder = registryDir.filePath("app");
-    w = std::make_unique<frmMain>(ctx);
-    w->services().WriteExitCopy = [this](const QString&) {
-      ++exitCopies;
-      return true;
-    };
-    w->services().SaveProgramFile = [this](bool saveAs) {
-      saves << saveAs;
-      return saveResult;
-    };
-    w->services().ReleaseFile = [this](const QString& path) { released << path; };
+    w = std::make_unique<RecordingMainWindow>(ctx);
     w->Load();
   }
   void TearDown() override {
@@ -54,11 +64,7 @@ class MainWindowTest : public ::testing::Test {
   QTemporaryDir registryDir;
   test::ScopedScriptedPrompts prompts;
   AppContext ctx;
-  std::unique_ptr<frmMain> w;
-  int exitCopies = 0;
-  QList<bool> saves;
-  QStringList released;
-  int saveResult = kSaveDone;
+  std::unique_ptr<RecordingMainWindow> w;
 };
 
 TEST_F(MainWindowTest, LoadGivesMenusToolbarAndStatusBar) {
@@ -147,7 +153,9 @@ TEST_F(MainWindowTest, CheckableItemsFollowTheCommandNotTheClick) {
 TEST_F(MainWindowTest, RetentiveSubMenuWritesCoilModeWithUndoStep) {
   int undoSteps = 0;
   const int cell = CellIndex(3, kColCoilMode);
-  w->services().SelectedCoilFunctionCell = [cell] { return cell; };
+  // The selected coil is the M coil of line 3: its mode cell is the one before its letter.
+  ctx.editor.CoilCellSelected = 1;
+  ctx.editor.SelectedCell = CellIndex(3, kColCoilElement);
   QObject::connect(&ctx.document, &ProgramDocument::undoStateChanged, w.get(), [&] { ++undoSteps; });
   w->commands().SetChecked(CommandId::mnuEditProperties_10, true);
   w->RunCommand(CommandId::mnuEditSetRetNonRet_0);
@@ -174,10 +182,10 @@ TEST_F(MainWindowTest, FileNewKeepsModelAndClearsTheRest) {
   w->RunCommand(CommandId::mnuFileNew);
   EXPECT_EQ(ctx.program.LadderGrid[0], 73);
   prompts.QueueAnswer(PromptAnswer::Yes);
-  saveResult = 61;  // the save failed: nothing is dropped
+  w->saveResult = 61;  // the save failed: nothing is dropped
   w->RunCommand(CommandId::mnuFileNew);
   EXPECT_EQ(ctx.program.LadderGrid[0], 73);
-  EXPECT_EQ(saves, QList<bool>{false});
+  EXPECT_EQ(w->saves, QList<bool>{false});
 
   prompts.QueueAnswer(PromptAnswer::No);
   w->RunCommand(CommandId::mnuFileNew);
@@ -185,7 +193,7 @@ TEST_F(MainWindowTest, FileNewKeepsModelAndClearsTheRest) {
   EXPECT_EQ(ctx.program.DeviceModelIndex, 9);
   EXPECT_EQ(ctx.program.ExtModuleSelected, (std::array<int, 3>{0, 0, 0}));
   EXPECT_FALSE(ctx.program.ProgramModified);
-  EXPECT_EQ(released, QStringList{"/tmp/x/Pump.kw6"});
+  EXPECT_EQ(w->released, QStringList{"/tmp/x/Pump.kw6"});
   EXPECT_EQ(w->windowTitle(), "Mirvane      ( Untitled.kw6 )  (  )");
   EXPECT_TRUE(w->action(CommandId::mnuViewErrors)->isChecked());
   EXPECT_TRUE(w->action(CommandId::mnuViewFuncSelector)->isChecked());
@@ -196,8 +204,8 @@ TEST_F(MainWindowTest, CloseWritesExitCopyPositionAndReleasesTheLock) {
   w->setGeometry(40, 50, 700, 500);
   ctx.program.ProgramPath = "/tmp/y/Tank.kw6";
   EXPECT_TRUE(w->close());
-  EXPECT_EQ(exitCopies, 1);
-  EXPECT_EQ(released, QStringList{"/tmp/y/Tank.kw6"});
+  EXPECT_EQ(w->exitCopies, 1);
+  EXPECT_EQ(w->released, QStringList{"/tmp/y/Tank.kw6"});
   EXPECT_EQ(Stored("Settings/MainWidth"), QString::number(700 * 15));
   EXPECT_TRUE(prompts.shown().empty());
 }
@@ -205,14 +213,14 @@ TEST_F(MainWindowTest, CloseWritesExitCopyPositionAndReleasesTheLock) {
 TEST_F(MainWindowTest, FailedSaveAtExitKeepsTheProgramRunning) {
   w->show();
   ctx.program.ProgramModified = true;
-  saveResult = 75;
+  w->saveResult = 75;
   prompts.QueueAnswer(PromptAnswer::Yes);
   EXPECT_FALSE(w->close());
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(exitCopies, 0);
+  EXPECT_EQ(w->exitCopies, 0);
   prompts.QueueAnswer(PromptAnswer::No);
   EXPECT_TRUE(w->close());
-  EXPECT_EQ(exitCopies, 0);  // "No": no exit copy
+  EXPECT_EQ(w->exitCopies, 0);  // "No": no exit copy
 }
 
 TEST_F(MainWindowTest, CloseDuringRunWaitsForTheRunToEnd) {
@@ -233,7 +241,7 @@ TEST_F(MainWindowTest, CloseDuringRunWaitsForTheRunToEnd) {
   EXPECT_FALSE(w->action(CommandId::mnuSimulationEnd)->isEnabled());
   QCoreApplication::processEvents();
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(exitCopies, 1);
+  EXPECT_EQ(w->exitCopies, 1);
 }
 
 TEST_F(MainWindowTest, TimersSetTheirFlags) {

@@ -99,12 +99,16 @@ TEST(Version, Text) {
   EXPECT_TRUE(VersionText(0).contains(AppVersion()));
 }
 
-struct CloseRecorder {
+struct CloseRecorder : CloseHooks {
   int stops = 0, saves = 0, copies = 0;
   int saveResult = kSaveDone;
-  CloseHooks hooks() {
-    return {[this] { ++stops; }, [this] { ++saves; return saveResult; }, [this] { ++copies; }};
+  void StopRun() override { ++stops; }
+  int SaveProgram() override {
+    ++saves;
+    return saveResult;
   }
+  void WriteExitCopy() override { ++copies; }
+  CloseHooks& hooks() { return *this; }
 };
 
 TEST(QueryClose, RunQuestion) {

@@ -42,7 +42,6 @@ TEST(DeviceScreenRun, PcRunDrawsTheActiveMessageAndPressesZKeys) {
   QDir().mkpath(ctx.Files.AppFolder);
   {
     frmMain w(ctx);
-    InstallMainWindowServices(w, ctx);
     w.Load();
     w.resize(1280, 1000);
     w.show();

@@ -20,7 +20,6 @@ std::unique_ptr<frmMain> OpenRealMainWindow(AppContext& ctx, const QTemporaryDir
   ctx.Files.AppFolder = dir.filePath("app");
   QDir().mkpath(ctx.Files.AppFolder);
   auto w = std::make_unique<frmMain>(ctx);
-  InstallMainWindowServices(*w, ctx);
   if (deviceLink)
     InstallTransferCommand(*w, ctx, *InstallShellLink(*w, ctx, std::make_unique<FakeUsbBridgeEnumerator>()));
   w->Load();

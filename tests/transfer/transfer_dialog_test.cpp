@@ -17,7 +17,7 @@ uint8_t B(const QByteArray& b, int i) { return static_cast<uint8_t>(b[i]); }
 
 class TransferDialog : public TransferFixture {
  protected:
-  TransferDialogContext dialogCtx{ctx, [this] { return rig.ctx(); }, &rig.document, nullptr, {}, {}, {}, {}, {}};
+  TransferDialogContext dialogCtx{ctx, [this] { return rig.ctx(); }, &rig.document, nullptr, nullptr};
 };
 
 TEST_F(TransferDialog, OpensIdleAndEscCloses) {

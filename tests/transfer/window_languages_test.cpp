@@ -19,7 +19,7 @@ namespace {
 
 class TransferWindowLanguages : public TransferFixture, public ::testing::WithParamInterface<UiLanguage> {
  protected:
-  TransferDialogContext dialogCtx{ctx, [this] { return rig.ctx(); }, &rig.document, nullptr, {}, {}, {}, {}, {}};
+  TransferDialogContext dialogCtx{ctx, [this] { return rig.ctx(); }, &rig.document, nullptr, nullptr};
 };
 
 TEST_P(TransferWindowLanguages, IdleWindow) {

@@ -5,6 +5,7 @@
 #include "editor/LineOperations.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
+#include "platform/TimingProfile.h"
 #include "platform/Twips.h"
 #include "platform/ui/Colors.h"
 
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -69,8 +71,7 @@ LineCommentBox::LineCommentBox(Form1* owner, int row, QWidget* parent)
 }
 
 void LineCommentBox::keyPressEvent(QKeyEvent* e) {
-  AppContext& ctx = owner_->context();
-  ctx.program.ProgramModified = true;
+  owner_->program().ProgramModified = true;
   const Qt::KeyboardModifiers mods =
       e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (mods == Qt::ControlModifier) {
@@ -110,7 +111,7 @@ void LineCommentBox::keyPressEvent(QKeyEvent* e) {
     return;
   }
   const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-  if (ctx.RunMode) return;
+  if (owner_->runMode()) return;
   if (enter && mods != Qt::NoModifier && mods != Qt::ShiftModifier) return;  // Ctrl+Enter types a line feed
   for (QChar c : typed)
     if (!IsCommentCharacter(c)) return;
@@ -172,7 +173,13 @@ void LineNumberButton::mouseReleaseEvent(QMouseEvent* e) {
 
 // ==================================================================== window
 
-Form1::Form1(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx), ed_(ctx.editor) {
+Form1::Form1(const LadderWindowContext& c, QWidget* parent)
+    : QWidget(parent),
+      doc_(c.document),
+      program_(c.document.unannounced()),
+      settings_(c.settings),
+      runMode_(c.runMode),
+      ed_(c.editor) {
   setObjectName(QStringLiteral("Form1"));
   setAutoFillBackground(true);
   QPalette pal = palette();
@@ -244,7 +251,7 @@ void Form1::BuildControls() {
   QFont headerFont(QStringLiteral("DejaVu Sans"));
   headerFont.setPointSizeF(8.25);
   for (int k = 0; k < 8; ++k) {
-    auto* h = new QLabel(ResText(kColumnHeaderIds[k], ctx_.settings.LanguageOffset), picHScroll);
+    auto* h = new QLabel(ResText(kColumnHeaderIds[k], settings_.LanguageOffset), picHScroll);
     h->setObjectName(IndexedName("Command3", k));
     h->setAlignment(Qt::AlignCenter);
     h->setFont(headerFont);
@@ -303,7 +310,7 @@ void Form1::BuildControls() {
     if (!qobject_cast<LineCommentBox*>(w) && !qobject_cast<LineCommentBox*>(w->parentWidget())) w->installEventFilter(this);
 }
 
-int Form1::symbolStyle() const { return SymbolStyle(hooks.symbolStyle ? hooks.symbolStyle() : ed_.ViewMode); }
+int Form1::symbolStyle() const { return SymbolStyle(ed_.ViewMode); }
 
 double Form1::drawScale() const {
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -334,7 +341,7 @@ DrawContext Form1::MakeDrawContext(const LadderCell* c) const {
 
 void Form1::DrawContactCell(int n, uint32_t back) {
   LadderCell* c = Pict_contact[n];
-  const ContactCellView v = mirvane::DrawContactCell(ctx_.program, ed_.TopLine, n, back, MakeDrawContext(c));
+  const ContactCellView v = mirvane::DrawContactCell(program_, ed_.TopLine, n, back, MakeDrawContext(c));
   c->ApplyPicture(v.picture);
   c->SetLabel(v.label);
   if (!v.picture.keep) ed_.Painted.contact[n] = back == kSelectedBack;
@@ -342,13 +349,13 @@ void Form1::DrawContactCell(int n, uint32_t back) {
 
 void Form1::DrawLinkCell(int n, uint32_t back) {
   LadderCell* c = Pict_connect[n];
-  c->ApplyPicture(mirvane::DrawLinkCell(ctx_.program, ed_.TopLine, n, back, MakeDrawContext(c)));
+  c->ApplyPicture(mirvane::DrawLinkCell(program_, ed_.TopLine, n, back, MakeDrawContext(c)));
   ed_.Painted.link[n] = back == kSelectedBack;
 }
 
 bool Form1::DrawCoilCell(int row, uint32_t back) {
   LadderCell* c = Pict_coil[row];
-  const CoilCellView v = mirvane::DrawCoilCell(ctx_.program, ed_.TopLine, row, back, MakeDrawContext(c));
+  const CoilCellView v = mirvane::DrawCoilCell(program_, ed_.TopLine, row, back, MakeDrawContext(c));
   if (v.missingGlyph) return false;
   c->ApplyPicture(v.picture);
   c->SetGlyph(v.glyph);
@@ -364,7 +371,7 @@ void Form1::ShowLineNumbersAndComments() {
 }
 
 void Form1::ShowLineComments(int firstLine, int lastLine) {
-  const ProgramData& p = ctx_.document.program();
+  const ProgramData& p = doc_.program();
   ed_.CommentFillActive = true;
   for (int r = std::max(0, firstLine - ed_.TopLine); r <= std::min(kVisibleRows - 1, lastLine - ed_.TopLine); ++r) {
     const QString text = CommentForBox(p.LineComments[ed_.TopLine + r]);
@@ -378,7 +385,7 @@ void Form1::ShowElementComments() {
 }
 
 void Form1::ShowElementComments(int r) {
-  const ProgramData& p = ctx_.document.program();
+  const ProgramData& p = doc_.program();
   const int line = ed_.TopLine + r;
   for (int c = 0; c < 3; ++c) {
     const auto caption =
@@ -410,7 +417,7 @@ void Form1::RefreshLines(int firstLine, int lastLine) {
       DrawLinkCell(k, ed_.Painted.link[k] ? kSelectedBack : ed_.LinkBackColour);
     }
     if (!DrawCoilCell(r, ed_.Painted.coil[r] ? kSelectedBack : kCoilBack)) {
-      AppPrompts().Message(CaptionText(QStringLiteral("Element not found"), ctx_.settings.LanguageOffset),
+      AppPrompts().Message(CaptionText(QStringLiteral("Element not found"), settings_.LanguageOffset),
                            PromptIcon::Critical);
       break;
     }
@@ -426,20 +433,33 @@ void Form1::RefreshLadderScreen(bool check) {
   for (int r = 0; r < kVisibleRows; ++r) {
     if (!DrawCoilCell(r, kCoilBack)) {
       // The coil step ends at a function without a picture; the next steps still run.
-      AppPrompts().Message(CaptionText(QStringLiteral("Element not found"), ctx_.settings.LanguageOffset),
+      AppPrompts().Message(CaptionText(QStringLiteral("Element not found"), settings_.LanguageOffset),
                            PromptIcon::Critical);
       break;
     }
   }
   ShowElementComments();
-  if (check && hooks.runProgramCheck) hooks.runProgramCheck();
+  if (check) Q_EMIT programCheckRequested();
+}
+
+void Form1::RefreshKeepingSelection(bool check) {
+  const int i = ed_.SelectedScreenIndex;
+  bool shown = false;
+  switch (ed_.SelectedCellKind) {
+    case kKindContact: shown = i >= 0 && i < kScreenContacts && ed_.Painted.contact[i]; break;
+    case kKindLink: shown = i >= 0 && i < kScreenContacts && ed_.Painted.link[i]; break;
+    case kKindCoil: shown = i >= 0 && i < kVisibleRows && ed_.Painted.coil[i]; break;
+    default: break;
+  }
+  RefreshLadderScreen(check);
+  if (shown) SelectCell(ed_.SelectedCellKind, i);
 }
 
 // ================================================================ selection
 
 void Form1::SetCellHelpContext() {
   const int cell = ed_.SelectedCell;
-  helpContextId_ = cell >= 0 && cell < kLadderCells ? CellHelpContext(ctx_.program.LadderGrid[cell]) : 10;
+  helpContextId_ = cell >= 0 && cell < kLadderCells ? CellHelpContext(program_.LadderGrid[cell]) : 10;
 }
 
 void Form1::SelectCell(int kind, int index) {
@@ -494,21 +514,26 @@ void Form1::RestoreSelection() {
     case 1:
       show_new_contact_selection(i);
       Pict_contact[i]->setFocus();
-      if (hooks.cellClicked) hooks.cellClicked(kKindContact, i);
+      Q_EMIT cellClicked(kKindContact, i);
       break;
     case 2:
       show_new_connect_selection(i);
       Pict_connect[i]->setFocus();
-      if (hooks.hideCellPropertyItems) hooks.hideCellPropertyItems();
+      Q_EMIT cellPropertyItemsHidden();
       break;
     case 3:
       show_new_coil_selection(i);
       Pict_coil[i]->setFocus();
-      if (hooks.cellClicked) hooks.cellClicked(kKindCoil, i);
+      Q_EMIT cellClicked(kKindCoil, i);
       break;
     default:
       break;
   }
+}
+
+void Form1::SelectFirstContact() {
+  show_new_contact_selection(0);
+  Pict_contact[0]->setFocus();
 }
 
 bool Form1::GoToCell(int cellIndex) {
@@ -522,10 +547,6 @@ bool Form1::GoToCell(int cellIndex) {
 
 void Form1::CellPressed(int kind, int index, Qt::MouseButton button) {
   if (!Picture4->isEnabled()) return;
-  if (hooks.cellPressed) {
-    hooks.cellPressed(kind, index, button);
-    return;
-  }
   if (button != Qt::LeftButton) return;
   SelectRung(-1);
   ShowNewSelection(kind, index);
@@ -577,7 +598,7 @@ void Form1::HandleWheelDelta(QWheelEvent* e) {
 void Form1::wheelEvent(QWheelEvent* e) { HandleWheelDelta(e); }
 
 bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-  if (hooks.printFooterActive && hooks.printFooterActive()) return false;
+  if (printFooterActive_) return false;
   if (ed_.LineCommentHasFocus) return false;
   const int code = VbKeyCode(key);
   if (code == 0) return false;
@@ -625,8 +646,7 @@ void Form1::resizeEvent(QResizeEvent*) {
 }
 
 void Form1::Form_Activate() {
-  if (hooks.updateCaption) hooks.updateCaption();
-  if (hooks.updateUndoRedoCommands) hooks.updateUndoRedoCommands(true);
+  Q_EMIT activated();
   if (FirstActivationPending) {
     FirstActivationPending = false;
     ed_.CellClickGuard = false;
@@ -636,8 +656,7 @@ void Form1::Form_Activate() {
 }
 
 void Form1::Form_Deactivate() {
-  if (hooks.enableClipboardCommands) hooks.enableClipboardCommands(false);
-  if (hooks.updateUndoRedoCommands) hooks.updateUndoRedoCommands(false);
+  Q_EMIT deactivated();
   ed_.CellClickGuard = false;
 }
 
@@ -678,20 +697,20 @@ void Form1::Diselect_NumberBar() {
 }
 
 void Form1::Command2_MouseUp(int r, Qt::MouseButton button) {
-  if (ctx_.RunMode || !Picture4->isEnabled()) return;
+  if (runMode_ || !Picture4->isEnabled()) return;
   // Option buttons: one pressed at a time.
   if (Command2[r]->isChecked())
     for (LineNumberButton* b : Command2)
       if (b != Command2[r]) b->setChecked(false);
   if (button != Qt::RightButton && ed_.SelectedCellKind != kKindNone) DeselectPresentCell();
-  if (hooks.showLinePopupItems) hooks.showLinePopupItems(ctx_.settings.LanguageOffset);
-  if (hooks.enableClipboardCommands) hooks.enableClipboardCommands(true);
+  Q_EMIT lineMenuItemsWanted(settings_.LanguageOffset);
+  Q_EMIT clipboardCommandsEnabled(true);
   const bool pressed = Command2[r]->isChecked();
   if (pressed) show_new_contact_selection(3 * r);
   if (button == Qt::RightButton) {
     if (!pressed) return;
     SelectRung(r);
-    if (hooks.popupEditMenu) hooks.popupEditMenu(QCursor::pos());
+    Q_EMIT editMenuWanted(QCursor::pos());
   } else {
     SelectRung(r);
   }
@@ -704,8 +723,8 @@ void Form1::PerformCutCopy(bool cut, bool line) {
     ed_.SkipNextCutCopy = false;
     return;
   }
-  if (ctx_.RunMode) return;
-  ctx_.document.Change([&](ProgramData&) { CutCopy(cut, line); });
+  if (runMode_) return;
+  doc_.Change([&](ProgramData&) { CutCopy(cut, line); });
 }
 
 void Form1::CutCopy(bool cut, bool line) {
@@ -713,18 +732,18 @@ void Form1::CutCopy(bool cut, bool line) {
   QString text;
   if (line) {
     if (ed_.SelectedRung != -1) {
-      if (cut && hooks.recordUndoStep) hooks.recordUndoStep();
-      if (hooks.copyLineToText) text = hooks.copyLineToText(ed_.TopLine + ed_.SelectedRung, cut);
+      if (cut) RecordUndoStep();
+      text = CopyLineToText(program_, ed_.TopLine + ed_.SelectedRung, cut);
     }
   } else {
-    if (cut && hooks.recordUndoStep) hooks.recordUndoStep();
-    if (hooks.copyElementToText) text = hooks.copyElementToText(cut);
+    if (cut) RecordUndoStep();
+    text = CopyElementToText(program_, ed_.SelectedCell, ed_.SelectedCellKind, cut);
+    if (cut) RefreshKeepingSelection(true);
   }
   auto* data = new QMimeData;
   data->setData(kClipboardTextMime, ClipboardBytes(text));
   QGuiApplication::clipboard()->setMimeData(data);
   if (line && cut && ed_.SelectedRung != -1) {
-    if (hooks.deleteLine) hooks.deleteLine();
     RefreshLadderScreen(true);
   }
   Diselect_NumberBar();
@@ -732,9 +751,11 @@ void Form1::CutCopy(bool cut, bool line) {
   ed_.SkipNextCutCopy = false;
 }
 
+void Form1::RecordUndoStep() { doc_.RecordUndoStep(ed_.SelectedCell); }
+
 void Form1::PerformPaste(bool line) {
-  if (ctx_.RunMode) return;
-  ctx_.document.Change([&](ProgramData&) { Paste(line); });
+  if (runMode_) return;
+  doc_.Change([&](ProgramData&) { Paste(line); });
 }
 
 void Form1::Paste(bool line) {
@@ -743,10 +764,24 @@ void Form1::Paste(bool line) {
   // Only our own type is read: plain text on the clipboard is never pasted.
   const QString text = data ? ClipboardTextOfBytes(data->data(kClipboardTextMime)) : QString();
   // The paste takes its own undo step, and only for a text it will write.
+  // The paste takes its undo step and redraws as every edit of the window does.
+  class WindowPasteHooks : public PasteHooks {
+   public:
+    explicit WindowPasteHooks(Form1& w) : w_(w) {}
+    void RecordUndoStep() override { w_.RecordUndoStep(); }
+    void RefreshLadderScreen(bool check) override { w_.RefreshKeepingSelection(check); }
+    // The ladder rests a moment after a paste; window events wait meanwhile.
+    void PauseAfterPaste() override { QThread::msleep(static_cast<unsigned long>(Timing().PastePauseMs)); }
+
+   private:
+    Form1& w_;
+  } hooks(*this);
   if (!line) {
-    if (hooks.pasteFromText) hooks.pasteFromText(ed_.TopLine + std::max(0, ed_.SelectedRung), text, true);
+    PasteFromText(program_, ed_.TopLine + std::max(0, ed_.SelectedRung), ed_.SelectedCell, ed_.SelectedCellKind,
+                  text, true, hooks, AppPrompts());
   } else if (ed_.SelectedRung != -1) {
-    if (hooks.pasteFromText) hooks.pasteFromText(ed_.TopLine + ed_.SelectedRung, text, false);
+    PasteFromText(program_, ed_.TopLine + ed_.SelectedRung, ed_.SelectedCell, ed_.SelectedCellKind, text, false,
+                  hooks, AppPrompts());
   }
   Diselect_NumberBar();
   RestoreSelection();
@@ -766,13 +801,13 @@ void Form1::dropEvent(QDropEvent* e) {
 void Form1::OpenDroppedFiles(const QMimeData* data) {
   const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
   if (urls.isEmpty()) {
-    AppPrompts().Message(CaptionText(QStringLiteral("The dropped data holds no file."), ctx_.settings.LanguageOffset),
+    AppPrompts().Message(CaptionText(QStringLiteral("The dropped data holds no file."), settings_.LanguageOffset),
                          PromptIcon::Critical);
     return;
   }
   const QString f = urls.first().isLocalFile() ? urls.first().toLocalFile() : urls.first().toString();
-  if (!AcceptDroppedProgramFile(f, ctx_.settings.LanguageOffset, AppPrompts())) return;
-  if (hooks.openDroppedFile) hooks.openDroppedFile(f);
+  if (!AcceptDroppedProgramFile(f, settings_.LanguageOffset, AppPrompts())) return;
+  Q_EMIT fileDropped(f);
 }
 
 void Form1::SetLadderAreaEnabled(bool enabled) { Picture4->setEnabled(enabled); }
@@ -788,7 +823,7 @@ void Form1::Text1_Change(int row) {
   if (ed_.CommentFillActive) return;
   QString text = box->toPlainText();
   const QString kept =
-      FindSpecialCharacter(text, CommentTextBeforeEdit, ctx_.settings.LanguageOffset, AppPrompts());
+      FindSpecialCharacter(text, CommentTextBeforeEdit, settings_.LanguageOffset, AppPrompts());
   const QString stored = CommentForStorage(kept);
   const QString shown = CommentForBox(stored);
   if (shown != text) {
@@ -801,7 +836,7 @@ void Form1::Text1_Change(int row) {
     settingCommentText_ = false;
   }
   const int line = ed_.TopLine + row;
-  ctx_.document.Change([&](ProgramData& p) { p.LineComments[line] = stored; });
+  doc_.Change([&](ProgramData& p) { p.LineComments[line] = stored; });
 }
 
 void Form1::CommentBoxFocus(int row, bool in) {

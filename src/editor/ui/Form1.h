@@ -10,14 +10,14 @@
 #include "editor/EditorState.h"
 #include "editor/LadderNavigation.h"
 #include "editor/ui/LadderCell.h"
-#include "shell/AppContext.h"
+#include "model/ProgramDocument.h"
+#include "model/Settings.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QLabel;
 class QMimeData;
@@ -67,40 +67,49 @@ class LineNumberButton : public QPushButton {
   int row_;
 };
 
+// What the ladder window works on; the main window hands it over.
+struct LadderWindowContext {
+  ProgramDocument& document;
+  EditorState& editor;
+  const Settings& settings;  // the language of the captions and messages
+  const bool& runMode;       // a run edits nothing
+};
+
 class Form1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit Form1(AppContext& ctx, QWidget* parent = nullptr);
+  explicit Form1(const LadderWindowContext& c, QWidget* parent = nullptr);
   ~Form1() override;
 
-  // What the window asks of the main window and of the editing code. Every
-  // member may stay empty; the window then skips that step.
-  struct Hooks {
-    std::function<int()> symbolStyle;                        // the ticked Edit Mode item
-    std::function<void()> runProgramCheck;                   // RunProgramCheck and the error list
-    std::function<void(const QString& path)> openDroppedFile;
-    std::function<void(int languageOffset)> showLinePopupItems;  // line items and captions of the Edit menu
-    std::function<void(const QPoint& globalPos)> popupEditMenu;
-    std::function<void(bool enabled)> enableClipboardCommands;
-    std::function<void(bool enabled)> updateUndoRedoCommands;
-    std::function<void()> updateCaption;
-    std::function<void()> hideCellPropertyItems;
-    std::function<bool()> printFooterActive;
-    // Cell mouse handling; without it a left press selects the cell.
-    std::function<void(int kind, int index, Qt::MouseButton button)> cellPressed;
-    std::function<void(int kind, int index)> cellClicked;    // the click RestoreSelection repeats
-    // The clipboard text of lines and elements and the line operations.
-    std::function<void()> recordUndoStep;
-    std::function<QString(int line, bool cut)> copyLineToText;
-    std::function<QString(bool cut)> copyElementToText;
-    std::function<void(int line, const QString& text, bool element)> pasteFromText;
-    std::function<void()> deleteLine;
-  };
-  Hooks hooks;
+  // In print-footer mode the grid takes no keys.
+  void SetPrintFooterActive(bool active) { printFooterActive_ = active; }
+
+ Q_SIGNALS:
+  // A full redraw asked for the program check.
+  void programCheckRequested();
+  // A program file was dropped on the window (already accepted as one).
+  void fileDropped(const QString& path);
+  // The line-number bar's menu: its line items and captions, then the pop-up itself.
+  void lineMenuItemsWanted(int languageOffset);
+  void editMenuWanted(const QPoint& globalPos);
+  // The clipboard commands now act on the window (true) or not (false).
+  void clipboardCommandsEnabled(bool enabled);
+  // The window became the active one (caption, Undo and Redo on) or stopped being it.
+  void activated();
+  void deactivated();
+  // A selected link has no property items.
+  void cellPropertyItemsHidden();
+  // RestoreSelection repeats the click on the contact or coil it selects again.
+  void cellClicked(int kind, int index);
+
+ public:
 
   // --- drawing
   void RefreshLadderScreen(bool check);
+  // The same, then the cell that was shown as selected is shown so again (a
+  // change of symbol style keeps it).
+  void RefreshKeepingSelection(bool check);
   // Redraws the visible rows of lines firstLine..lastLine (their cells and
   // element comments), each cell in the background it is shown with.
   void RefreshLines(int firstLine, int lastLine);
@@ -124,6 +133,8 @@ class Form1 : public QWidget {
   void ShowNewSelection(int kind, int index);
   void SaveSelection();
   void RestoreSelection();
+  // Contact 0 selected and given the focus.
+  void SelectFirstContact();
   bool GoToCell(int cell);
   int helpContextId() const { return helpContextId_; }
 
@@ -159,7 +170,8 @@ class Form1 : public QWidget {
   QScrollBar* verticalScrollBar() const { return VScroll1; }
   QScrollBar* horizontalScrollBar() const { return HScroll1; }
   QWidget* gridArea() const { return Picture4; }
-  AppContext& context() { return ctx_; }
+  ProgramData& program() { return program_; }
+  bool runMode() const { return runMode_; }
   int symbolStyle() const;
   double drawScale() const;
 
@@ -183,9 +195,14 @@ class Form1 : public QWidget {
   // The clipboard commands, as one change of the program each.
   void CutCopy(bool cut, bool line);
   void Paste(bool line);
+  void RecordUndoStep();
 
-  AppContext& ctx_;
+  ProgramDocument& doc_;
+  ProgramData& program_;  // changed in place where the window announces nothing
+  const Settings& settings_;
+  const bool& runMode_;
   EditorState& ed_;
+  bool printFooterActive_ = false;
 
   QWidget* Picture4 = nullptr;
   QWidget* picRungNum = nullptr;

@@ -5,8 +5,9 @@
 #include "model/ui/ApplyLanguage.h"
 #include "platform/Twips.h"
 #include "platform/ui/Colors.h"
+#include "model/ProgramDocument.h"
 #include "platform/ui/EditorPictures.h"
-#include "shell/AppContext.h"
+#include "model/Settings.h"
 
 #include <algorithm>
 
@@ -67,7 +68,8 @@ uint32_t BackOf(const QWidget* w) { return w->property("bgr").toUInt(); }
 
 }  // namespace
 
-FunctionToolbox::FunctionToolbox(AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+FunctionToolbox::FunctionToolbox(const ToolboxContext& c, QWidget* parent)
+    : QWidget(parent), program_(c.document.unannounced()), editor_(c.editor), settings_(c.settings) {
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("I/O Function Selector"));
   setWindowFlag(Qt::FramelessWindowHint);
@@ -76,9 +78,9 @@ FunctionToolbox::FunctionToolbox(AppContext& ctx, QWidget* parent) : QWidget(par
   BuildDetails();
   // The load's own steps: nothing picked, module 0, inputs, collapsed.
   vscroll_->hide();
-  ctx_.editor.ToolboxModule = 0;
-  ctx_.editor.ToolboxCategory = 0;
-  ctx_.editor.PickedRow = kNoPick;
+  editor_.ToolboxModule = 0;
+  editor_.ToolboxCategory = 0;
+  editor_.PickedRow = kNoPick;
   ShowElementNumberPicker();
 }
 
@@ -217,7 +219,7 @@ void FunctionToolbox::BuildDetails() {
   noteText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   noteText_->hide();
 
-  ApplyLanguage(ctx_.settings.LanguageOffset);
+  ApplyLanguage(settings_.LanguageOffset);
 }
 
 void FunctionToolbox::ApplyLanguage(int languageOffset) {
@@ -236,11 +238,10 @@ void FunctionToolbox::ApplyLanguage(int languageOffset) {
 
 void FunctionToolbox::Load() {
   helpContextId_ = 30;
-  if (links_.SetHelpContext) links_.SetHelpContext(helpContextId_);
-  ApplyLanguage(ctx_.settings.LanguageOffset);
+  ApplyLanguage(settings_.LanguageOffset);
   ShowDetails(false);
   SetToggle(QStringLiteral("Show"));
-  if (links_.SetViewItemTicked) links_.SetViewItemTicked(true);
+  Q_EMIT shownChanged(true);
 }
 
 QWidget* FunctionToolbox::Frame() const {
@@ -286,7 +287,7 @@ void FunctionToolbox::toolBarIOFunction_ButtonClick(const QString& key) {
   if (key == QLatin1String("Show")) {
     ShowDetails(true);
     SetToggle(QStringLiteral("Hide"));
-    if (links_.LadderActivate) links_.LadderActivate();
+    Q_EMIT expandedByShow();
   } else if (key == QLatin1String("Hide")) {
     ShowDetails(false);
     SetToggle(QStringLiteral("Show"));
@@ -307,7 +308,6 @@ void FunctionToolbox::SelectToolCategory(const QString& key) {
     helpContextId_ = ToolboxClass(*cls).helpContext;
     noteId_ = ToolboxClass(*cls).noteId;
   }
-  if (links_.SetHelpContext) links_.SetHelpContext(helpContextId_);
   noteText_->setText(noteId_ ? ResText(noteId_, languageOffset_) : QString());
   notePic_->setVisible(noteId_ != 0);
   noteText_->setVisible(noteId_ != 0);
@@ -315,11 +315,11 @@ void FunctionToolbox::SelectToolCategory(const QString& key) {
 
 void FunctionToolbox::ShowDetails(bool expand) {
   QWidget* f = Frame();
-  const int inner = links_.MainInnerWidth ? links_.MainInnerWidth() : f->x() + f->width();
-  const int height = links_.MainHeight ? links_.MainHeight() - Px(1300) : f->height();
+  const int inner = placement_ ? placement_->InnerWidth() : f->x() + f->width();
+  const int height = placement_ ? placement_->OuterHeight() - Px(1300) : f->height();
   const int toolbarPx = Px(kToolbarTwips);
   if (expand) {
-    const int ladder = links_.LadderWidth ? links_.LadderWidth() : -1;
+    const int ladder = placement_ ? placement_->LadderWidth() : -1;
     const int width = std::max(Px(kExpandedMinTwips), ladder >= 0 ? inner - ladder : Px(kExpandedMinTwips));
     f->setGeometry(inner - width, 0, width, std::max(height, Px(kMinSizeTwips)));
   } else {
@@ -339,33 +339,33 @@ void FunctionToolbox::Form_Resize() {
   if (!isVisible() || resizing_) return;
   resizing_ = true;
   QWidget* f = Frame();
-  const int inner = links_.MainInnerWidth ? links_.MainInnerWidth() : f->x() + f->width();
+  const int inner = placement_ ? placement_->InnerWidth() : f->x() + f->width();
   if (f->height() < Px(kMinSizeTwips)) f->resize(f->width(), Px(kMinSizeTwips));
   if (f->width() < Px(kMinSizeTwips)) f->resize(Px(kToolbarTwips), f->height());
   if (f->width() < Px(700)) f->setGeometry(inner - Px(kToolbarTwips), f->y(), Px(kCollapsedTwips), f->height());
-  if (links_.WidenEditor && links_.WidenEditor() && links_.LadderWidth && links_.DockLadder) {
-    const int ladder = links_.LadderWidth();
-    if (ladder >= 0 && ladder < Px(kLadderWideTwips)) links_.DockLadder(f->x());
+  if (placement_ && placement_->WidenEditor()) {
+    const int ladder = placement_->LadderWidth();
+    if (ladder >= 0 && ladder < Px(kLadderWideTwips)) placement_->DockLadder(f->x());
   }
   resizing_ = false;
 }
 
 void FunctionToolbox::closeEvent(QCloseEvent* e) {
   if (closingForGood_) {
-    if (links_.SetViewItemTicked) links_.SetViewItemTicked(false);
+    Q_EMIT shownChanged(false);
     e->accept();
     return;
   }
   e->ignore();
   Frame()->hide();
-  if (links_.SetViewItemTicked) links_.SetViewItemTicked(false);
-  if (links_.WidenEditor && links_.WidenEditor() && links_.LadderWidth && links_.SetLadderWidth) {
-    links_.SetLadderWidth(Frame()->width() + links_.LadderWidth() - Px(120));
+  Q_EMIT shownChanged(false);
+  if (placement_ && placement_->WidenEditor()) {
+    placement_->SetLadderWidth(Frame()->width() + placement_->LadderWidth() - Px(120));
   }
 }
 
 void FunctionToolbox::Form_Activate() {
-  for (int i = 1; i < 4; ++i) ShowModulePicture(i, ctx_.program.ExtModuleSelected[static_cast<size_t>(i - 1)] != 0);
+  for (int i = 1; i < 4; ++i) ShowModulePicture(i, program_.ExtModuleSelected[static_cast<size_t>(i - 1)] != 0);
 }
 
 void FunctionToolbox::ShowModulePicture(int module, bool shown) {
@@ -387,7 +387,7 @@ void FunctionToolbox::SetDisplayButtonsEnabled(bool enabled) {
 void FunctionToolbox::SetModelLabel(const QString& text) { modelLabel_->setText(text); }
 
 void FunctionToolbox::SelectElementClass(int cls) {
-  if (mirvane::SelectElementClass(ctx_.editor, cls)) {
+  if (mirvane::SelectElementClass(editor_, cls)) {
     ShowElementNumberPicker();
     const bool panel = cls == 0 || cls == 3;
     modules_->setVisible(panel);
@@ -397,10 +397,10 @@ void FunctionToolbox::SelectElementClass(int cls) {
 }
 
 void FunctionToolbox::ShowElementNumberPicker() {
-  PaintModule(ctx_.editor.ToolboxModule, 0xC0C000);
-  const ToolboxList list = mirvane::ShowElementNumberPicker(ctx_.editor, ctx_.program, vscroll_->value());
+  PaintModule(editor_.ToolboxModule, 0xC0C000);
+  const ToolboxList list = mirvane::ShowElementNumberPicker(editor_, program_, vscroll_->value());
   vscroll_->setVisible(list.pageBarVisible);
-  ctx_.editor.CommentFillActive = true;
+  editor_.CommentFillActive = true;
   for (int r = 0; r < kToolboxRows; ++r) {
     const ToolboxRow& row = list.rows[static_cast<size_t>(r)];
     Row& w = rows_[static_cast<size_t>(r)];
@@ -410,11 +410,11 @@ void FunctionToolbox::ShowElementNumberPicker() {
     w.text->setText(row.comment);
     w.text->setEnabled(row.visible);
   }
-  ctx_.editor.CommentFillActive = false;
+  editor_.CommentFillActive = false;
 }
 
 void FunctionToolbox::MarkUsedNumbersInToolbox() {
-  const auto marks = mirvane::MarkUsedNumbersInToolbox(ctx_.editor, ctx_.program, PageBarVisible(), Page());
+  const auto marks = mirvane::MarkUsedNumbersInToolbox(editor_, program_, PageBarVisible(), Page());
   for (int r = 0; r < kToolboxRows; ++r) {
     QLabel* m = rows_[static_cast<size_t>(r)].mark;
     const bool used = marks[static_cast<size_t>(r)];
@@ -425,13 +425,13 @@ void FunctionToolbox::MarkUsedNumbersInToolbox() {
 }
 
 void FunctionToolbox::RefillComments() {
-  const auto kind = ToolboxElementKind(ctx_.editor.ToolboxCategory, ctx_.editor.ToolboxModule);
+  const auto kind = ToolboxElementKind(editor_.ToolboxCategory, editor_.ToolboxModule);
   if (!kind) return;
   const int first = PageBarVisible() ? 16 * Page() : 0;
-  const int count = ToolboxClass(ctx_.editor.ToolboxCategory).rows;
-  ctx_.editor.CommentFillActive = true;
-  for (int r = 0; r < count; ++r) rows_[static_cast<size_t>(r)].text->setText(ctx_.program.Comment(*kind, first + r));
-  ctx_.editor.CommentFillActive = false;
+  const int count = ToolboxClass(editor_.ToolboxCategory).rows;
+  editor_.CommentFillActive = true;
+  for (int r = 0; r < count; ++r) rows_[static_cast<size_t>(r)].text->setText(program_.Comment(*kind, first + r));
+  editor_.CommentFillActive = false;
 }
 
 void FunctionToolbox::PaintRow(int row, uint32_t bgr) {
@@ -447,35 +447,35 @@ void FunctionToolbox::ClearPickedRow(int row) { PaintRow(row, kWhite); }
 void FunctionToolbox::p3_common(int row) {
   if (row < 0 || row >= kToolboxRows) return;
   const int former =
-      PickToolboxRow(ctx_.editor, row, !rows_[static_cast<size_t>(row)].label->isHidden(), PageBarVisible(), Page());
-  if (ctx_.editor.PickedRow != row) return;
+      PickToolboxRow(editor_, row, !rows_[static_cast<size_t>(row)].label->isHidden(), PageBarVisible(), Page());
+  if (editor_.PickedRow != row) return;
   if (former >= 0) PaintRow(former, kWhite);
   PaintRow(row, 0xC0C000);
 }
 
 void FunctionToolbox::p5_common(int unit) {
   if (unit < 0 || unit > 3) return;
-  ctx_.editor.PickedRow = kNoPick;
-  PaintModule(ctx_.editor.ToolboxModule, kWhite);
-  ctx_.editor.ToolboxModule = unit;
+  editor_.PickedRow = kNoPick;
+  PaintModule(editor_.ToolboxModule, kWhite);
+  editor_.ToolboxModule = unit;
   ShowElementNumberPicker();
   MarkUsedNumbersInToolbox();
 }
 
 void FunctionToolbox::Command1_Click() {
-  if (links_.SaveSelection) links_.SaveSelection();
-  const int row = ctx_.editor.PickedRow;
+  Q_EMIT pickCancelling();
+  const int row = editor_.PickedRow;
   if (row != kNoPick && row >= 0 && row < kToolboxRows) {
     PaintRow(row, kWhite);
     rows_[static_cast<size_t>(row)].label->setText(
-        ToolboxRowLabel(ctx_.editor.PickedCodeText, row, PageBarVisible() ? Page() : 0));
-    ctx_.editor.PickedRow = kNoPick;
+        ToolboxRowLabel(editor_.PickedCodeText, row, PageBarVisible() ? Page() : 0));
+    editor_.PickedRow = kNoPick;
   }
-  if (links_.RestoreSelection) links_.RestoreSelection();
+  Q_EMIT pickCancelled();
 }
 
 void FunctionToolbox::CommentChanged(int row) {
-  if (ctx_.editor.CommentFillActive) return;
+  if (editor_.CommentFillActive) return;
   QLineEdit* box = rows_[static_cast<size_t>(row)].text;
   // Pasted text may bring the refused characters too; the file format takes no commas.
   QString text = box->text();
@@ -484,10 +484,10 @@ void FunctionToolbox::CommentChanged(int row) {
     const QSignalBlocker block(box);
     box->setText(text);
   }
-  const auto slot = ToolboxCommentSlot(ctx_.editor.ToolboxCategory, ctx_.editor.ToolboxModule, Page(), row);
+  const auto slot = ToolboxCommentSlot(editor_.ToolboxCategory, editor_.ToolboxModule, Page(), row);
   if (!slot) return;
-  ctx_.program.Comment(slot->kind, slot->index) = text;
-  if (links_.ShowElementComments) links_.ShowElementComments();
+  program_.Comment(slot->kind, slot->index) = text;
+  Q_EMIT elementCommentEdited();
 }
 
 bool FunctionToolbox::eventFilter(QObject* watched, QEvent* event) {
@@ -500,7 +500,7 @@ bool FunctionToolbox::eventFilter(QObject* watched, QEvent* event) {
         auto* k = static_cast<QKeyEvent*>(event);
         const QString t = k->text();
         if (t == QLatin1String(",") || t == QLatin1String("&")) return true;
-        if (!t.isEmpty() || k->key() == Qt::Key_Backspace) ctx_.program.ProgramModified = true;
+        if (!t.isEmpty() || k->key() == Qt::Key_Backspace) program_.ProgramModified = true;
       }
       return false;
     }

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QButtonGroup;
 class QLabel;
@@ -22,32 +21,37 @@ class QToolButton;
 
 namespace mirvane {
 
-struct AppContext;
+class ProgramDocument;
+struct EditorState;
+struct Settings;
 
-// What the toolbox asks of the main window and the ladder window. Every member
-// may stay empty; the step is then skipped.
-struct ToolboxLinks {
-  std::function<void()> ShowElementComments;  // comment labels under the ladder cells
-  std::function<void()> SaveSelection;
-  std::function<void()> RestoreSelection;
-  std::function<void()> LadderActivate;       // keeps the ladder's scroll bar left of the toolbox
-  std::function<void(bool)> SetViewItemTicked;  // View > Function Toolbox
-  std::function<int()> MainInnerWidth;        // pixels
-  std::function<int()> MainHeight;            // pixels
-  std::function<int()> LadderWidth;           // pixels, -1 when the ladder window is hidden
-  std::function<void(int width)> DockLadder;  // ladder at 0,0 with this width
-  std::function<void(int width)> SetLadderWidth;
-  std::function<void(int contextId)> SetHelpContext;
-  std::function<bool()> WidenEditor;          // the ladder takes the room the toolbox leaves
+// What the toolbox works on; the main window hands it over.
+struct ToolboxContext {
+  ProgramDocument& document;
+  EditorState& editor;
+  const Settings& settings;  // the language
+};
+
+// The room the toolbox docks in: the main window's client area beside the
+// ladder window. Without one the toolbox keeps to its own frame.
+class ToolboxPlacement {
+ public:
+  virtual ~ToolboxPlacement() = default;
+  virtual int InnerWidth() const = 0;   // pixels
+  virtual int OuterHeight() const = 0;  // the main window's height, pixels
+  virtual int LadderWidth() const = 0;  // pixels, -1 when the ladder window is hidden
+  virtual void DockLadder(int width) = 0;  // ladder at 0,0 with this width
+  virtual void SetLadderWidth(int width) = 0;
+  virtual bool WidenEditor() const = 0;  // the ladder takes the room the toolbox leaves
 };
 
 class FunctionToolbox : public QWidget {
   Q_OBJECT
 
  public:
-  explicit FunctionToolbox(AppContext& ctx, QWidget* parent = nullptr);
+  explicit FunctionToolbox(const ToolboxContext& c, QWidget* parent = nullptr);
 
-  ToolboxLinks& links() { return links_; }
+  void SetPlacement(ToolboxPlacement* placement) { placement_ = placement; }
 
   // The load steps that need the main window (language, place, collapsed).
   void Load();
@@ -105,6 +109,18 @@ class FunctionToolbox : public QWidget {
   QScrollBar* pageBar() const { return vscroll_; }
   QToolButton* button(const QString& key) const;
 
+ Q_SIGNALS:
+  // Shown (true) or closed (false): View > Function Toolbox follows.
+  void shownChanged(bool shown);
+  // Expanded by "Show": the ladder keeps its scroll bar left of the toolbox.
+  void expandedByShow();
+  // "Cancel Selection" is about to drop the pick, and has dropped it: the
+  // ladder keeps its selected cell across it.
+  void pickCancelling();
+  void pickCancelled();
+  // An element comment was typed: the labels under the ladder cells follow.
+  void elementCommentEdited();
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -127,8 +143,10 @@ class FunctionToolbox : public QWidget {
   void CommentChanged(int row);
   QWidget* Frame() const;
 
-  AppContext& ctx_;
-  ToolboxLinks links_;
+  ProgramData& program_;  // comments are changed in place
+  EditorState& editor_;
+  const Settings& settings_;
+  ToolboxPlacement* placement_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   QButtonGroup* classGroup_ = nullptr;
   std::vector<QToolButton*> buttons_;  // class buttons top to bottom, then the toggle

@@ -85,9 +85,7 @@ PrintFooterPanel::PrintFooterPanel(QWidget* ladder) : QObject(ladder) {
   ok_ = new QPushButton(ladder);
   ok_->setObjectName(QStringLiteral("Command4"));
   ok_->setGeometry(TwipRectToPixels(870, 9255, 1200, 375));
-  connect(ok_, &QPushButton::clicked, this, [this] {
-    if (okClicked) okClicked();
-  });
+  connect(ok_, &QPushButton::clicked, this, &PrintFooterPanel::okClicked);
 
   ApplyLanguage(0);
   SetShown(false);

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QDateEdit;
 class QLabel;
@@ -31,12 +30,13 @@ class PrintFooterPanel : public QObject {
   bool Shown() const;
   void ApplyLanguage(int languageOffset);
 
-  std::function<void()> okClicked;  // Command4
-
   QWidget* panel() const { return panel_; }
   QPlainTextEdit* field(int i) const { return text_[static_cast<size_t>(i)]; }
   QDateEdit* datePicker() const { return date_; }
   QPushButton* okButton() const { return ok_; }
+
+ Q_SIGNALS:
+  void okClicked();  // Command4
 
  private:
   QWidget* panel_ = nullptr;                    // Picture1

@@ -1,5 +1,6 @@
 #include "runmode/ui/run_parameters.h"
 
+#include "check/ProgramCheckScheduler.h"
 #include "commands/CommandState.h"
 #include "model/Language.h"
 #include "model/ProgramOps.h"

@@ -7,6 +7,7 @@
 #include "check/ui/ErrorListWindow.h"
 #include "shell/ui/LadderEditingHost.h"
 #include "shell/ui/LadderWindowHost.h"
+#include "editor/ui/Form1.h"
 #include "model/Config.h"
 #include "model/LanguagePromptTexts.h"
 #include "model/ProgramFile.h"
@@ -41,11 +42,6 @@
 
 namespace mirvane {
 
-void InstallMainWindowServices(frmMain& w, AppContext& ctx) {
-  MainWindowServices& s = w.services();
-  s.UpdateBlockUsedFlags = [&ctx] { UpdateBlockUsedFlags(ctx.program); };
-}
-
 void InstallChildWindows(frmMain& w, AppContext& ctx) {
   Form1* ladder = InstallLadderWindow(w, ctx);
   InstallLadderEditing(w, ctx, *ladder);
@@ -62,9 +58,9 @@ void InstallChildWindows(frmMain& w, AppContext& ctx) {
   w.ApplyModelSelection();
   w.ArrangeChildWindows();
   w.ArrangeChildWindows();
-  if (w.services().SelectFirstContact) w.services().SelectFirstContact();
+  ladder->SelectFirstContact();
   // The program starts with the toolbox open on the inputs.
-  if (w.services().OpenToolBar) w.services().OpenToolBar();
+  if (FunctionToolbox* box = w.toolboxWindow()) box->OpenToolBar();
 }
 
 void ShowMainWindowWithSplash(frmMain& w, AppContext& ctx, Prompts& prompts) {
@@ -105,8 +101,6 @@ int RunMirvane(int argc, char** argv) {
     ctx.DecimalSeparator = half.size() > 1 ? half.at(1) : QChar(u'.');
 
     frmMain w(ctx);
-    w.help = [](int contextId) { AppHelp().ShowTopic(contextId); };
-    InstallMainWindowServices(w, ctx);
     InstallTransferCommand(w, ctx, *InstallShellLink(w, ctx));
 
     ctx.Files.AppFolder = WritableAppFolder();

@@ -7,8 +7,6 @@ class frmMain;
 class Prompts;
 struct AppContext;
 
-// The main window's program check and used-flag services (before Load).
-void InstallMainWindowServices(frmMain& w, AppContext& ctx);
 // The ladder window, the toolbox, the cell menus and the error list, wired into
 // the main window and arranged, with the first contact selected. Tests build
 // the main window through this too, so they drive what the program runs.

@@ -147,10 +147,7 @@ BlockDialogHost* InstallBlockDialogs(frmMain& main, AppContext& ctx) {
     return new analog_form(BlockDialogContextOf(c), block, owner);
   });
   InstallAnalogScalingCommand(main, ctx);
-  frmMain* m = &main;
-  host->recordUndoStep = [m] {
-    if (m->services().RecordUndoStep) m->services().RecordUndoStep();
-  };
+  host->recordUndoStep = [&ctx] { ctx.document.RecordUndoStep(ctx.editor.SelectedCell); };
   main.services().OpenBlockDialog = [host](int kind, int block) { host->Open(static_cast<BlockDialog>(kind), block); };
   return host;
 }

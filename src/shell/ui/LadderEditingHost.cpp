@@ -62,7 +62,7 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
         box_(box),
         cells_(ctx.program, ctx.editor, ctx.RunMode, *this, AppPrompts(), ctx.settings.LanguageOffset),
         footer_(new PrintFooterPanel(&form)) {
-    footer_->okClicked = [this] { ShowFooterNow(); };
+    connect(footer_, &PrintFooterPanel::okClicked, this, [this] { ShowFooterNow(); });
     footer_->ApplyLanguage(ctx.settings.LanguageOffset);
     for (int kind : {kKindContact, kKindLink, kKindCoil}) {
       const int count = kind == kKindCoil ? kVisibleRows : kScreenContacts;
@@ -73,14 +73,14 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
         }
       }
     }
-    // The cell events are handled here; the window's own press handling stands down.
-    form.hooks.cellPressed = [](int, int, Qt::MouseButton) {};
-    form.hooks.cellClicked = [this](int kind, int index) {
+    // The cell events are handled here (the filter takes the presses before
+    // the window sees them), and so is the click RestoreSelection repeats.
+    connect(&form, &Form1::cellClicked, this, [this](int kind, int index) {
       Edit([&] {
         if (kind == kKindCoil) cells_.Pict_coil_Click(index);
         else cells_.Pict_contact_Click(index);
       });
-    };
+    });
   }
 
   CellMouseEditing& cells() { return cells_; }
@@ -112,8 +112,7 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   void RefreshLadderScreen(bool check) override {
     // A change of the program redraws what it changed when it is announced.
     if (ctx_.document.changing()) return;
-    if (main_.services().RefreshLadderScreen) main_.services().RefreshLadderScreen(check);
-    else form_.RefreshLadderScreen(check);
+    form_.RefreshKeepingSelection(check);
   }
   void SetTopLine(int topLine) override { form_.SetTopLine(topLine); }
   void ShowElementComments() override { form_.ShowElementComments(); }
@@ -137,14 +136,11 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   void PopupEditMenu() override {
     if (QMenu* m = main_.menu(CommandId::mnuEdit)) m->popup(lastPress_);
   }
-  void RecordUndoStep() override {
-    if (main_.services().RecordUndoStep) main_.services().RecordUndoStep();
-    else ctx_.document.Change([](ProgramData& p) { p.ProgramModified = true; });
-  }
+  void RecordUndoStep() override { ctx_.document.RecordUndoStep(ctx_.editor.SelectedCell); }
   void RunProgramCheck() override {
     // The check follows every announced change on its own.
     if (ctx_.document.changing()) return;
-    if (main_.services().RunProgramCheck) main_.services().RunProgramCheck();
+    main_.checker().RunNow();
   }
   void BlockReset(ElementKind kind, int index) override {
     if (kind == ElementKind::C) ClearCounterRunState(ctx_.Run, index);
@@ -334,45 +330,24 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
 }  // namespace
 
 FunctionToolbox* InstallLadderEditing(frmMain& main, AppContext& ctx, Form1& ladder) {
-  auto* box = new FunctionToolbox(ctx);
+  auto* box = new FunctionToolbox(ToolboxContext{ctx.document, ctx.editor, ctx.settings});
   main.SetToolboxWindow(box);
   auto* bridge = new LadderEditingBridge(main, ctx, ladder, *box);
   frmMain* m = &main;
   Form1* form = &ladder;
 
-  ToolboxLinks& l = box->links();
-  l.ShowElementComments = [form] { form->ShowElementComments(); };
-  l.SaveSelection = [form] { form->SaveSelection(); };
-  l.RestoreSelection = [form] { form->RestoreSelection(); };
-  l.LadderActivate = [form] { form->Form_Activate(); };
-  l.SetViewItemTicked = [m](bool on) { m->commands().SetChecked(CommandId::mnuViewFuncSelector, on); };
-  l.MainInnerWidth = [m] { return m->mdiArea()->viewport()->width(); };
-  l.MainHeight = [m] { return m->height(); };
-  l.LadderWidth = [m] {
-    QMdiSubWindow* s = m->ladderSubWindow();
-    return s && s->isVisible() ? s->width() : -1;
-  };
-  l.DockLadder = [m](int width) {
-    if (QMdiSubWindow* s = m->ladderSubWindow()) s->setGeometry(0, 0, width, s->height());
-  };
-  l.SetLadderWidth = [m](int width) {
-    if (QMdiSubWindow* s = m->ladderSubWindow()) s->resize(width, s->height());
-  };
-  l.WidenEditor = [&ctx] { return ctx.WidenEditor; };
-
-  MainWindowServices& s = main.services();
-  s.OpenToolBar = [box] { box->OpenToolBar(); };
-  s.ResetToolboxModules = [box] { box->Picture5_Click(0); };
-  s.RedockToolbox = [box] {
-    if (box->isVisible()) box->ShowDetails(box->Expanded());
-  };
-  s.SelectElementClass = [box](int cls) { box->SelectElementClass(cls); };
-  s.ShowToolboxModule = [box](int module, bool shown) { box->ShowModulePicture(module, shown); };
-  s.ToolboxCategory = [&ctx] { return ctx.editor.ToolboxCategory; };
-  s.SetAnalogToolboxButton = [box](bool on) { box->SetAnalogButtonEnabled(on); };
-  s.SetDisplayToolboxButtons = [box](bool on) { box->SetDisplayButtonsEnabled(on); };
-  s.SetToolboxModelLabel = [box](const QString& text) { box->SetModelLabel(text); };
-  s.EditPropertyClicked = [bridge](int item) { bridge->Edit([&] { bridge->cells().mnuEditProperties_Click(item); }); };
+  QObject::connect(box, &FunctionToolbox::elementCommentEdited, form, qOverload<>(&Form1::ShowElementComments));
+  QObject::connect(box, &FunctionToolbox::pickCancelling, form, &Form1::SaveSelection);
+  QObject::connect(box, &FunctionToolbox::pickCancelled, form, &Form1::RestoreSelection);
+  QObject::connect(box, &FunctionToolbox::expandedByShow, form, &Form1::Form_Activate);
+  QObject::connect(box, &FunctionToolbox::shownChanged, m,
+                   [m](bool on) { m->commands().SetChecked(CommandId::mnuViewFuncSelector, on); });
+  // The Edit menu's property items act on the selected cell as one change.
+  for (int i = 0; i < kCellPropertyItems; ++i) {
+    if (i >= 11 && i <= 13) continue;  // parents of the retentive sub-menus
+    main.SetCommandHandler(EditPropertiesItem(i),
+                           [bridge, i] { bridge->Edit([&] { bridge->cells().mnuEditProperties_Click(i); }); });
+  }
   // The used marks follow every program check.
   QObject::connect(&main.checker(), &ProgramCheckScheduler::checked, box, &FunctionToolbox::MarkUsedNumbersInToolbox);
   main.SetCommandHandler(CommandId::mnuEditPrintFooter, [bridge] { bridge->ShowFooterNow(); });

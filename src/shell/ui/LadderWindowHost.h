@@ -1,7 +1,7 @@
 #pragma once
-// Puts the ladder window into the main window: hosts it as the MDI child,
-// fills the main window's editor services with its operations and gives it
-// what it asks of the main window (symbol style, Edit menu, commands).
+// Puts the ladder window into the main window: hosts it as the MDI child and
+// connects what it announces (activation, the line-number bar's menu, dropped
+// files, the check it asks for) to the main window's commands and menus.
 
 namespace mirvane {
 

@@ -47,8 +47,7 @@ void PrintingHost::Run(const std::function<void()>& print) {
   UpdateUndoRedoCommands(c, false, ctx_.RunMode, false, false);
   print();
   EnableEditCommands(c, true, ctx_.RunMode);
-  const MainWindowServices& s = main_.services();
-  UpdateUndoRedoCommands(c, true, ctx_.RunMode, s.CanUndo && s.CanUndo(), s.CanRedo && s.CanRedo());
+  UpdateUndoRedoCommands(c, true, ctx_.RunMode, ctx_.document.CanUndo(), ctx_.document.CanRedo());
   busy_ = false;
 }
 

@@ -82,8 +82,7 @@ ShellLink* InstallShellLink(frmMain& main, AppContext& ctx, std::unique_ptr<UsbB
   // A device run or stop request: no editing, undo or Stop Simulation meanwhile.
   link->commandHooks().EnableCommands = [&main, &ctx](bool on) {
     CommandSet& commands = main.commands();
-    const MainWindowServices& s = main.services();
-    UpdateUndoRedoCommands(commands, on, ctx.RunMode, s.CanUndo && s.CanUndo(), s.CanRedo && s.CanRedo());
+    UpdateUndoRedoCommands(commands, on, ctx.RunMode, ctx.document.CanUndo(), ctx.document.CanRedo());
     EnableEditCommands(commands, on, ctx.RunMode);
     commands.SetButtonEnabled(ButtonId::SimulationEnd, false);
     commands.SetEnabled(CommandId::mnuSimulationEnd, false);

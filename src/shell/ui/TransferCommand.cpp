@@ -1,7 +1,5 @@
 #include "shell/ui/TransferCommand.h"
 
-#include "editor/ui/Form1.h"
-#include "editor/ui/FunctionToolbox.h"
 #include "platform/Paths.h"
 #include "runmode/ui/run_parameters.h"
 #include "shell/AppContext.h"
@@ -20,23 +18,19 @@ void ShowProgramTransfer(frmMain& main, AppContext& ctx, ShellLink& link) {
   compile.dumpFolder = ctx.Files.AppFolder;
   TransferContext transfer{link.link(), link.probe(), ctx.program, ctx.Network, ctx.ProgramErrors,
                            compile,     link.commandHooks(), ctx.Files.AppFolder};
-  TransferDialogContext dialog{transfer,      [&main] { return main.fileContext(); }, &ctx.document, &ctx.scale,
-                               [&link] { link.ShowPortSettings(); }, {}, {}, {}, {}};
-  dialog.saveSelection = [&main] {
-    if (auto* f = main.findChild<Form1*>(QStringLiteral("Form1"))) f->SaveSelection();
-  };
-  dialog.selectFirstContact = [&main] {
-    if (auto* f = main.findChild<Form1*>(QStringLiteral("Form1"))) f->show_new_contact_selection(0);
-  };
-  dialog.programReplaced = [&main, &ctx] {
+  TransferDialogContext dialog{transfer, [&main] { return main.fileContext(); }, &ctx.document, &ctx.scale,
+                               main.ladderWindow()};
+  transfer_form dlg(dialog, &main);
+  QObject::connect(&dlg, &transfer_form::portSettingsWanted, &main, [&link] { link.ShowPortSettings(); });
+  QObject::connect(&dlg, &transfer_form::programUploaded, &main, [&main, &ctx] {
     ctx.editor.ToolboxModule = 0;
-    if (auto* t = main.findChild<FunctionToolbox*>(QStringLiteral("Form2"))) t->SelectElementClass(ctx.editor.ToolboxCategory);
-  };
+    if (FunctionToolbox* t = main.toolboxWindow()) t->SelectElementClass(ctx.editor.ToolboxCategory);
+  });
   // An upload changes the blocks the Parameters window lists.
-  dialog.unloaded = [&main] {
+  QObject::connect(&dlg, &transfer_form::unloaded, &main, [&main] {
     if (run_parameters* params = OpenParametersWindow(&main); params && params->Loaded()) params->Activate();
-  };
-  ShowTransferDialog(dialog, &main);
+  });
+  dlg.exec();
 }
 
 void ShowFirmwareUpdateCommand(frmMain& main, AppContext& ctx, ShellLink& link) {

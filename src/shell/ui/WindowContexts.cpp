@@ -1,6 +1,7 @@
 #include "shell/ui/WindowContexts.h"
 
 #include "blocks/ui/frmAnalogScaling.h"
+#include "check/ProgramCheckScheduler.h"
 #include "editor/CellEditing.h"
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"
@@ -26,9 +27,7 @@ void InstallAnalogScalingCommand(frmMain& main, AppContext& ctx) {
   frmMain* m = &main;
   main.SetCommandHandler(CommandId::mnuAnalogScalingConfig, [m, &ctx] {
     frmAnalogScaling dialog(BlockDialogContextOf(ctx), m);
-    dialog.recordUndoStep = [m] {
-      if (m->services().RecordUndoStep) m->services().RecordUndoStep();
-    };
+    dialog.recordUndoStep = [&ctx] { ctx.document.RecordUndoStep(ctx.editor.SelectedCell); };
     dialog.exec();
   });
 }
@@ -41,7 +40,7 @@ void InstallParametersWindow(frmMain& main, AppContext& ctx) {
     }
     auto* w = new run_parameters(ParametersContextOf(ctx), main.commands(), &main);
     w->runProgramCheck = [&main] {
-      if (main.services().RunProgramCheck) main.services().RunProgramCheck();
+      main.checker().RunNow();
       if (main.errorListSubWindow()) main.errorListSubWindow()->update();
     };
     w->focusMain = [&main] { main.activateWindow(); };

@@ -2,6 +2,8 @@
 
 #include "check/ProgramCheckScheduler.h"
 #include "check/ui/ErrorListWindow.h"
+#include "editor/ui/Form1.h"
+#include "platform/HelpService.h"
 #include "model/Language.h"
 #include "platform/Paths.h"
 #include "model/UndoRedo.h"
@@ -37,7 +39,6 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(c
   // What the document announces that this window shows: the caption, the
   // model's commands and the state of Undo and Redo.
   checker_ = new ProgramCheckScheduler(ctx_.document, ctx_.ProgramErrors, ctx_.settings.LanguageOffset, this);
-  services_.RunProgramCheck = [this] { checker_->RunNow(); };
   connect(&ctx_.document, &ProgramDocument::fileChanged, this, &frmMain::UpdateCaption);
   connect(&ctx_.document, &ProgramDocument::modelChanged, this, &frmMain::ApplyModelSelection);
   connect(&ctx_.document, &ProgramDocument::programReplaced, this, &frmMain::ApplyModelSelection);
@@ -296,22 +297,21 @@ void frmMain::Load() {
 
   SetToolbarTooltips(commands_);
   UpdateUndoRedoCommands(commands_, true, ctx_.RunMode, false, false);
+  // The ladder window draws in the style of the ticked View > Edit Mode item.
+  ctx_.editor.ViewMode = TickedViewMode(commands_);
   // Per-user folders, one set per language through the version label's words.
   ctx_.Undo.UserDataFolder =
       UserDataFolderPath(AppDataFolder(), VersionText(ctx_.settings.LanguageOffset).trimmed());
   CreateUserFolders(ctx_.Undo);
-  // Edits from the ladder window take their snapshot through this service.
-  if (!services_.RecordUndoStep) {
-    services_.RecordUndoStep = [this] { ctx_.document.RecordUndoStep(ctx_.editor.SelectedCell); };
-  }
-  // The ladder window asks again whenever it is activated.
-  if (!services_.CanUndo) services_.CanUndo = [this] { return ctx_.document.CanUndo(); };
-  if (!services_.CanRedo) services_.CanRedo = [this] { return ctx_.document.CanRedo(); };
   ApplyModelSelection();
 }
 
-void frmMain::LoadViewMode() {
-  TickViewMode(commands_, ReadViewMode());
+void frmMain::LoadViewMode() { SetViewMode(ReadViewMode()); }
+
+void frmMain::SetViewMode(int mode) {
+  TickViewMode(commands_, mode);
+  // The ladder window draws in the style of the ticked item.
+  ctx_.editor.ViewMode = TickedViewMode(commands_);
 }
 
 void frmMain::SaveViewMode() {
@@ -341,7 +341,8 @@ QMdiSubWindow* frmMain::Host(QWidget* w, QPointer<QMdiSubWindow>& slot) {
   return sub;
 }
 
-void frmMain::SetLadderWindow(QWidget* w) {
+void frmMain::SetLadderWindow(Form1* w) {
+  ladder_ = w;
   if (Host(w, ladderSub_)) ladderSub_->installEventFilter(this);
 }
 
@@ -352,7 +353,27 @@ void frmMain::FollowLadderWindow() {
   errorSub_->setGeometry(0, top, ladderSub_->width(),
                          std::max(errorSub_->minimumHeight(), mdi_->height() - top));
 }
-void frmMain::SetToolboxWindow(QWidget* w) { Host(w, toolboxSub_); }
+void frmMain::SetToolboxWindow(FunctionToolbox* w) {
+  toolbox_ = w;
+  if (w) w->SetPlacement(this);
+  Host(w, toolboxSub_);
+}
+
+int frmMain::InnerWidth() const { return mdi_->viewport()->width(); }
+int frmMain::OuterHeight() const { return height(); }
+int frmMain::LadderWidth() const { return ladderSub_ && ladderSub_->isVisible() ? ladderSub_->width() : -1; }
+void frmMain::DockLadder(int width) {
+  if (ladderSub_) ladderSub_->setGeometry(0, 0, width, ladderSub_->height());
+}
+void frmMain::SetLadderWidth(int width) {
+  if (ladderSub_) ladderSub_->resize(width, ladderSub_->height());
+}
+bool frmMain::WidenEditor() const { return ctx_.WidenEditor; }
+
+void frmMain::ResetToolboxModules() {
+  // Module pictures white, the base unit chosen.
+  if (toolbox_) toolbox_->Picture5_Click(0);
+}
 void frmMain::SetErrorListWindow(ErrorListWindow* w) {
   errorList_ = w;
   Host(w, errorSub_);
@@ -416,7 +437,8 @@ void frmMain::TakeScreenWithoutWindowManager() {
   QTimer::singleShot(200, this, [this] {
     arrangeOnResize_ = false;
     ArrangeChildWindows();
-    if (services_.RedockToolbox) services_.RedockToolbox();
+    // The toolbox placed again for the window's width.
+    if (toolbox_ && toolbox_->isVisible()) toolbox_->ShowDetails(toolbox_->Expanded());
   });
 }
 
@@ -426,7 +448,8 @@ void frmMain::resizeEvent(QResizeEvent* e) {
   arrangeOnResize_ = false;
   QTimer::singleShot(0, this, [this] {
     ArrangeChildWindows();
-    if (services_.RedockToolbox) services_.RedockToolbox();
+    // The toolbox placed again for the window's width.
+    if (toolbox_ && toolbox_->isVisible()) toolbox_->ShowDetails(toolbox_->Expanded());
   });
 }
 
@@ -437,17 +460,13 @@ void frmMain::closeEvent(QCloseEvent* e) {
     e->accept();
     return;
   }
-  CloseHooks hooks;
-  hooks.stopRun = [this] { RunCommand(CommandId::mnuSimulationEnd); };
-  hooks.saveProgram = [this] { return SaveProgram(false); };
-  hooks.writeExitCopy = [this] {
-    if (services_.WriteExitCopy) {
-      services_.WriteExitCopy(QString());
-    } else {
-      FileContext fc = fileContext();
-      WriteExitCopy(fc);
-    }
-  };
+  struct WindowCloseHooks : CloseHooks {
+    explicit WindowCloseHooks(frmMain& w) : w_(w) {}
+    void StopRun() override { w_.RunCommand(CommandId::mnuSimulationEnd); }
+    int SaveProgram() override { return w_.SaveProgram(false); }
+    void WriteExitCopy() override { w_.WriteExitCopy(); }
+    frmMain& w_;
+  } hooks(*this);
   const CloseDecision d =
       QueryClose(ctx_.RunMode, ctx_.document.modified(), ctx_.settings.LanguageOffset, AppPrompts(), hooks);
   switch (d) {
@@ -482,12 +501,7 @@ void frmMain::Unload() {
     WriteMainWindowPlacement({double(PixelsToTwips(g.x())), double(PixelsToTwips(g.y())),
                               double(PixelsToTwips(g.width())), double(PixelsToTwips(g.height()))});
   }
-  if (services_.ReleaseFile) {
-    services_.ReleaseFile(ctx_.program.ProgramPath);
-  } else {
-    FileContext fc = fileContext();
-    ReleaseFile(fc, ctx_.program.ProgramPath);
-  }
+  ReleaseProgramFile(ctx_.program.ProgramPath);
 }
 
 // ------------------------------------------------------- program view
@@ -501,19 +515,21 @@ void frmMain::StartReenableTimer() {
 }
 
 void frmMain::ProgramOpened() {
-  if (services_.ResetToolboxModules) services_.ResetToolboxModules();
-  if (services_.OpenToolBar) services_.OpenToolBar();
-  if (services_.DiselectNumberBar) services_.DiselectNumberBar();
-  if (services_.SelectFirstContact) services_.SelectFirstContact();
-  if (services_.ScrollLadderToTop) services_.ScrollLadderToTop();
+  ResetToolboxModules();
+  if (toolbox_) toolbox_->OpenToolBar();
+  if (ladder_) {
+    ladder_->Diselect_NumberBar();
+    ladder_->SelectFirstContact();
+    ladder_->SetTopLine(0);
+  }
   ctx_.DstDialogState.fill(QStringLiteral("0"));
 }
 
 void frmMain::ProgramRenewed() {
-  if (services_.ResetToolboxModules) services_.ResetToolboxModules();
-  if (services_.ScrollLadderToTop) services_.ScrollLadderToTop();
-  if (services_.RunProgramCheck) services_.RunProgramCheck();
-  if (services_.DiselectNumberBar) services_.DiselectNumberBar();
+  ResetToolboxModules();
+  if (ladder_) ladder_->SetTopLine(0);
+  checker_->RunNow();
+  if (ladder_) ladder_->Diselect_NumberBar();
 }
 
 void frmMain::ResetRunState() {
@@ -570,7 +586,7 @@ void frmMain::EnableEditMenus(bool enabled) {
 
 void frmMain::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F1) {
-    if (help) help(HelpContextId());
+    AppHelp().ShowTopic(HelpContextId());
     return;
   }
   QMainWindow::keyPressEvent(e);
@@ -588,7 +604,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (auto* m = qobject_cast<QMenu*>(watched)) {
       // The highlighted item is known only by its object name here.
       const auto item = m->activeAction() ? FindCommandId(m->activeAction()->objectName()) : std::nullopt;
-      if (help) help(item ? HelpContextId(*item) : HelpContextId());
+      AppHelp().ShowTopic(item ? HelpContextId(*item) : HelpContextId());
       return true;
     }
   }

@@ -4,6 +4,8 @@
 // toolbar, the status bar and the main window's timers.
 
 #include "commands/CommandState.h"
+#include "editor/ui/Form1.h"
+#include "editor/ui/FunctionToolbox.h"
 #include "model/FileHandling.h"
 #include "model/ProgramView.h"
 #include "shell/AppContext.h"
@@ -30,46 +32,13 @@ class QToolButton;
 
 namespace mirvane {
 
-// What the main window asks of the program-file code and of the editor
-// windows. Each member may stay empty until its window or operation exists;
-// the main window then skips that step.
+// What the main window asks of the windows it does not build itself. Each
+// member may stay empty until its window exists; the main window then skips
+// that step.
 struct MainWindowServices {
-  // Program files
-  std::function<int(bool saveAs)> SaveProgramFile;  // kSaveDone, kSaveCancelled or an error number
-  std::function<void(const QString& path)> ReleaseFile;
-  std::function<bool(const QString& path)> WriteExitCopy;  // def.txt
-  std::function<void()> RunProgramCheck;
-
-  // Editor windows (ladder window, toolbox)
-  std::function<void()> OpenToolBar;
-  std::function<void()> ResetToolboxModules;        // module pictures white, base unit chosen
-  std::function<void()> RedockToolbox;              // the toolbox placed again for the window's width
-  std::function<void(int category)> SelectElementClass;
-  std::function<void(int module, bool shown)> ShowToolboxModule;
-  std::function<void(bool check)> RefreshLadderScreen;
-  std::function<void()> ScrollLadderToTop;
-  std::function<void()> DiselectNumberBar;
-  std::function<void()> SelectFirstContact;
-  std::function<void()> SaveSelection;
-  std::function<void()> RestoreSelection;
-  std::function<int()> ToolboxCategory;
-  std::function<void(int index)> EditPropertyClicked;  // mnuEditProperties_Click
-  std::function<int()> SelectedCoilFunctionCell;        // LadderGrid index of the selected coil's mode cell, -1 none
-  std::function<void(bool enabled)> SetAnalogToolboxButton;
-  std::function<void(bool enabled)> SetDisplayToolboxButtons;
-  std::function<void(const QString& name)> SetToolboxModelLabel;
-  std::function<void()> RecordUndoStep;
-  std::function<void(int cell)> GoToCell;               // select the cell of an undone edit (outside 0..2998: keep)
-  std::function<void()> UpdateBlockUsedFlags;
-  std::function<bool()> CanUndo;
-  std::function<bool()> CanRedo;
-  std::function<void(int offset)> SaveLanguage;      // writes the settings file
-  std::function<void()> SaveDriverInstalled;         // writes the settings file
-
   // Simulation
-  std::function<void()> UnloadFindWindow;            // closes the Find window when it is open
-  std::function<void()> RunSimulationWithPc;         // returns when the run has ended
-  std::function<void()> SimulateWithDevice;          // the device run command after the Find window is gone
+  std::function<void()> RunSimulationWithPc;  // returns when the run has ended
+  std::function<void()> SimulateWithDevice;   // the device run command after the Find window is gone
 
   // Opens a function-block dialog (blocks/ui/BlockDialogHost.h; `kind` a
   // BlockDialog value): modal in edit mode, modeless during a run, when it
@@ -77,7 +46,7 @@ struct MainWindowServices {
   std::function<void(int kind, int block)> OpenBlockDialog;
 };
 
-class frmMain : public QMainWindow, public ProgramView {
+class frmMain : public QMainWindow, public ProgramView, private ToolboxPlacement {
   Q_OBJECT
 
  public:
@@ -95,8 +64,11 @@ class frmMain : public QMainWindow, public ProgramView {
   void Load();
 
   // Child windows, hosted as frameless sub-windows of the MDI area.
-  void SetLadderWindow(QWidget* w);
-  void SetToolboxWindow(QWidget* w);
+  // The ladder window and the toolbox are called directly; null until they exist.
+  void SetLadderWindow(Form1* w);
+  void SetToolboxWindow(FunctionToolbox* w);
+  Form1* ladderWindow() const { return ladder_; }
+  FunctionToolbox* toolboxWindow() const { return toolbox_; }
   void SetErrorListWindow(ErrorListWindow* w);
   QMdiSubWindow* ladderSubWindow() const { return ladderSub_; }
   QMdiSubWindow* toolboxSubWindow() const { return toolboxSub_; }
@@ -143,10 +115,14 @@ class frmMain : public QMainWindow, public ProgramView {
   // Inside a change of the document, on the program it hands over.
   FileContext fileContext(ProgramData& p) { return FileContext{p, ctx_.Files, ctx_.Undo, ctx_.settings, *this, ctx_.RunMode}; }
   FileContext fileContext() { return fileContext(ctx_.program); }
-  int SaveProgram(bool saveAs);
+  // The file steps of New, Open, Save and closing (tests stand in for them).
+  virtual int SaveProgram(bool saveAs);
+  virtual void ReleaseProgramFile(const QString& path);
+  virtual bool WriteExitCopy();  // def.txt
   // The symbol style of the ticked View > Edit Mode item, and storing it.
   int ViewMode() const { return TickedViewMode(commands_); }
   void LoadViewMode();
+  void SetViewMode(int mode);
   void SaveViewMode();
 
   QAction* action(CommandId name) const { return actions_.value(CommandName(name)); }
@@ -161,12 +137,9 @@ class frmMain : public QMainWindow, public ProgramView {
   int HelpContextId() const;
   int HelpContextId(CommandId menuItem) const;
 
-  // Shows About / the model dialog / What's New modally (hooks for tests).
-  std::function<void()> showAbout;
-  std::function<void()> showModelDialog;
-  std::function<void()> showWhatsNew;
-  // Opens the help topic of a context id (0: the contents).
-  std::function<void(int contextId)> help;
+ Q_SIGNALS:
+  // A run is about to start: the Find window must not move the selection under it.
+  void runStarting();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -187,6 +160,15 @@ class frmMain : public QMainWindow, public ProgramView {
   void Unload();
   // The screen's available area for a maximised window nobody maximised.
   void TakeScreenWithoutWindowManager();
+  // ToolboxPlacement: the room the toolbox docks in, beside the ladder window.
+  int InnerWidth() const override;
+  int OuterHeight() const override;
+  int LadderWidth() const override;
+  void DockLadder(int width) override;
+  void SetLadderWidth(int width) override;
+  bool WidenEditor() const override;
+  // The toolbox and ladder steps that follow a model change or a new program.
+  void ResetToolboxModules();
 
   // Command handlers with steps of their own.
   void mnuFileNew_Click();
@@ -231,6 +213,8 @@ class frmMain : public QMainWindow, public ProgramView {
   QTimer* tmrTimeOut_ = nullptr;
   QPointer<QMdiSubWindow> ladderSub_, toolboxSub_, errorSub_;
   QPointer<ErrorListWindow> errorList_;
+  QPointer<Form1> ladder_;
+  QPointer<FunctionToolbox> toolbox_;
   bool ToolbarSpaceGiven = false;
   bool closeAfterRun_ = false;
   int runDepth_ = 0;

@@ -1,11 +1,14 @@
 // The commands of the main window: the menu items' handlers, the toolbar
 // dispatch, and the window side of a model change.
 
+#include "check/ProgramCheckScheduler.h"
 #include "check/ui/ErrorListWindow.h"
+#include "editor/ui/Form1.h"
 #include "model/Language.h"
 #include "model/ModelTable.h"
 #include "model/UndoRedo.h"
 #include "model/ProgramOps.h"
+#include "platform/HelpService.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "shell/ModelSelection.h"
@@ -90,18 +93,14 @@ void frmMain::RegisterCommands() {
   on(CommandId::mnuFileExit, [this] { close(); });
   on(CommandId::mnuEditUndo, [this] { UndoCommand(); });
   on(CommandId::mnuEditRedo, [this] { RedoCommand(); });
-  for (int i = 0; i < kCellPropertyItems; ++i) {
-    if (i >= 11 && i <= 13) continue;  // parents of the retentive sub-menus
-    on(EditPropertiesItem(i), [this, i] {
-      if (services_.EditPropertyClicked) services_.EditPropertyClicked(i);
-    });
-  }
   for (int m = 0; m < 3; ++m)
-    for (int i = 0; i < 2; ++i) on(RetentiveItem(m, i), [this, m, i] { mnuRetentive_Click(m, i); });
+    for (int i = 0; i < 2; ++i)
+      on(RetentiveItem(m, i), [this, m, i] { mnuRetentive_Click(m, i); });
   on(CommandId::mnuViewErrors, [this] { mnuViewErrors_Click(); });
   on(CommandId::mnuViewFuncSelector, [this] { mnuViewFuncSelector_Click(); });
   on(CommandId::mnuViewToolbar, [this] { mnuViewToolbar_Click(); });
-  for (int i = 0; i < 3; ++i) on(ViewEditModeItem(i), [this, i] { mnuViewEditModeMode_Click(i); });
+  for (int i = 0; i < 3; ++i)
+    on(ViewEditModeItem(i), [this, i] { mnuViewEditModeMode_Click(i); });
   on(CommandId::mnuConfigModel, [this] { mnuConfigModel_Click(); });
   on(CommandId::mnuSimulateWithPC, [this] { mnuSimulateWithPC_Click(); });
   on(CommandId::mnuSimulateWithPLC, [this] { mnuSimulateWithPLC_Click(); });
@@ -111,15 +110,9 @@ void frmMain::RegisterCommands() {
   on(CommandId::mnuPortugese, [this] { mnuLanguage_Click(900); });
   on(CommandId::mnuPolish, [this] { mnuLanguage_Click(1800); });
   on(CommandId::mnuSpanish, [this] { mnuLanguage_Click(2700); });
-  on(CommandId::mnuWhatNew, [this] {
-    if (showWhatsNew) showWhatsNew();
-  });
+  on(CommandId::mnuWhatNew, [] {});  // hidden: there is no What's New to show
   on(CommandId::mnuHelpContents, [this] { mnuHelpContents_Click(); });
   on(CommandId::mnuHelpAbout, [this] {
-    if (showAbout) {
-      showAbout();
-      return;
-    }
     about_form about(ctx_.settings.LanguageOffset, this);
     about.exec();
   });
@@ -132,25 +125,18 @@ void frmMain::mnuFileNew_Click() {
   const ProgramData& p = ctx_.document.program();
   auto save = [this] { return SaveProgram(false); };
   if (!ConfirmDiscardForNew(p.ProgramModified, ctx_.settings.LanguageOffset, AppPrompts(), save)) return;
-  if (services_.OpenToolBar) services_.OpenToolBar();
-  if (services_.ResetToolboxModules) services_.ResetToolboxModules();
+  if (toolbox_) toolbox_->OpenToolBar();
+  ResetToolboxModules();
   {
     const QString old = !p.ProgramPath.isEmpty() ? p.ProgramPath : ctx_.Files.CommandLineFile;
-    if (!old.isEmpty()) {
-      if (services_.ReleaseFile) {
-        services_.ReleaseFile(old);
-      } else {
-        FileContext fc = fileContext();
-        ReleaseFile(fc, old);
-      }
-    }
+    if (!old.isEmpty()) ReleaseProgramFile(old);
   }
   ctx_.document.Replace([this](ProgramData& np) {
     np.ProgramModified = false;
     np.ExtModuleSelected = {0, 0, 0};
     ClearProgramData(np);
     ResetRunState();
-    if (services_.ScrollLadderToTop) services_.ScrollLadderToTop();
+    if (ladder_) ladder_->SetTopLine(0);
     np.ProgramTitle = QStringLiteral("Untitled.kw6");
     np.ProgramPath.clear();
     mirvane::ResetUndoRedo(ctx_.Undo);
@@ -158,10 +144,10 @@ void frmMain::mnuFileNew_Click() {
   });
   commands_.SetChecked(CommandId::mnuViewErrors, false);
   mnuViewErrors_Click();
-  if (services_.DiselectNumberBar) services_.DiselectNumberBar();
+  if (ladder_) ladder_->Diselect_NumberBar();
   commands_.SetChecked(CommandId::mnuViewFuncSelector, false);
   mnuViewFuncSelector_Click();
-  if (services_.SelectFirstContact) services_.SelectFirstContact();
+  if (ladder_) ladder_->SelectFirstContact();
   ctx_.DstDialogState.fill(QStringLiteral("0"));
 }
 
@@ -170,7 +156,7 @@ void frmMain::mnuFileOpen_Click() {
     FileContext fc = fileContext(p);
     OpenProgramFile(fc);
   });
-  if (services_.SelectElementClass) services_.SelectElementClass(0);
+  if (toolbox_) toolbox_->SelectElementClass(0);
 }
 
 void frmMain::mnuFileSave_Click(bool saveAs) { SaveProgram(saveAs); }
@@ -178,21 +164,25 @@ void frmMain::mnuFileSave_Click(bool saveAs) { SaveProgram(saveAs); }
 void frmMain::UndoCommand() {
   int cell = -1;
   ctx_.document.Undo(&cell);
-  if (services_.GoToCell) services_.GoToCell(cell);
+  if (ladder_) ladder_->GoToCell(cell);
 }
 
 void frmMain::RedoCommand() {
   int cell = -1;
   ctx_.document.Redo(&cell);
-  if (services_.GoToCell) services_.GoToCell(cell);
+  if (ladder_) ladder_->GoToCell(cell);
 }
 
 // ------------------------------------------------------------------- Edit
 
 void frmMain::mnuRetentive_Click(int menu, int index) {
   if (ctx_.RunMode) return;  // a run edits nothing
-  const int cell = services_.SelectedCoilFunctionCell ? services_.SelectedCoilFunctionCell() : -1;
-  if (cell < 0 || cell >= kLadderCells) return;
+  // The mode cell before the selected M coil's letter.
+  const EditorState& e = ctx_.editor;
+  if (e.CoilCellSelected != 1 || e.SelectedCell < 0 || e.SelectedCell >= kLadderCells ||
+      e.SelectedCell % kCellsPerLine != kColCoilElement)
+    return;
+  const int cell = e.SelectedCell - 1;
   commands_.SetChecked(EditPropertiesItem(10), false);
   for (int m = 0; m < 3; ++m)
     for (int i = 0; i < 2; ++i) commands_.SetChecked(RetentiveItem(m, i), m == menu && i == index);
@@ -200,7 +190,7 @@ void frmMain::mnuRetentive_Click(int menu, int index) {
   ctx_.document.Edit(ctx_.editor.SelectedCell, [&](ProgramData& p) {
     p.LadderGrid[cell] = static_cast<int16_t>(RetentiveCoilMode(menu, index));
   });
-  if (services_.RestoreSelection) services_.RestoreSelection();
+  if (ladder_) ladder_->RestoreSelection();
 }
 
 // ------------------------------------------------------------------- View
@@ -253,18 +243,14 @@ void frmMain::mnuViewToolbar_Click() {
 }
 
 void frmMain::mnuViewEditModeMode_Click(int index) {
-  TickViewMode(commands_, index);
-  if (services_.RefreshLadderScreen) services_.RefreshLadderScreen(false);
+  SetViewMode(index);
+  if (ladder_) ladder_->RefreshKeepingSelection(false);
   SaveViewMode();
 }
 
 // ---------------------------------------------------------- Configuration
 
 void frmMain::mnuConfigModel_Click() {
-  if (showModelDialog) {
-    showModelDialog();
-    return;
-  }
   config_form dialog(ctx_, this);
   dialog.afterStore = [this] { ModelDialogStored(); };
   dialog.exec();
@@ -272,17 +258,20 @@ void frmMain::mnuConfigModel_Click() {
 
 void frmMain::ModelDialogStored() {
   const ProgramData& p = ctx_.document.program();
-  if (services_.SaveSelection) services_.SaveSelection();
-  for (int i = 0; i < 3; ++i)
-    if (services_.ShowToolboxModule) services_.ShowToolboxModule(i + 1, p.ExtModuleSelected[i] != 0);
-  if (services_.RunProgramCheck) services_.RunProgramCheck();
-  if (services_.SelectElementClass)
-    services_.SelectElementClass(services_.ToolboxCategory ? services_.ToolboxCategory() : 0);
-  if (services_.OpenToolBar) services_.OpenToolBar();
-  if (services_.ResetToolboxModules) services_.ResetToolboxModules();
+  if (ladder_) ladder_->SaveSelection();
+  if (toolbox_)
+    for (int i = 0; i < 3; ++i) toolbox_->ShowModulePicture(i + 1, p.ExtModuleSelected[i] != 0);
+  checker_->RunNow();
+  if (toolbox_) {
+    toolbox_->SelectElementClass(ctx_.editor.ToolboxCategory);
+    toolbox_->OpenToolBar();
+  }
+  ResetToolboxModules();
   ApplyModelSelection();
-  if (services_.DiselectNumberBar) services_.DiselectNumberBar();
-  if (services_.RestoreSelection) services_.RestoreSelection();
+  if (ladder_) {
+    ladder_->Diselect_NumberBar();
+    ladder_->RestoreSelection();
+  }
   const bool screen = ModelHasDeviceScreen(p.DeviceModelIndex);
   commands_.SetVisible(CommandId::mnuViewTextDisplay, screen);
   commands_.SetVisible(CommandId::mnuViewBar3, screen);
@@ -291,31 +280,42 @@ void frmMain::ModelDialogStored() {
 void frmMain::ApplyModelSelection() {
   const auto view = ModelSelectionFor(ctx_.document.program().DeviceModelIndex);
   if (!view) return;
-  if (services_.SetAnalogToolboxButton) services_.SetAnalogToolboxButton(view->analogFunctionsButton);
-  if (services_.SetDisplayToolboxButtons) services_.SetDisplayToolboxButtons(view->textDisplayButton);
+  if (toolbox_) {
+    toolbox_->SetAnalogButtonEnabled(view->analogFunctionsButton);
+    toolbox_->SetDisplayButtonsEnabled(view->textDisplayButton);
+  }
   statusModel_->setText(view->name);
-  if (services_.SetToolboxModelLabel) services_.SetToolboxModelLabel(view->name);
+  if (toolbox_) toolbox_->SetModelLabel(view->name);
   commands_.SetEnabled(CommandId::mnuAnalog, view->analogMenu);
 }
 
 int frmMain::SaveProgram(bool saveAs) {
-  if (services_.SaveProgramFile) return services_.SaveProgramFile(saveAs);
   return ctx_.document.Change([&](ProgramData& p) {
     FileContext fc = fileContext(p);
     return SaveProgramFile(fc, saveAs);
   });
 }
 
+void frmMain::ReleaseProgramFile(const QString& path) {
+  FileContext fc = fileContext();
+  ReleaseFile(fc, path);
+}
+
+bool frmMain::WriteExitCopy() {
+  FileContext fc = fileContext();
+  return mirvane::WriteExitCopy(fc);
+}
+
 // -------------------------------------------------------------- Simulation
 
 // A run must not have Find moving the selection under it: both runs close it first.
 void frmMain::mnuSimulateWithPC_Click() {
-  if (services_.UnloadFindWindow) services_.UnloadFindWindow();
+  Q_EMIT runStarting();
   if (services_.RunSimulationWithPc) RunFramedOnceAccepted(services_.RunSimulationWithPc);
 }
 
 void frmMain::mnuSimulateWithPLC_Click() {
-  if (services_.UnloadFindWindow) services_.UnloadFindWindow();
+  Q_EMIT runStarting();
   if (services_.SimulateWithDevice) services_.SimulateWithDevice();
 }
 
@@ -332,20 +332,18 @@ void frmMain::mnuOptionUSBDrv_Click() {
   // Only a program that is really there is started; without it the command ends quietly.
   if (!QFileInfo(program).isFile() || !QProcess::startDetached(program, {})) return;
   ctx_.settings.DriverInstalled = 1;
-  if (services_.SaveDriverInstalled) services_.SaveDriverInstalled();
 }
 
 void frmMain::mnuLanguage_Click(int offset) {
   ctx_.settings.LanguageOffset = offset;
   TickLanguageItem(commands_, offset);
-  if (services_.SaveLanguage) services_.SaveLanguage(offset);
   AppPrompts().Message(ResText(4213, offset), PromptIcon::Information);
 }
 
 // ------------------------------------------------------------------- Help
 
 void frmMain::mnuHelpContents_Click() {
-  if (help) help(0);
+  AppHelp().ShowTopic(0);
 }
 
 void frmMain::mnuOptionUSBDrvVideo_Click() {

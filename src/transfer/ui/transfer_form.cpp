@@ -1,5 +1,6 @@
 #include "transfer/ui/transfer_form.h"
 
+#include "editor/ui/Form1.h"
 #include "model/FileHandling.h"
 #include "model/ProgramDocument.h"
 #include "model/Language.h"
@@ -57,7 +58,7 @@ transfer_form::transfer_form(TransferDialogContext& ctx, QWidget* parent)
     if (!busy_) accept();
   });
   connect(Command3, &QPushButton::clicked, this, [this] {
-    if (!busy_ && ctx_.showPortSettings) ctx_.showPortSettings();
+    if (!busy_) Q_EMIT portSettingsWanted();
   });
 
   // Load
@@ -151,15 +152,15 @@ void transfer_form::ReplaceProgram(int model, const DeviceImageBytes& image, con
     FileContext fc = ctx_.fileContext();
     ReplaceWithDeviceProgram(fc, model, image, modules, ctx_.transfer.link.settings.EndianBig);
   });
-  if (ctx_.programReplaced) ctx_.programReplaced();
+  Q_EMIT programUploaded();
 }
 
 void transfer_form::SaveSelection() {
-  if (ctx_.saveSelection) ctx_.saveSelection();
+  if (ctx_.ladder) ctx_.ladder->SaveSelection();
 }
 
 void transfer_form::SelectFirstContact() {
-  if (ctx_.selectFirstContact) ctx_.selectFirstContact();
+  if (ctx_.ladder) ctx_.ladder->show_new_contact_selection(0);
 }
 
 void transfer_form::closeEvent(QCloseEvent* e) {
@@ -181,12 +182,7 @@ void transfer_form::Unload() {
   unloaded_ = true;
   progress_.TransferDialogOpen = false;
   if (ctx_.transfer.link.serial.IsOpen()) CloseCommPort(ctx_.transfer.link);
-  if (ctx_.unloaded) ctx_.unloaded();
-}
-
-void ShowTransferDialog(TransferDialogContext& ctx, QWidget* parent) {
-  transfer_form dlg(ctx, parent);
-  dlg.exec();
+  Q_EMIT unloaded();
 }
 
 }  // namespace mirvane

@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace mirvane {
 
+class Form1;
 struct FileContext;
 class ProgramDocument;
 
@@ -28,11 +29,9 @@ struct TransferDialogContext {
   std::function<FileContext()> fileContext;       // the open program's file handling
   ProgramDocument* document = nullptr;            // where an upload replaces the program
   const ScaleFactors* scale = nullptr;
-  std::function<void()> showPortSettings;         // "Comm Port S&ettings"
-  std::function<void()> saveSelection;            // the editor remembers its selected cell
-  std::function<void()> selectFirstContact;       // ... and selects contact cell 0 after an upload
-  std::function<void()> programReplaced;          // toolbox page and marks after an upload
-  std::function<void()> unloaded;                 // the parameters window refreshes its grid
+  // The ladder window keeps its selected cell across a download and selects
+  // contact cell 0 after an upload; null when there is none.
+  Form1* ladder = nullptr;
 };
 
 class transfer_form : public QDialog, private TransferHost {
@@ -43,6 +42,16 @@ class transfer_form : public QDialog, private TransferHost {
 
   void EnableControls(bool enable) override;
   bool busy() const { return busy_; }
+
+ Q_SIGNALS:
+  // "Comm Port S&ettings" was pressed.
+  void portSettingsWanted();
+  // An upload replaced the program (the toolbox page and marks follow).
+  void programUploaded();
+  // The dialog is going away (the Parameters window refreshes its grid).
+  void unloaded();
+
+ public:
 
   void pc_to_leg_Click();
   void leg_to_pc_Click();
@@ -81,8 +90,5 @@ class transfer_form : public QDialog, private TransferHost {
   int cursorDepth_ = 0;
   bool unloaded_ = false;
 };
-
-// Shows the dialog modally over `parent`.
-void ShowTransferDialog(TransferDialogContext& ctx, QWidget* parent);
 
 }  // namespace mirvane
