@@ -382,7 +382,7 @@ TEST_F(DetailPrintWindowTest, PagesTakeTheTickedSymbolStyle) {
   } styles[] = {{0, 60, 80}, {1, 33, 38}, {2, 33, 38}};
   for (const auto& s : styles) {
     QFile::remove(pdf);
-    w->RunCommand(IndexedName("mnuViewEditModeMode", s.style));
+    w->RunCommand(ViewEditModeItem(s.style));
     ASSERT_EQ(w->ViewMode(), s.style);
     w->RunCommand(CommandId::mnuFilePrintDetail);
     const PdfInfo info = ReadPdfInfo(pdf);
