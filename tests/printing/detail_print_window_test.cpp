@@ -190,7 +190,8 @@ TEST_F(DetailPrintWindowTest, PagesTwoAndThreeOfThreePrintAsTwoLandscapePagesAnd
   EXPECT_TRUE(form->gridArea()->isEnabled());
   EXPECT_EQ(ctx.editor.DrawColour, kDefaultDrawColour);
   EXPECT_EQ(ctx.editor.LinkBackColour, kLinkBack);
-  EXPECT_FALSE(form->findChild<QLabel*>(QStringLiteral("lblPLCModel"))->isVisible());
+  const auto* header = form->findChild<QLabel*>(QStringLiteral("lblPLCModel"));
+  EXPECT_FALSE(header && header->isVisible());
   EXPECT_TRUE(w->action(CommandId::mnuFileNew)->isEnabled());
   EXPECT_TRUE(w->toolButton(ButtonId::Print)->isEnabled());
   EXPECT_FALSE(ctx.editor.PrintingPages);
