@@ -3,6 +3,7 @@
 #include "model/ProgramData.h"
 
 #include <array>
+#include <optional>
 
 namespace mirvane {
 
@@ -125,25 +126,35 @@ void HideCellPropertyItems(CommandSet& c) {
   for (int i = 0; i < kCellPropertyItems; ++i) c.SetVisible(EditPropertiesItem(i), false);
 }
 
+std::optional<CommandId> ButtonCommand(ButtonId button) {
+  switch (button) {
+    case ButtonId::New: return CommandId::mnuFileNew;
+    case ButtonId::Open: return CommandId::mnuFileOpen;
+    case ButtonId::Save: return CommandId::mnuFileSave;
+    case ButtonId::Copy: return CommandId::mnuEditCopy;
+    case ButtonId::Cut: return CommandId::mnuEditCut;
+    case ButtonId::Paste: return CommandId::mnuEditPaste;
+    case ButtonId::Undo: return CommandId::mnuEditUndo;
+    case ButtonId::Redo: return CommandId::mnuEditRedo;
+    case ButtonId::Find: return CommandId::mnuEditFind;
+    case ButtonId::SimulationWithPC: return CommandId::mnuSimulateWithPC;
+    case ButtonId::SimulationWithPLC: return CommandId::mnuSimulateWithPLC;
+    case ButtonId::SimulationEnd: return CommandId::mnuSimulationEnd;
+    case ButtonId::Parameters: return CommandId::mnuViewParameters;
+    case ButtonId::Transfer: return CommandId::mnuTransferProg;
+    case ButtonId::ClockTransfer: return CommandId::mnuTransferDeviceClock;
+    case ButtonId::Help: return CommandId::mnuHelpContents;
+    default: return std::nullopt;
+  }
+}
+
 void SetToolbarTooltips(CommandSet& c) {
-  static const std::array<std::pair<ButtonId, CommandId>, 15> pairs = {{
-      {ButtonId::New, CommandId::mnuFileNew},
-      {ButtonId::Open, CommandId::mnuFileOpen},
-      {ButtonId::Save, CommandId::mnuFileSave},
-      {ButtonId::Copy, CommandId::mnuEditCopy},
-      {ButtonId::Cut, CommandId::mnuEditCut},
-      {ButtonId::Paste, CommandId::mnuEditPaste},
-      {ButtonId::Undo, CommandId::mnuEditUndo},
-      {ButtonId::Redo, CommandId::mnuEditRedo},
-      {ButtonId::Find, CommandId::mnuEditFind},
-      {ButtonId::SimulationWithPC, CommandId::mnuSimulateWithPC},
-      {ButtonId::SimulationWithPLC, CommandId::mnuSimulateWithPLC},
-      {ButtonId::SimulationEnd, CommandId::mnuSimulationEnd},
-      {ButtonId::Parameters, CommandId::mnuViewParameters},
-      {ButtonId::Transfer, CommandId::mnuTransferProg},
-      {ButtonId::ClockTransfer, CommandId::mnuTransferDeviceClock},
-  }};
-  for (const auto& [button, item] : pairs) c.SetButtonToolTip(button, c.Item(item).caption);
+  for (int i = 0; i < kButtonIdCount; ++i) {
+    const auto button = static_cast<ButtonId>(i);
+    // The Help button keeps its own tip.
+    if (button == ButtonId::Help) continue;
+    if (const auto item = ButtonCommand(button)) c.SetButtonToolTip(button, c.Item(*item).caption);
+  }
 }
 
 void UpdateUndoRedoCommands(CommandSet& c, bool enable, bool runMode, bool canUndo, bool canRedo) {

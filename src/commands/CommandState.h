@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace mirvane {
 
@@ -75,6 +76,9 @@ void HideCellPropertyItems(CommandSet& c);
 
 // Tool tips of the toolbar buttons := the captions of their menu items.
 void SetToolbarTooltips(CommandSet& c);
+
+// The menu item a toolbar button runs; none for Print and Delete.
+std::optional<CommandId> ButtonCommand(ButtonId button);
 
 // Undo and Redo by the history, off while a run is active or when not enabled.
 void UpdateUndoRedoCommands(CommandSet& c, bool enable, bool runMode, bool canUndo, bool canRedo);

@@ -52,30 +52,12 @@ void frmMain::RunCommand(CommandId menuItem) {
 }
 
 void frmMain::toolbarMain_ButtonClick(ButtonId key) {
-  static const std::map<ButtonId, CommandId> commandOf = {
-      {ButtonId::New, CommandId::mnuFileNew},
-      {ButtonId::Open, CommandId::mnuFileOpen},
-      {ButtonId::Copy, CommandId::mnuEditCopy},
-      {ButtonId::Cut, CommandId::mnuEditCut},
-      {ButtonId::Paste, CommandId::mnuEditPaste},
-      {ButtonId::Save, CommandId::mnuFileSave},
-      {ButtonId::Undo, CommandId::mnuEditUndo},
-      {ButtonId::Redo, CommandId::mnuEditRedo},
-      {ButtonId::Find, CommandId::mnuEditFind},
-      {ButtonId::SimulationWithPC, CommandId::mnuSimulateWithPC},
-      {ButtonId::SimulationWithPLC, CommandId::mnuSimulateWithPLC},
-      {ButtonId::SimulationEnd, CommandId::mnuSimulationEnd},
-      {ButtonId::Parameters, CommandId::mnuViewParameters},
-      {ButtonId::Transfer, CommandId::mnuTransferProg},
-      {ButtonId::ClockTransfer, CommandId::mnuTransferDeviceClock},
-      {ButtonId::Help, CommandId::mnuHelpContents},
-  };
-  const auto it = commandOf.find(key);
-  if (it == commandOf.end()) return;  // Print, Delete
+  const auto item = ButtonCommand(key);
+  if (!item) return;  // Print, Delete
   // A disabled button never reaches here from a click; a run may have changed
   // the state since, so the button's own state decides.
   if (!commands_.Button(key).enabled) return;
-  RunCommand(it->second);
+  RunCommand(*item);
 }
 
 void frmMain::toolbarMain_ButtonMenuClick(PrintEntryId entryKey) {
