@@ -126,7 +126,8 @@ void CheckMainInputs(RuleContext& c, const InputCoilBlock& b) {
   const LadderIndex& ladder = c.Ladder();
   const int16_t mainFunction = b.inputs.front().function;
   for (int n = 1; n <= b.count; ++n) {
-    if (ladder.CountCoils(b.letter, n, mainFunction) > 0) continue;
+    const bool anyCoil = ladder.CoilExists(b.letter, n);
+    if (anyCoil && ladder.CountCoils(b.letter, n, mainFunction) > 0) continue;
     int contactLine = -1;
     int contactPosition = -1;
     ladder.ForEachContact(b.letter, n, [&](int line, int k) {
@@ -138,7 +139,7 @@ void CheckMainInputs(RuleContext& c, const InputCoilBlock& b) {
       c.Add(contactLine, ErrorPlaceContact, contactPosition, c.Text(b.mainMissingAtContact, ShortText(n)));
     } else {
       bool otherCoil = false;
-      for (size_t i = 1; i < b.inputs.size(); ++i)
+      for (size_t i = 1; anyCoil && i < b.inputs.size(); ++i)
         otherCoil = otherCoil || ladder.CountCoils(b.letter, n, b.inputs[i].function) > 0;
       if (otherCoil) c.AddNoPlace(c.Text(b.mainMissing, ShortText(n)));
     }
@@ -148,10 +149,12 @@ void CheckMainInputs(RuleContext& c, const InputCoilBlock& b) {
 // Step 3 of the family: no input of a block may be driven twice.
 void CheckInputsUsedOnce(RuleContext& c, const InputCoilBlock& b) {
   const LadderIndex& ladder = c.Ladder();
-  for (int n = 1; n <= b.count; ++n)
+  for (int n = 1; n <= b.count; ++n) {
+    if (!ladder.CoilExists(b.letter, n)) continue;  // no input coil at all
     for (const BlockInput& input : b.inputs)
       if (ladder.CountCoils(b.letter, n, input.function) > 1)
         c.AddNoPlace(c.Text(input.twice, ShortText(n)));
+  }
 }
 
 // Whether a coil of counter `index` (zero-based) stands anywhere, whatever its function.

@@ -50,6 +50,7 @@ void CheckCoilUsage(RuleContext& c, int16_t letter, int highestIndex) {
         c.Add(line, ErrorPlaceContact, k, c.Text(kContactWithoutCoil, ShortText(letter, n)));
         return false;
       });
+      continue;  // no coil at all: nothing is assigned twice or improperly
     }
 
     const int contactor = ladder.CountCoils(letter, n, CoilContactor);
@@ -76,6 +77,7 @@ void CheckCoilUsage(RuleContext& c, int16_t letter, int highestIndex) {
 void CheckRetentiveSetReset(RuleContext& c, int16_t letter, int highestIndex) {
   const LadderIndex& ladder = c.Ladder();
   for (int n = 1; n <= highestIndex + 1; ++n) {
+    if (!ladder.CoilExists(letter, n)) continue;  // no set and no reset coil
     const int set = ladder.CountCoils(letter, n, CoilSetRetentive);
     const int reset = ladder.CountCoils(letter, n, CoilResetRetentive);
     if (!((set == 1 && reset == 1) || (set == 0 && reset == 0)))

@@ -121,7 +121,7 @@ class LadderIndex {
  private:
   static constexpr int kUnindexed = -2;
   // Letters beyond this many get no slot; questions about them are answered by a scan.
-  static constexpr int kSlots = 32;
+  static constexpr int kSlots = 64;
   static constexpr uint16_t kNoSlot = 0xFFFF;
   // The coil functions counted as the grid is gathered; coils of any other
   // function are counted when asked for.
