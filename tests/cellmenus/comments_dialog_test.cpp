@@ -35,7 +35,7 @@ TEST(CommentsDialog, TabsFollowModulesAndModel) {
   AppContext ctx;
   ctx.program.DeviceModelIndex = 0;
   {
-    frmAllComments d(ctx.program, ctx.settings, ctx.scale);
+    frmAllComments d(ctx.document, ctx.settings, ctx.scale);
     EXPECT_EQ(TabKeys(d).join(u'|'),
               QStringLiteral("Input I|Output Q|Timers|Counters|Comapre Counters|Auxiliary Relays|Time Switches|"
                              "Z Keys|Soft text|Hour Meter"));
@@ -43,7 +43,7 @@ TEST(CommentsDialog, TabsFollowModulesAndModel) {
   ctx.program.DeviceModelIndex = 1;
   ctx.program.ExtModuleSelected = {0, 1, 0};
   ctx.settings.LanguageOffset = 2700;
-  frmAllComments d(ctx.program, ctx.settings, ctx.scale);
+  frmAllComments d(ctx.document, ctx.settings, ctx.scale);
   EXPECT_EQ(TabKeys(d).mid(0, 4).join(u'|'), QStringLiteral("Input I|Input K|Output Q|Output V"));
   EXPECT_TRUE(TabKeys(d).contains(QStringLiteral("Analog Functions")));
   // Position 2 is Ext B's inputs now; its rows are K 1 .. K 8.
@@ -56,7 +56,7 @@ TEST(CommentsDialog, TypingApplyCancelAndOk) {
   AppContext ctx;
   ctx.program.Comment(ElementKind::I, 0) = QStringLiteral("start");
   ctx.program.Comment(ElementKind::J, 2) = QStringLiteral("module A stays");
-  frmAllComments d(ctx.program, ctx.settings, ctx.scale);
+  frmAllComments d(ctx.document, ctx.settings, ctx.scale);
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   test::Shot(d, QStringLiteral("comments_dialog"));
@@ -87,14 +87,14 @@ TEST(CommentsDialog, TypingApplyCancelAndOk) {
 TEST(CommentsDialog, OkWithoutChangeLeavesModifiedAloneAndLineBreaksGo) {
   AppContext ctx;
   {
-    frmAllComments d(ctx.program, ctx.settings, ctx.scale);
+    frmAllComments d(ctx.document, ctx.settings, ctx.scale);
     int refreshed = 0;
     d.selectElementClass = [&] { ++refreshed; };
     d.okButton()->click();
     EXPECT_FALSE(ctx.program.ProgramModified);
     EXPECT_EQ(refreshed, 0);
   }
-  frmAllComments d(ctx.program, ctx.settings, ctx.scale);
+  frmAllComments d(ctx.document, ctx.settings, ctx.scale);
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   // Pasted text is not filtered, but a line break does not reach the table.
@@ -124,7 +124,7 @@ TEST(CommentsDialog, EnterAndTabMoveOneRowAndWrap) {
   for (Qt::Key key : keys) {
     SCOPED_TRACE(QTest::toString(key));
     AppContext ctx;
-    frmAllComments d(ctx.program, ctx.settings, ctx.scale);
+    frmAllComments d(ctx.document, ctx.settings, ctx.scale);
     ShowActive(d);
     QLineEdit* box = d.editBox();
     QTest::keyClicks(box, QStringLiteral("first"));
@@ -153,7 +153,7 @@ TEST(CommentsDialog, EnterAndTabMoveOneRowAndWrap) {
 TEST(CommentsDialog, MovingWithoutTypingIsNoChange) {
   AppContext ctx;
   ctx.program.Comment(ElementKind::I, 1) = QStringLiteral("kept");
-  frmAllComments d(ctx.program, ctx.settings, ctx.scale);
+  frmAllComments d(ctx.document, ctx.settings, ctx.scale);
   ShowActive(d);
   QTest::keyClick(d.editBox(), Qt::Key_Return);
   QTest::keyClick(d.editBox(), Qt::Key_Tab);
@@ -168,7 +168,7 @@ TEST(CommentsDialog, MovingWithoutTypingIsNoChange) {
 // the edits of both tabs.
 TEST(CommentsDialog, EditSurvivesATabChange) {
   AppContext ctx;
-  frmAllComments d(ctx.program, ctx.settings, ctx.scale);
+  frmAllComments d(ctx.document, ctx.settings, ctx.scale);
   ShowActive(d);
   d.grid()->setCurrentCell(2, 1);
   QTest::keyClicks(d.editBox(), QStringLiteral("third input"));
@@ -208,9 +208,9 @@ TEST(CommentsDialog, ApplyOkAndCancel) {
     SCOPED_TRACE(c.name);
     AppContext ctx;
     ctx.program.Comment(ElementKind::I, 0) = QStringLiteral("old");
-    frmAllComments d(ctx.program, ctx.settings, ctx.scale);
+    frmAllComments d(ctx.document, ctx.settings, ctx.scale);
     int ladder = 0, toolbox = 0;
-    d.showVisibleElementComments = [&] { ++ladder; };
+    QObject::connect(&ctx.document, &ProgramDocument::elementCommentsChanged, &d, [&] { ++ladder; });
     d.selectElementClass = [&] { ++toolbox; };
     ShowActive(d);
     if (c.type) QTest::keyClicks(d.editBox(), QStringLiteral("new"));
@@ -234,7 +234,7 @@ TEST(CommentsDialog, ApplyOkAndCancel) {
 // before goes into its own cell when another cell is entered.
 TEST(CommentsDialog, ScrollHidesTheBoxAndKeepsItsText) {
   AppContext ctx;
-  frmAllComments d(ctx.program, ctx.settings, ctx.scale);
+  frmAllComments d(ctx.document, ctx.settings, ctx.scale);
   ShowActive(d);
   d.tabs()->setCurrentIndex(TabPosition(d, "Auxiliary Relays"));
   QTest::keyClicks(d.editBox(), QStringLiteral("typed"));

@@ -118,7 +118,7 @@ TEST_F(FixedWindows, HaveNoMinimiseOrMaximiseButton) {
       {"about_form", [&] { return std::make_unique<about_form>(lang); }},
       {"config_form", [&] { return std::make_unique<config_form>(ctx); }},
       {"frmFind", [&] { return std::make_unique<frmFind>(ctx.program, ctx.editor, ctx.settings, ctx.scale, prompts); }},
-      {"frmAllComments", [&] { return std::make_unique<frmAllComments>(ctx.program, ctx.settings, ctx.scale); }},
+      {"frmAllComments", [&] { return std::make_unique<frmAllComments>(ctx.document, ctx.settings, ctx.scale); }},
       {"print_pages_form", [&] { return std::make_unique<print_pages_form>(lang, scale); }},
       {"timer_form", [&] { return std::make_unique<timer_form>(BlockDialogContextOf(ctx), 0); }},
       {"counter_form", [&] { return std::make_unique<counter_form>(BlockDialogContextOf(ctx), 0); }},

@@ -239,7 +239,7 @@ TEST_P(TranslatedWindows, Dialogs) {
       {"config_form", [](AppContext& c, Prompts&, int) { return std::make_unique<config_form>(c); }},
       {"about_form", [](AppContext&, Prompts&, int l) { return std::make_unique<about_form>(l); }},
       {"frmFind", [](AppContext& c, Prompts& p, int) { return std::make_unique<frmFind>(c.program, c.editor, c.settings, c.scale, p); }},
-      {"frmAllComments", [](AppContext& c, Prompts&, int) { return std::make_unique<frmAllComments>(c.program, c.settings, c.scale); }},
+      {"frmAllComments", [](AppContext& c, Prompts&, int) { return std::make_unique<frmAllComments>(c.document, c.settings, c.scale); }},
       {"print_pages_form",
        [this](AppContext&, Prompts&, int l) { return std::make_unique<print_pages_form>(l, scale); }},
       {"frmPasswordCheck", [](AppContext&, Prompts&, int l) { return std::make_unique<frmPasswordCheck>(l); }},

@@ -158,17 +158,19 @@ void BlockParameterDialog::SelectBlock(int index) {
 }
 
 bool BlockParameterDialog::SaveParams() {
-  NormalizeValues();
-  if (!changed_) return false;
-  if (recordUndoStep) recordUndoStep();
-  ctx_.program.ProgramModified = true;
-  changed_ = false;
-  uint8_t& flags = FlagsByte();
-  flags = static_cast<uint8_t>(lockedChosen() ? (flags | kFlagLocked) : (flags & ~kFlagLocked));
-  WriteBlock();
-  ctx_.program.Comment(values_.kind, current_) = CommentBox->text().left(kElementCommentMax);
-  if (onStored) onStored(current_);
-  return true;
+  return ctx_.document.Change([this](ProgramData& program) {
+    NormalizeValues();
+    if (!changed_) return false;
+    if (recordUndoStep) recordUndoStep();
+    program.ProgramModified = true;
+    changed_ = false;
+    uint8_t& flags = FlagsByte();
+    flags = static_cast<uint8_t>(lockedChosen() ? (flags | kFlagLocked) : (flags & ~kFlagLocked));
+    WriteBlock();
+    program.Comment(values_.kind, current_) = CommentBox->text().left(kElementCommentMax);
+    if (onStored) onStored(current_);
+    return true;
+  });
 }
 
 void BlockParameterDialog::OkClicked() {

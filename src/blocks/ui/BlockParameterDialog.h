@@ -11,6 +11,7 @@
 #include "check/ProgramErrorList.h"
 #include "model/CompiledNetwork.h"
 #include "model/ProgramData.h"
+#include "model/ProgramDocument.h"
 #include "model/Settings.h"
 #include "platform/WindowScaling.h"
 #include "runmode/RunClock.h"
@@ -52,6 +53,7 @@ class FocusOutHook : public QObject {
 // window. The flags are read live: a dialog follows a run that starts or ends.
 struct BlockDialogContext {
   ProgramData& program;
+  ProgramDocument& document;       // a store is a change of it, announced when it ends
   const Settings& settings;
   const ScaleFactors& scale;
   RunState& Run;                   // the run's live values (run mode)

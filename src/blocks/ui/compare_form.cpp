@@ -142,7 +142,9 @@ void compare_form::WriteBlock() {
   StoreCompareFields(row, f, !runMode(), lockedChosen());
 }
 
-void compare_form::AfterOk() { RunProgramCheck(program(), language(), ctx().ProgramErrors); }
+void compare_form::AfterOk() {
+  ctx().document.Derive([this](ProgramData& p) { RunProgramCheck(p, language(), ctx().ProgramErrors); });
+}
 
 void compare_form::ApplyRunState() {
   if (QWidget* comments = findChild<QWidget*>(QStringLiteral("Frame2"))) {

@@ -144,12 +144,14 @@ void frmAnalogScaling::tabModule_Click() {
 
 void frmAnalogScaling::ChangeTable(const ScalingRows& table) {
   if (table == ctx_.program.ScalingTable) return;
-  if (!undoTaken_) {
-    undoTaken_ = true;
-    if (recordUndoStep) recordUndoStep();
-  }
-  ctx_.program.ProgramModified = true;
-  ctx_.program.ScalingTable = table;
+  ctx_.document.Change([&](ProgramData& program) {
+    if (!undoTaken_) {
+      undoTaken_ = true;
+      if (recordUndoStep) recordUndoStep();
+    }
+    program.ProgramModified = true;
+    program.ScalingTable = table;
+  });
 }
 
 void frmAnalogScaling::LoadAnalogScaling() {

@@ -387,7 +387,11 @@ void timer_form::WriteBlock() {
 
 void timer_form::AfterOk() {
   // Embedded items of this timer no longer fit it once it has one preset more or less.
-  if (twoPresetFlip_) RemoveEmbeddedRefs(program(), kTimerKind, static_cast<uint8_t>(currentBlock() + 1));
+  if (twoPresetFlip_) {
+    ctx().document.Change([this](ProgramData& p) {
+      RemoveEmbeddedRefs(p, kTimerKind, static_cast<uint8_t>(currentBlock() + 1));
+    });
+  }
   twoPresetFlip_ = false;
 }
 

@@ -39,11 +39,11 @@ QTableWidgetItem* CommentItem(const QString& text) {
 
 }  // namespace
 
-frmAllComments::frmAllComments(ProgramData& program, const Settings& settings, const ScaleFactors& scale,
+frmAllComments::frmAllComments(ProgramDocument& document, const Settings& settings, const ScaleFactors& scale,
                                QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      program_(program),
+      document_(document),
       settings_(settings),
       scale_(scale) {
   setObjectName(QStringLiteral("frmAllComments"));
@@ -90,14 +90,14 @@ frmAllComments::frmAllComments(ProgramData& program, const Settings& settings, c
 
   // Load, in the dialog's order: texts, tabs, working copies, scaling, grid.
   ApplyLanguage(this, lang);
-  const QStringList present = PresentCommentTabKeys(program_);
+  const QStringList present = PresentCommentTabKeys(document_.program());
   for (const QString& key : present) {
     const CommentTabDef* def = FindCommentTab(key);
     const int i = tabComments->addTab(ResText(def->captionId, lang));
     tabComments->setTabData(i, key);
   }
   grdComment->setHorizontalHeaderLabels({ResText(4027, lang), ResText(4040, lang)});
-  work_ = LoadCommentWorkCopies(program_);
+  work_ = LoadCommentWorkCopies(document_.program());
   ScaleFormToScreen(this, scale_);
   ScaleFormToDPI(this, scale_);
   const QFontMetrics fm(grdComment->font());
@@ -224,15 +224,16 @@ bool frmAllComments::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmAllComments::SaveCommentWorkCopies() {
-  StoreCommentWorkCopies(program_, work_);
-  if (showVisibleElementComments) showVisibleElementComments();
+  document_.Change([this](ProgramData& p) {
+    StoreCommentWorkCopies(p, work_);
+    p.ProgramModified = true;
+  });
 }
 
 void frmAllComments::ApplyButton_Click() {
   StoreGridComments(shownTab_);
   SaveCommentWorkCopies();
   SetCommentsDirty(false);
-  program_.ProgramModified = true;
 }
 
 void frmAllComments::OKButton_Click() {
@@ -240,7 +241,6 @@ void frmAllComments::OKButton_Click() {
     StoreGridComments(shownTab_);
     SaveCommentWorkCopies();
     if (selectElementClass) selectElementClass();
-    program_.ProgramModified = true;
   }
   accept();
 }

@@ -5,6 +5,7 @@
 
 #include "cellmenus/CommentTabs.h"
 #include "model/ProgramData.h"
+#include "model/ProgramDocument.h"
 #include "model/Settings.h"
 #include "platform/WindowScaling.h"
 
@@ -23,12 +24,13 @@ class frmAllComments : public QDialog {
   Q_OBJECT
 
  public:
-  frmAllComments(ProgramData& program, const Settings& settings, const ScaleFactors& scale,
+  // Apply and OK store the comments as a change of `document`: the ladder
+  // follows its announcement.
+  frmAllComments(ProgramDocument& document, const Settings& settings, const ScaleFactors& scale,
                  QWidget* parent = nullptr);
 
-  // What Apply and OK refresh elsewhere; each may stay empty.
-  std::function<void()> showVisibleElementComments;  // the ladder's comment captions
-  std::function<void()> selectElementClass;          // the toolbox's current class again
+  // What OK refreshes elsewhere; may stay empty.
+  std::function<void()> selectElementClass;  // the toolbox's current class again
 
   void ShowComment(int position);
   void StoreGridComments(int position);
@@ -57,7 +59,7 @@ class frmAllComments : public QDialog {
   bool IsCommentCell(int row, int column) const;
   void SaveCommentWorkCopies();
 
-  ProgramData& program_;
+  ProgramDocument& document_;
   const Settings& settings_;
   const ScaleFactors& scale_;
   QTabBar* tabComments = nullptr;

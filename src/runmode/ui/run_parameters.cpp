@@ -149,7 +149,7 @@ void run_parameters::ShowTab(int tab) {
 // ------------------------------------------------------------ static fill
 
 void run_parameters::Activate() {
-  UpdateBlockUsedFlags(ctx_.program);
+  ctx_.document.Derive([](ProgramData& p) { UpdateBlockUsedFlags(p); });
   for (int t = 0; t < kParameterTabs; ++t) Fill(t);
 }
 
@@ -203,7 +203,7 @@ bool run_parameters::ShowRunParameters() {
   // Rows follow the ladder as the run started it, and whatever a dialog changed
   // since: a block without a row is never a reason to end the run.
   if (!filledForRun_) {
-    UpdateBlockUsedFlags(ctx_.program);
+    ctx_.document.Derive([](ProgramData& p) { UpdateBlockUsedFlags(p); });
     for (int t = 0; t < kParameterTabs; ++t) Fill(t);
     filledForRun_ = true;
   } else if (ShownBlocks(tab, ctx_.program) != blocks_[static_cast<size_t>(tab)]) {

@@ -6,6 +6,7 @@
 
 #include "model/CompiledNetwork.h"
 #include "model/ProgramData.h"
+#include "model/ProgramDocument.h"
 #include "model/Settings.h"
 #include "platform/WindowScaling.h"
 #include "runmode/ParameterTexts.h"
@@ -29,6 +30,7 @@ class CommandSet;
 // The application state the Parameters window reads, filled by the main window.
 struct ParametersContext {
   ProgramData& program;  // the used bits are brought up to date from the ladder
+  ProgramDocument& document;
   const Settings& settings;
   const ScaleFactors& scale;
   const RunState& Run;

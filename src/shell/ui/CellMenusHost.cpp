@@ -58,8 +58,7 @@ void InstallCellMenus(frmMain& main, AppContext& ctx, Form1* ladder) {
 
   // View > Comments: modal, loaded anew each time.
   main.SetCommandHandler(CommandId::mnuViewComments, [m, &ctx, ladder] {
-    frmAllComments dialog(ctx.program, ctx.settings, ctx.scale, m);
-    if (ladder) dialog.showVisibleElementComments = [ladder] { ladder->ShowElementComments(); };
+    frmAllComments dialog(ctx.document, ctx.settings, ctx.scale, m);
     dialog.selectElementClass = [m, &ctx] {
       if (FunctionToolbox* box = m->toolboxWindow()) box->SelectElementClass(ctx.editor.ToolboxCategory);
     };

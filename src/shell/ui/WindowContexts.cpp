@@ -11,16 +11,17 @@
 namespace mirvane {
 
 BlockDialogContext BlockDialogContextOf(AppContext& app) {
-  return {app.program, app.settings,      app.scale,   app.Run,         app.Network,
-          app.Clock,   app.ProgramErrors, app.RunMode, app.DecimalSeparator};
+  return {app.program, app.document,      app.settings, app.scale,   app.Run,
+          app.Network, app.Clock,         app.ProgramErrors, app.RunMode, app.DecimalSeparator};
 }
 
 SoftTextContext SoftTextContextOf(AppContext& app) {
-  return {app.program, app.settings, app.scale, app.Run, app.RunMode, app.StopRequest, app.DeviceLinkOpen};
+  return {app.program, app.document, app.settings,  app.scale,
+          app.Run,     app.RunMode,  app.StopRequest, app.DeviceLinkOpen};
 }
 
 ParametersContext ParametersContextOf(AppContext& app) {
-  return {app.program, app.settings, app.scale, app.Run, app.Network, app.RunWindows};
+  return {app.program, app.document, app.settings, app.scale, app.Run, app.Network, app.RunWindows};
 }
 
 void InstallAnalogScalingCommand(frmMain& main, AppContext& ctx) {

@@ -155,7 +155,10 @@ void config_form::Command1_Click() {
   choice.row = CurrentRow();
   for (int i = 0; i < 3; ++i) choice.ext[i] = checks_[i]->isChecked();
   const QString catId = grid_->verticalHeaderItem(choice.row - 1)->text();
-  if (!StoreModelChoice(ctx_.program, choice, catId, ctx_.settings.LanguageOffset, AppPrompts())) return;
+  const bool stored = ctx_.document.Change([&](ProgramData& program) {
+    return StoreModelChoice(program, choice, catId, ctx_.settings.LanguageOffset, AppPrompts());
+  });
+  if (!stored) return;
   if (afterStore) afterStore();
   accept();
 }

@@ -4,6 +4,7 @@
 // main window.
 
 #include "model/ProgramData.h"
+#include "model/ProgramDocument.h"
 #include "model/Settings.h"
 #include "platform/WindowScaling.h"
 #include "runmode/RunState.h"
@@ -12,6 +13,7 @@ namespace mirvane {
 
 struct SoftTextContext {
   ProgramData& program;
+  ProgramDocument& document;    // a stored message is a change of it
   const Settings& settings;
   const ScaleFactors& scale;
   RunState& Run;                // the device screen's Z keys write the run's inputs

@@ -344,8 +344,10 @@ void run_text_form::Command1_Click() {
 
 void run_text_form::Command3_Click() {
   // An edited message is one undo step; an untouched one changes nothing the user sees.
-  if (editor_.MessageChanged && recordUndoStep) recordUndoStep();
-  editor_.Store(ctx_.program, message_);
+  ctx_.document.Change([this](ProgramData& program) {
+    if (editor_.MessageChanged && recordUndoStep) recordUndoStep();
+    editor_.Store(program, message_);
+  });
   Timer1->stop();
   accept();
 }
