@@ -7,6 +7,8 @@
 #include "model/Language.h"
 #include "platform/Prompts.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -286,17 +288,28 @@ CompileResult BuildOrOfTerms(const ProgramData& p, CompiledNetwork& net, int k, 
   auto& outputs = third ? net.Or3OutputLine : net.Or2OutputLine;
   auto& inputs = third ? net.Or3Inputs : net.Or2Inputs;
 
-  std::array<std::vector<int16_t>, kLadderLines> termsOfLine;
+  // The terms of each line in term order, gathered by a counting sort into one
+  // array (a vector per line cost an allocation per line on every compile).
+  std::array<int16_t, kLadderLines + 1> first{};
   for (int t = 0; t < termCount; ++t) {
     const int line = Get(termLines, t);
     if (line < 0 || line >= kLadderLines) throw OutOfRange("Subscript out of range");
-    termsOfLine[static_cast<size_t>(line)].push_back(static_cast<int16_t>(t));
+    ++first[static_cast<size_t>(line) + 1];
+  }
+  for (int L = 0; L < kLadderLines; ++L) first[static_cast<size_t>(L) + 1] += first[static_cast<size_t>(L)];
+  std::vector<int16_t> terms(static_cast<size_t>(std::max<int>(termCount, 0)));
+  {
+    std::array<int16_t, kLadderLines> next{};
+    std::copy_n(first.begin(), kLadderLines, next.begin());
+    for (int t = 0; t < termCount; ++t)
+      terms[static_cast<size_t>(next[static_cast<size_t>(Get(termLines, t))]++)] = static_cast<int16_t>(t);
   }
   int position = 0;
   count = BuildOrLevel(p, net, k, counts, outputs, [&](int L) {
-    const auto& ts = termsOfLine[static_cast<size_t>(L)];
-    for (int16_t t : ts) Slot(inputs, position++) = t;
-    return !ts.empty();
+    const int from = first[static_cast<size_t>(L)];
+    const int to = first[static_cast<size_t>(L) + 1];
+    for (int i = from; i < to; ++i) Slot(inputs, position++) = terms[static_cast<size_t>(i)];
+    return to > from;
   });
   if (count == 0) {
     return Failure(third ? kCompileErrOr3Empty : kCompileErrOr1Empty, ResText(kStrColumn2, languageOffset));
