@@ -12,12 +12,7 @@ no cycle, no include from outside src/shell into shell/ (the main window is
 the only place that knows every window), none from platform/ into another
 subsystem, and none of a higher layer. --logic looks at the logic folders only.
 
---allow FILE names includes that are known and due to go, one a line as
-"src/<file> -> <included path>" (# starts a comment). They are left out of the
-graph; an entry that matches no include any more is itself a problem, so the
-list only shrinks.
-
-    tools/include_graph.py [--src DIR] [--quiet] [--logic] [--allow FILE]
+    tools/include_graph.py [--src DIR] [--quiet] [--logic]
 """
 
 import argparse
@@ -50,25 +45,8 @@ NOT_SUBSYSTEMS = {"resources"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
-def read_allow(path):
-    """The allowed includes of an allow-list file, as {(file, target): line number}."""
-    allowed = {}
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.split("#", 1)[0].strip()
-            if not line:
-                continue
-            parts = [p.strip() for p in line.split("->")]
-            if len(parts) != 2 or not parts[0] or not parts[1]:
-                raise SystemExit(f"{path}:{number}: expected 'src/<file> -> <included path>'")
-            allowed[(parts[0], parts[1])] = number
-    return allowed
-
-
-def scan(src, logic_only=False, allowed=None, used=None):
-    """(edges, where): edges[(a, b)] = count of includes from a into b.
-
-    Includes listed in `allowed` are left out and added to `used`."""
+def scan(src, logic_only=False):
+    """(edges, where): edges[(a, b)] = count of includes from a into b."""
     edges = defaultdict(int)
     where = defaultdict(list)
     for dirpath, _dirs, files in os.walk(src):
@@ -91,10 +69,6 @@ def scan(src, logic_only=False, allowed=None, used=None):
                     if len(target) < 2 or target[0] == owner:
                         continue
                     if not os.path.isdir(os.path.join(src, target[0])) or target[0] in NOT_SUBSYSTEMS:
-                        continue
-                    key = ("src/" + "/".join(rel), m.group(1))
-                    if allowed is not None and key in allowed:
-                        used.add(key)
                         continue
                     edges[(owner, target[0])] += 1
                     where[(owner, target[0])].append(f"{os.path.relpath(path, src)}:{number} -> {m.group(1)}")
@@ -142,13 +116,10 @@ def main():
     parser.add_argument("--src", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src"))
     parser.add_argument("--quiet", action="store_true", help="print only what breaks a rule")
     parser.add_argument("--logic", action="store_true", help="the logic folders only (files outside ui/ folders)")
-    parser.add_argument("--allow", metavar="FILE", help="known includes, due to go, left out of the check")
     args = parser.parse_args()
 
     src = os.path.normpath(args.src)
-    allowed = read_allow(args.allow) if args.allow else {}
-    used = set()
-    edges, where = scan(src, args.logic, allowed, used)
+    edges, where = scan(src, args.logic)
     present = {d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)) and d not in NOT_SUBSYSTEMS}
     rank = {name: i for i, name in enumerate(LAYERS)}
     problems = []
@@ -175,15 +146,6 @@ def main():
                 rule = f"{a} includes {b}, a higher layer"
             for w in where[(a, b)]:
                 problems.append(f"{rule}: src/{w}")
-    for (path, target), number in sorted(allowed.items(), key=lambda e: e[1]):
-        if (path, target) not in used and (not args.logic or "/ui/" not in path):
-            problems.append(f"{args.allow}:{number}: no such include any more, remove the entry: {path} -> {target}")
-
-    if used and not args.quiet:
-        print(f"{len(used)} known include(s) left out (listed in {args.allow}):")
-        for path, target in sorted(used):
-            print(f"  {path} -> {target}")
-
     if problems:
         print(f"{len(problems)} layering problem(s):")
         for p in problems:
