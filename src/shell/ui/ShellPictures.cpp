@@ -13,6 +13,7 @@
 #include <QSvgRenderer>
 
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -103,27 +104,59 @@ QIcon ShellIcon(const QString& name) { return SvgIcon(QStringLiteral(":/pictures
 
 namespace {
 
-QPixmap DrawProductLogo(const QSize& size, qreal dpr, int languageOffset) {
-  QPixmap pm(size * dpr);
-  pm.setDevicePixelRatio(dpr);
-  pm.fill(Qt::white);
+// The logo's SVG with its two tag lines in the language at `languageOffset`.
+// The caption table is not for other threads: this runs on the main thread.
+QByteArray LogoSvg(int languageOffset) {
   QFile file(QStringLiteral(":/pictures/shell/logo.svg"));
   QString svg = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  // The logo's words are its two tag lines.
   for (const char* line :
        {"Ladder programming for Tervale relays", "Design  \u00B7  Check  \u00B7  Simulate  \u00B7  Transfer"}) {
     const QString english = QString::fromUtf8(line);
     svg.replace(u'>' + english + u'<', u'>' + CaptionText(english, languageOffset).toHtmlEscaped() + u'<');
   }
-  QSvgRenderer renderer(svg.toUtf8());
-  QPainter p(&pm);
+  return svg.toUtf8();
+}
+
+// Safe on any thread: an image, unlike a pixmap, may be painted off the main thread.
+// RGB32 is the screen's own format, so the pixmap made from it is not converted.
+QImage DrawLogoImage(const QByteArray& svg, const QSize& size, qreal dpr) {
+  QImage image(size * dpr, QImage::Format_RGB32);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::white);
+  QSvgRenderer renderer(svg);
+  QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   // Stretched to fill the box, as the picture boxes of the splash and About do.
   renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
-  return pm;
+  p.end();
+  return image;
 }
 
+// The drawing under way, if any; only the main thread reads or changes it.
+ProductLogoInAdvance* g_inAdvance = nullptr;
+
 }  // namespace
+
+QImage DrawProductLogo(const QSize& size, qreal dpr, int languageOffset) {
+  return DrawLogoImage(LogoSvg(languageOffset), size, dpr);
+}
+
+ProductLogoInAdvance::ProductLogoInAdvance(const QSize& size, qreal dpr, int languageOffset)
+    : size_(size), dpr_(dpr), language_(languageOffset) {
+  if (g_inAdvance) return;  // one at a time
+  // Everything the worker needs is made here and handed over by value.
+  try {
+    image_ = std::async(std::launch::async, DrawLogoImage, LogoSvg(languageOffset), size, dpr);
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: ProductLogo draws it when asked
+  }
+  g_inAdvance = this;
+}
+
+ProductLogoInAdvance::~ProductLogoInAdvance() {
+  if (image_.valid()) image_.wait();
+  if (g_inAdvance == this) g_inAdvance = nullptr;
+}
 
 QPixmap ProductLogo(const QSize& size, qreal dpr, int languageOffset) {
   // The splash and the About box show the same logo: drawn once per size and language.
@@ -144,7 +177,15 @@ QPixmap ProductLogo(const QSize& size, qreal dpr, int languageOffset) {
   const Key key{size, dpr, languageOffset};
   for (const auto& [k, pm] : *drawn)
     if (k == key) return pm;
-  drawn->emplace_back(key, DrawProductLogo(size, dpr, languageOffset));
+  QImage image;
+  if (ProductLogoInAdvance* early = g_inAdvance;
+      early && early->image_.valid() && Key{early->size_, early->dpr_, early->language_} == key) {
+    early->taken_ = true;
+    image = early->image_.get();
+  } else {
+    image = DrawProductLogo(size, dpr, languageOffset);
+  }
+  drawn->emplace_back(key, QPixmap::fromImage(std::move(image)));
   return drawn->back().second;
 }
 

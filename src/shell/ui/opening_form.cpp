@@ -20,6 +20,8 @@ namespace {
 
 QRect Tw(int left, int top, int width, int height) { return TwipRectToPixels(left, top, width, height); }
 
+QRect SplashLogoRect() { return Tw(0, 840, 6600, 6375); }
+
 QLabel* NameLabel(QWidget* parent, const QRect& r) {
   auto* l = new QLabel(QStringLiteral("Mirvane"), parent);
   l->setObjectName(QStringLiteral("Label7"));
@@ -86,6 +88,13 @@ QString CreditsText() {
 
 // ------------------------------------------------------------------ splash
 
+QSize SplashLogoSize() { return SplashLogoRect().size(); }
+
+qreal SplashLogoPixelRatio() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->devicePixelRatio() : 1.0;
+}
+
 opening_form::opening_form(int languageOffset, QWidget* mainWindow, int timeoutMs)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       main_(mainWindow) {
@@ -105,7 +114,7 @@ opening_form::opening_form(int languageOffset, QWidget* mainWindow, int timeoutM
   setPalette(pal);
   setAutoFillBackground(true);
   NameLabel(this, Tw(-105, 0, 6695, 855));
-  picture_ = LogoBox(this, Tw(0, 840, 6600, 6375), languageOffset);
+  picture_ = LogoBox(this, SplashLogoRect(), languageOffset);
   picture_->setFocusPolicy(Qt::StrongFocus);
   picture_->installEventFilter(this);
   lblVersion_ = VersionLabel(this, Tw(4020, 480, 1845, 225), languageOffset);

@@ -8,6 +8,12 @@ class QTimer;
 
 namespace mirvane {
 
+// The splash logo's box in pixels and the pixel ratio it is drawn for, known
+// before the splash is made so that the start-up can draw the logo early. The
+// ratio is the primary screen's, which the splash has unless it opens on another.
+QSize SplashLogoSize();
+qreal SplashLogoPixelRatio();
+
 // The splash: product name, version and logo. Its timer (4000 ms) starts when
 // the window is first shown, so a question answered before it (the language
 // of a first run) cannot use its time up; the timer, a click on the logo or a

@@ -1,0 +1,111 @@
+// The product logo drawn early on a worker thread: the same picture as the
+// ordinary drawing, used only for the logo it was started for, and no thread
+// left behind.
+#include "shell/ui/ShellPictures.h"
+#include "shell/ui/opening_form.h"
+
+#include "model/Language.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+struct LogoKey {
+  QSize size;
+  qreal dpr;
+  int language;
+};
+
+// Each case has sizes of its own, so the shared cache of drawn logos holds none of them yet.
+struct EarlyLogoCase {
+  const char* name;
+  LogoKey early;  // started on the worker
+  LogoKey asked;  // then asked of ProductLogo
+  bool taken;     // whether the early drawing is the one used
+};
+
+const EarlyLogoCase kEarlyLogoCases[] = {
+    {"same logo", {{301, 290}, 1.0, kLanguageEnglish}, {{301, 290}, 1.0, kLanguageEnglish}, true},
+    {"same logo, other language", {{302, 291}, 1.0, kLanguageSpanish}, {{302, 291}, 1.0, kLanguageSpanish}, true},
+    {"same logo, high density", {{303, 292}, 2.0, kLanguagePolish}, {{303, 292}, 2.0, kLanguagePolish}, true},
+    {"language changed since", {{304, 293}, 1.0, kLanguageEnglish}, {{304, 293}, 1.0, kLanguagePolish}, false},
+    {"other pixel ratio", {{305, 294}, 1.0, kLanguageEnglish}, {{305, 294}, 1.5, kLanguageEnglish}, false},
+    {"other size", {{306, 295}, 1.0, kLanguageEnglish}, {{307, 295}, 1.0, kLanguageEnglish}, false},
+};
+
+TEST(ProductLogoInAdvance, GivesThePictureOfTheOrdinaryDrawingOnlyForItsOwnLogo) {
+  for (const EarlyLogoCase& c : kEarlyLogoCases) {
+    SCOPED_TRACE(c.name);
+    QPixmap logo;
+    bool taken = false;
+    {
+      ProductLogoInAdvance early(c.early.size, c.early.dpr, c.early.language);
+      logo = ProductLogo(c.asked.size, c.asked.dpr, c.asked.language);
+      taken = early.Taken();
+      // Asked again: the kept picture.
+      EXPECT_EQ(ProductLogo(c.asked.size, c.asked.dpr, c.asked.language).cacheKey(), logo.cacheKey());
+    }
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(logo.size(), c.asked.size * c.asked.dpr);
+    EXPECT_EQ(logo.devicePixelRatio(), c.asked.dpr);
+    EXPECT_EQ(logo.toImage(), DrawProductLogo(c.asked.size, c.asked.dpr, c.asked.language));
+  }
+}
+
+TEST(ProductLogoInAdvance, LanguagesAreNotMixedUp) {
+  // Started in Spanish, asked in English and then in Spanish: each gets its own words.
+  const QSize size(311, 299);
+  ProductLogoInAdvance early(size, 1.0, kLanguageSpanish);
+  const QImage english = ProductLogo(size, 1.0, kLanguageEnglish).toImage();
+  EXPECT_FALSE(early.Taken());
+  const QImage spanish = ProductLogo(size, 1.0, kLanguageSpanish).toImage();
+  EXPECT_TRUE(early.Taken());
+  EXPECT_EQ(english, DrawProductLogo(size, 1.0, kLanguageEnglish));
+  EXPECT_EQ(spanish, DrawProductLogo(size, 1.0, kLanguageSpanish));
+  EXPECT_NE(english, spanish);
+}
+
+TEST(ProductLogoInAdvance, OneAtATime) {
+  // A second one made while the first lives neither replaces nor unhooks it.
+  const QSize first(313, 301), second(314, 302);
+  ProductLogoInAdvance early(first, 1.0, kLanguageEnglish);
+  {
+    ProductLogoInAdvance another(second, 1.0, kLanguageEnglish);
+    ProductLogo(second, 1.0, kLanguageEnglish);
+    EXPECT_FALSE(another.Taken());
+  }
+  EXPECT_EQ(ProductLogo(first, 1.0, kLanguageEnglish).toImage(), DrawProductLogo(first, 1.0, kLanguageEnglish));
+  EXPECT_TRUE(early.Taken());
+}
+
+int ThreadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+TEST(ProductLogoInAdvance, LeavesNoThreadBehindWhenItsLogoIsNeverAsked) {
+  // As when the start-up ends before the splash ("already open"): made, then dropped unused.
+  ProductLogo(QSize(40, 40), 1.0, kLanguageEnglish);  // whatever Qt starts for a first drawing
+  const int before = ThreadCount();
+  {
+    ProductLogoInAdvance early(QSize(321, 309), 1.0, kLanguageEnglish);
+    EXPECT_FALSE(early.Taken());
+  }
+  EXPECT_EQ(ThreadCount(), before);
+}
+
+TEST(ProductLogoInAdvance, TheSplashAsksForTheLogoTheStartUpDrawsEarly) {
+  for (int language : {kLanguageEnglish, kLanguagePortuguese}) {
+    QWidget main;
+    opening_form splash(language, &main, 60000);
+    const QPixmap shown = splash.Picture1()->pixmap();
+    EXPECT_EQ(shown.size(), SplashLogoSize() * SplashLogoPixelRatio());
+    EXPECT_EQ(shown.devicePixelRatio(), SplashLogoPixelRatio());
+    EXPECT_EQ(shown.cacheKey(), ProductLogo(SplashLogoSize(), SplashLogoPixelRatio(), language).cacheKey());
+  }
+}
+
+}  // namespace
+}  // namespace mirvane
