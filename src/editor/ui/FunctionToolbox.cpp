@@ -279,7 +279,6 @@ void FunctionToolbox::BuildDetails() {
 
   notePic_ = new QLabel(details_);
   notePic_->setObjectName(QStringLiteral("picNote"));
-  notePic_->setPixmap(NotePicture(28));
   notePic_->setGeometry(Px(120), Px(7080), 28, 28);
   notePic_->hide();
   noteText_ = new QLabel(details_);
@@ -379,6 +378,8 @@ void FunctionToolbox::SelectToolCategory(const QString& key) {
     noteId_ = ToolboxClass(*cls).noteId;
   }
   noteText_->setText(noteId_ ? ResText(noteId_, languageOffset_) : QString());
+  // The note sign is drawn when a class with a note is first chosen.
+  if (noteId_ && notePic_->pixmap().isNull()) notePic_->setPixmap(NotePicture(notePic_->width()));
   notePic_->setVisible(noteId_ != 0);
   noteText_->setVisible(noteId_ != 0);
 }
