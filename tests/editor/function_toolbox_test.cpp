@@ -7,9 +7,11 @@
 #include "editor/CellEditing.h"
 #include "editor/ui/FunctionToolbox.h"
 #include "model/Language.h"
+#include "platform/ui/EditorPictures.h"
 #include "shell/AppContext.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -181,14 +183,20 @@ TEST(FunctionToolbox, CommentsRefuseCommaAndAmpersandAndMarkTheProgram) {
 
 TEST(FunctionToolbox, NotesOfAnalogAndZKeys) {
   ToolboxFixture f;
+  auto* sign = f.box->findChild<QLabel*>("picNote");
+  ASSERT_TRUE(sign);
+  EXPECT_TRUE(sign->isHidden());
   f.box->button("Z Keys")->click();
   EXPECT_TRUE(f.box->NoteVisible());
+  EXPECT_FALSE(sign->isHidden());
+  EXPECT_EQ(sign->pixmap().toImage(), NotePicture(28).toImage()) << "the sign drawn when first shown";
   EXPECT_EQ(f.box->NoteText(), ResText(4280, 0));
   EXPECT_EQ(f.box->HelpContextId(), 130);
   f.box->button("Analog Functions")->click();
   EXPECT_EQ(f.box->NoteText(), ResText(4281, 0));
   f.box->button("Counters")->click();
   EXPECT_FALSE(f.box->NoteVisible());
+  EXPECT_TRUE(sign->isHidden());
   EXPECT_TRUE(f.box->NoteText().isEmpty());
 }
 

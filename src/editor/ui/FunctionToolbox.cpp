@@ -16,11 +16,14 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionToolButton>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -66,6 +69,59 @@ void SetBack(QWidget* w, uint32_t bgr) {
 
 uint32_t BackOf(const QWidget* w) { return w->property("bgr").toUInt(); }
 
+// The toolbar keeps its buttons one pixel apart and one pixel in from its
+// edges. Set on the layout rather than through a style sheet, which would be
+// slow to build and polish; a style change would put the style's own back.
+class ClassToolBar : public QToolBar {
+ public:
+  using QToolBar::QToolBar;
+  void KeepTight() {
+    layout()->setContentsMargins(1, 1, 1, 1);
+    layout()->setSpacing(1);
+  }
+
+ protected:
+  void changeEvent(QEvent* e) override {
+    QToolBar::changeEvent(e);
+    if (e->type() == QEvent::StyleChange) KeepTight();
+  }
+};
+
+// A class button: one pixel of room around its icon, and the pressed class
+// drawn sunk into a grey panel rather than in the style's own checked look.
+class ClassButton : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+
+  QSize sizeHint() const override {
+    // The toolbar's icon size, a pixel of padding and the room of the button's frame.
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    return opt.iconSize + QSize(7, 7);
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!isChecked()) {
+      QToolButton::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, QColor(0xC0, 0xC0, 0xC0));
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    // The panel is drawn: the label alone, not shifted as a pressed one would be.
+    opt.state &= ~(QStyle::State_On | QStyle::State_Sunken);
+    opt.rect = r.adjusted(2, 2, -2, -2);
+    style()->drawControl(QStyle::CE_ToolButtonLabel, &opt, &p, this);
+  }
+};
+
 }  // namespace
 
 FunctionToolbox::FunctionToolbox(const ToolboxContext& c, QWidget* parent)
@@ -85,18 +141,17 @@ FunctionToolbox::FunctionToolbox(const ToolboxContext& c, QWidget* parent)
 }
 
 void FunctionToolbox::BuildToolbar() {
-  toolbar_ = new QToolBar(this);
+  auto* toolbar = new ClassToolBar(this);
+  toolbar_ = toolbar;
   toolbar_->setObjectName(QStringLiteral("toolBarIOFunction"));
   toolbar_->setOrientation(Qt::Vertical);
   toolbar_->setIconSize(QSize(32, 32));
   toolbar_->setMovable(false);
-  toolbar_->setStyleSheet(QStringLiteral("QToolBar { border: none; spacing: 1px; padding: 1px; }"
-                                         "QToolButton { padding: 1px; }"
-                                         "QToolButton:checked { background: #C0C0C0; border: 1px inset #808080; }"));
+  toolbar->KeepTight();
   classGroup_ = new QButtonGroup(this);
   classGroup_->setExclusive(true);
   for (const ButtonSpec& b : kButtons) {
-    auto* tb = new QToolButton(toolbar_);
+    auto* tb = new ClassButton(toolbar_);
     tb->setObjectName(QString::fromLatin1(b.key));
     tb->setProperty("key", QString::fromLatin1(b.key));
     tb->setProperty("tipId", b.tipId);
@@ -109,7 +164,7 @@ void FunctionToolbox::BuildToolbar() {
     connect(tb, &QToolButton::clicked, this, [this, tb] { toolBarIOFunction_ButtonClick(tb->property("key").toString()); });
   }
   toolbar_->addSeparator();
-  toggle_ = new QToolButton(toolbar_);
+  toggle_ = new ClassButton(toolbar_);
   toggle_->setObjectName(QStringLiteral("Toggle"));
   toggle_->setAutoRaise(true);
   toolbar_->addWidget(toggle_);
@@ -159,7 +214,23 @@ void FunctionToolbox::BuildDetails() {
   heading_->setObjectName(QStringLiteral("Label2"));
   heading_->setGeometry(0, 0, list_->width(), Px(255));
   heading_->setAlignment(Qt::AlignCenter);
-  heading_->setStyleSheet(QStringLiteral("background: rgb(128,0,0); color: white; font-weight: bold;"));
+  // Palettes and fonts rather than style sheets: the same look, far cheaper to build.
+  {
+    QPalette pal = heading_->palette();
+    pal.setColor(QPalette::Window, QColor(128, 0, 0));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    heading_->setPalette(pal);
+    heading_->setAutoFillBackground(true);
+    QFont f = heading_->font();
+    f.setBold(true);
+    heading_->setFont(f);
+  }
+  // Only the roles set here; the rest come from the row behind.
+  QPalette labelPalette;
+  labelPalette.setColor(QPalette::WindowText, QColor(192, 64, 0));
+  QPalette textPalette;
+  // Rows beyond the class stay plain white, as the row behind them.
+  textPalette.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
   QFont rowFont(QStringLiteral("Liberation Serif"));
   rowFont.setBold(true);
   rowFont.setPointSize(8);
@@ -177,7 +248,7 @@ void FunctionToolbox::BuildDetails() {
     r.label->setObjectName(QStringLiteral("lblElement_%1").arg(i));
     r.label->setGeometry(Px(60), 0, Px(480), Px(255));
     r.label->setFont(rowFont);
-    r.label->setStyleSheet(QStringLiteral("color: rgb(192,64,0);"));
+    r.label->setPalette(labelPalette);
     r.label->setCursor(EditorCursor(CellCursor::Properties));
     r.label->installEventFilter(this);
     r.text = new QLineEdit(r.back);
@@ -185,8 +256,7 @@ void FunctionToolbox::BuildDetails() {
     r.text->setGeometry(Px(540), 0, Px(1400), Px(255));
     r.text->setMaxLength(kElementCommentMax);
     r.text->setFrame(false);
-    // Rows beyond the class stay plain white, as the row behind them.
-    r.text->setStyleSheet(QStringLiteral("QLineEdit:disabled { background: white; }"));
+    r.text->setPalette(textPalette);
     r.text->setContextMenuPolicy(Qt::NoContextMenu);  // no built-in edit menu on the comments
     QFont tf = r.text->font();
     tf.setPixelSize(11);
@@ -209,7 +279,6 @@ void FunctionToolbox::BuildDetails() {
 
   notePic_ = new QLabel(details_);
   notePic_->setObjectName(QStringLiteral("picNote"));
-  notePic_->setPixmap(NotePicture(28));
   notePic_->setGeometry(Px(120), Px(7080), 28, 28);
   notePic_->hide();
   noteText_ = new QLabel(details_);
@@ -309,6 +378,8 @@ void FunctionToolbox::SelectToolCategory(const QString& key) {
     noteId_ = ToolboxClass(*cls).noteId;
   }
   noteText_->setText(noteId_ ? ResText(noteId_, languageOffset_) : QString());
+  // The note sign is drawn when a class with a note is first chosen.
+  if (noteId_ && notePic_->pixmap().isNull()) notePic_->setPixmap(NotePicture(notePic_->width()));
   notePic_->setVisible(noteId_ != 0);
   noteText_->setVisible(noteId_ != 0);
 }

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -281,17 +283,65 @@ QPixmap DrawNote(int side) {
   return pm;
 }
 
+// A class button icon drawn when it is first shown, and only at the pixel
+// ratio asked for: a screen at ratio 1 never pays for the double-size drawing.
+// Requests go on to a plain pixmap icon, so sizes, the disabled look and the
+// choice between the two drawings stay as with both added up front.
+class ButtonIconEngine : public QIconEngine {
+ public:
+  explicit ButtonIconEngine(QString key) : key_(std::move(key)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const QPaintDevice* device = painter->device();
+    const qreal dpr = device ? device->devicePixelRatio() : qGuiApp->devicePixelRatio();
+    painter->drawPixmap(rect, pixmap(rect.size() * dpr, mode, state));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return For(size).pixmap(size, 1.0, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return For(size * scale).pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return For(size).actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Both().availableSizes(mode, state);
+  }
+  bool isNull() override { return false; }
+  QIconEngine* clone() const override { return new ButtonIconEngine(*this); }
+
+ private:
+  // Up to the plain size the single drawing answers just as both would.
+  const QIcon& For(const QSize& devicePixels) {
+    if (devicePixels.width() > kIconSide || devicePixels.height() > kIconSide) return Both();
+    if (single_.isNull()) single_.addPixmap(Plain());
+    return single_;
+  }
+  const QIcon& Both() {
+    if (both_.isNull()) {
+      both_.addPixmap(Plain());
+      both_.addPixmap(IconPixmap(key_, 2.0));
+    }
+    return both_;
+  }
+  const QPixmap& Plain() {
+    if (plain_.isNull()) plain_ = IconPixmap(key_, 1.0);
+    return plain_;
+  }
+
+  QString key_;
+  QPixmap plain_;
+  QIcon single_;
+  QIcon both_;
+};
+
 }  // namespace
 
 QIcon ToolboxButtonIcon(const QString& imageKey) {
   QHash<QString, QIcon>& icons = Cache().icons;
   auto it = icons.find(imageKey);
-  if (it == icons.end()) {
-    QIcon icon;
-    icon.addPixmap(IconPixmap(imageKey, 1.0));
-    icon.addPixmap(IconPixmap(imageKey, 2.0));
-    it = icons.insert(imageKey, icon);
-  }
+  if (it == icons.end()) it = icons.insert(imageKey, QIcon(new ButtonIconEngine(imageKey)));
   return *it;
 }
 
