@@ -2,6 +2,7 @@
 // when MIRVANE_SHOT_DIR names a folder (run under a real X server).
 
 #include "editor/ui/Form1.h"
+#include "editor/ui/PrintFooterPanel.h"
 #include "support/Screenshots.h"
 #include "model/ProgramFile.h"
 #include "shell/AppContext.h"
@@ -32,6 +33,35 @@ TEST(LadderWindowShots, ThreeStyles) {
       w.grab().save(QDir(dir).filePath(QStringLiteral("ladder_style%1_top%2.png").arg(style).arg(top)));
     }
   }
+}
+
+// The parts drawn without cell pictures: a pressed line-number button beside
+// released ones, a comment box with the focus, the headings, a selected cell;
+// and the print-footer panel over the window.
+TEST(LadderWindowShots, PartsAndFooterPanel) {
+  const QString dir = test::ShotDir();
+  if (dir.isEmpty()) GTEST_SKIP() << "MIRVANE_SHOT_DIR not set";
+  AppContext ctx;
+  ctx.program = testing::LadderShowcaseProgram();
+  Form1 w(LadderWindowContext{ctx.document, ctx.editor, ctx.settings, ctx.RunMode});
+  w.show();
+  w.lineButton(2)->setChecked(true);
+  w.SelectRung(2);
+  w.show_new_coil_selection(5);
+  w.commentBox(1)->setFocus();
+  w.grab().save(QDir(dir).filePath(QStringLiteral("ladder_parts.png")));
+
+  PrintFooterPanel footer(&w);
+  FooterFields f;
+  f.text = {QStringLiteral("Pump station"), QStringLiteral("A. Author"), QStringLiteral("1.2"), QStringLiteral("B. Boss")};
+  f.day = 31;
+  f.month = 1;
+  f.year = 2024;
+  f.page = QStringLiteral("1");
+  footer.SetFields(f);
+  footer.SetPathLine(QStringLiteral("/home/user/pump.kw6"));
+  footer.SetShown(true);
+  w.grab().save(QDir(dir).filePath(QStringLiteral("ladder_footer.png")));
 }
 
 }  // namespace

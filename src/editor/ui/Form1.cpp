@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QThread>
@@ -36,6 +37,28 @@ constexpr double kFormWidth = 15045, kFormHeight = 9225;
 constexpr double kCellWidth = 1455, kCellHeight = 735, kRowPitch = 720, kCellTop = 270;
 
 QRect Tw(double l, double t, double w, double h) { return TwipRectToPixels(l, t, w, h); }
+
+// The font of the comment boxes and the column headings.
+QFont CommentFont() {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPointSizeF(8.25);
+  return f;
+}
+
+// A column heading: black text on grey in a one-pixel grey box. The box is
+// drawn over the label (its text colour is black, so no frame of its own).
+class HeadingLabel : public QLabel {
+ public:
+  HeadingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setContentsMargins(1, 1, 1, 1); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QLabel::paintEvent(e);
+    QPainter p(this);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
 
 int VbKeyCode(int qtKey) {
   switch (qtKey) {
@@ -61,13 +84,24 @@ LineCommentBox::LineCommentBox(Form1* owner, int row, QWidget* parent)
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setFrameShape(QFrame::Box);
-  setStyleSheet(QStringLiteral("QPlainTextEdit { background: #E0E0E0; border: 1px solid #808080; }"));
-  QFont f(QStringLiteral("DejaVu Sans"));
-  f.setPointSizeF(8.25);
-  setFont(f);
+  ApplyGreyLook();
+  setFont(CommentFont());
   document()->setDocumentMargin(1);
   connect(this, &QPlainTextEdit::textChanged, this, [this] { owner_->Text1_Change(row_); });
+}
+
+// Grey, in a one-pixel grey box, in every state. A palette and a plain frame
+// rather than a style sheet: style sheets are slow to set up for ten boxes.
+void LineCommentBox::ApplyGreyLook() {
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(1);
+  // The frame takes the foreground role's colour: a role nothing else in the
+  // box uses, so the scroll bar keeps its own colours.
+  setForegroundRole(QPalette::PlaceholderText);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+  pal.setColor(QPalette::PlaceholderText, QColor(0x80, 0x80, 0x80));
+  setPalette(pal);
 }
 
 void LineCommentBox::keyPressEvent(QKeyEvent* e) {
@@ -155,11 +189,28 @@ LineNumberButton::LineNumberButton(int row, QWidget* parent) : QPushButton(paren
   setCheckable(true);
   setFocusPolicy(Qt::NoFocus);
   setFont(LadderFontFor(LadderFont::LineNumber));
-  setStyleSheet(QStringLiteral(
-      "QPushButton { background: #ECECEC; border: 1px solid #8A8A8A; border-top-color: #FFFFFF;"
-      " border-left-color: #FFFFFF; color: black; padding: 0; }"
-      "QPushButton:checked { background: #C8C8C8; border: 1px solid #8A8A8A; border-bottom-color: #FFFFFF;"
-      " border-right-color: #FFFFFF; font-weight: bold; }"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// Drawn here rather than by a style sheet (slow to set up): raised and light
+// grey when released, sunken, darker and bold when pressed; black text always.
+void LineNumberButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const bool down = isChecked();
+  const QRect r = rect();
+  p.fillRect(r, down ? QColor(0xC8, 0xC8, 0xC8) : QColor(0xEC, 0xEC, 0xEC));
+  const QColor light(0xFF, 0xFF, 0xFF), dark(0x8A, 0x8A, 0x8A);
+  p.setPen(down ? dark : light);
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(down ? light : dark);
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+  QFont f = font();
+  f.setBold(down);
+  p.setFont(f);
+  p.setPen(Qt::black);
+  p.drawText(r.adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }
 
 // An option button: a press never releases it; only the bar releases it.
@@ -248,15 +299,17 @@ void Form1::BuildControls() {
   picHScroll->setPalette(hp);
   picHScroll->setGeometry(Tw(450, 0, 13245, 7485));
 
-  QFont headerFont(QStringLiteral("DejaVu Sans"));
-  headerFont.setPointSizeF(8.25);
+  const QFont headerFont = CommentFont();
+  QPalette headerPalette = picHScroll->palette();
+  headerPalette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+  headerPalette.setColor(QPalette::WindowText, Qt::black);
   for (int k = 0; k < 8; ++k) {
-    auto* h = new QLabel(ResText(kColumnHeaderIds[k], settings_.LanguageOffset), picHScroll);
+    auto* h = new HeadingLabel(ResText(kColumnHeaderIds[k], settings_.LanguageOffset), picHScroll);
     h->setObjectName(IndexedName("Command3", k));
     h->setAlignment(Qt::AlignCenter);
     h->setFont(headerFont);
     h->setAutoFillBackground(true);
-    h->setStyleSheet(QStringLiteral("QLabel { background: #E0E0E0; border: 1px solid #808080; color: black; }"));
+    h->setPalette(headerPalette);
     h->setGeometry(k < 7 ? Tw(1440.0 * k, 0, 1455, 285) : Tw(10080, 0, 3015, 285));
     Command3[k] = h;
   }

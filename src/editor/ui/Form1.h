@@ -35,6 +35,8 @@ class LineCommentBox : public QPlainTextEdit {
  public:
   LineCommentBox(Form1* owner, int row, QWidget* parent);
   int row() const { return row_; }
+  // Grey background in a thin grey box, as the boxes are built.
+  void ApplyGreyLook();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -62,6 +64,7 @@ class LineNumberButton : public QPushButton {
  protected:
   void nextCheckState() override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   int row_;

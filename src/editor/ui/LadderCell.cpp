@@ -1,7 +1,5 @@
 #include "editor/ui/LadderCell.h"
 
-#include "platform/ui/Colors.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,22 +12,33 @@ LadderCell::LadderCell(int kind, int index, QWidget* parent) : QWidget(parent), 
 
 CellArea LadderCell::area() const { return CellArea{std::max(1, width() - 2), std::max(1, height() - 2)}; }
 
+// A cell of another size starts blank in its background colour.
 void LadderCell::resizeEvent(QResizeEvent*) {
   const CellArea a = area();
-  if (buffer_.size() != QSize(a.W, a.H)) {
-    QPixmap fresh(a.W, a.H);
-    fresh.fill(BgrColor(back_));
-    buffer_ = fresh;
+  if (pictureSize_ != QSize(a.W, a.H)) {
+    picture_ = CellPicture{};
+    picture_.back = back_;
+    pictureSize_ = QSize(a.W, a.H);
   }
 }
+
+namespace {
+
+bool SamePicture(const CellPicture& a, const CellPicture& b) {
+  return a.back == b.back && a.lines == b.lines && a.circles == b.circles;
+}
+
+}  // namespace
 
 void LadderCell::ApplyPicture(const CellPicture& pic) {
   if (pic.keep) return;
   const CellArea a = area();
-  if (buffer_.size() != QSize(a.W, a.H)) buffer_ = QPixmap(a.W, a.H);
+  const QSize size(a.W, a.H);
+  if (size == pictureSize_ && SamePicture(pic, picture_)) return;
+  picture_ = pic;
+  picture_.keep = false;
+  pictureSize_ = size;
   back_ = pic.back;
-  QPainter p(&buffer_);
-  PaintCellPicture(p, pic, buffer_.size());
   update();
 }
 
@@ -54,10 +63,12 @@ void LadderCell::SetCaption(const QString& caption) {
 void LadderCell::paintEvent(QPaintEvent*) {
   QPainter p(this);
   PaintCellFrame(p, rect());
-  p.drawPixmap(1, 1, buffer_);
   p.translate(1, 1);
-  p.setClipRect(QRect(QPoint(0, 0), buffer_.size()));
-  PaintCellTexts(p, buffer_.size(), label_, glyph_, caption_, lowScreen_);
+  p.setClipRect(QRect(QPoint(0, 0), pictureSize_));
+  p.save();
+  PaintCellPicture(p, picture_, pictureSize_);
+  p.restore();
+  PaintCellTexts(p, pictureSize_, label_, glyph_, caption_, lowScreen_);
 }
 
 void LadderCell::mousePressEvent(QMouseEvent* e) {

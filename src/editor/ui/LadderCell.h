@@ -1,12 +1,13 @@
 #pragma once
-// One ladder cell on screen: a picture box that keeps what was drawn into it
-// in a back buffer (so run mode can redraw a single cell), plus
-// the element text, the coil-function picture and the comment caption laid
-// over it. It replays the primitive lists of the cell drawers.
+// One ladder cell on screen: a picture box that keeps the last picture drawn
+// into it (so run mode can redraw a single cell), plus the element text, the
+// coil-function picture and the comment caption laid over it. It replays the
+// primitive lists of the cell drawers when it paints, so no per-cell pixmap
+// is made and the same picture given again costs no repaint.
 
 #include "editor/ui/CellPainter.h"
 
-#include <QPixmap>
+#include <QSize>
 #include <QWidget>
 
 namespace mirvane {
@@ -51,7 +52,8 @@ class LadderCell : public QWidget {
   int index_;
   bool lowScreen_ = false;
   uint32_t back_ = kContactBack;
-  QPixmap buffer_;
+  CellPicture picture_;  // the last one drawn (its background is back_)
+  QSize pictureSize_;    // the drawing area it was drawn for
   CellText label_;
   CoilGlyph glyph_;
   QString caption_;

@@ -34,7 +34,12 @@ class FooterBox : public QPlainTextEdit {
 
 }  // namespace
 
-PrintFooterPanel::PrintFooterPanel(QWidget* ladder) : QObject(ladder) {
+PrintFooterPanel::PrintFooterPanel(QWidget* ladder)
+    : QObject(ladder), ladder_(ladder), today_(QDate::currentDate()) {}
+
+void PrintFooterPanel::Build() {
+  if (panel_) return;
+  QWidget* ladder = ladder_;
   panel_ = new QWidget(ladder);
   panel_->setObjectName(QStringLiteral("Picture1"));
   panel_->setGeometry(TwipRectToPixels(0, 7920, 12885, 1215));
@@ -71,7 +76,7 @@ PrintFooterPanel::PrintFooterPanel(QWidget* ladder) : QObject(ladder) {
   date_->setObjectName(QStringLiteral("DTPPrintDate"));
   date_->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
   date_->setCalendarPopup(true);
-  date_->setDate(QDate::currentDate());
+  date_->setDate(today_);
   date_->setGeometry(TwipRectToPixels(10320, 120, 1575, 315));
   connect(date_, &QDateEdit::dateChanged, this, [this] {
     if (!settingDate_) dateEdited_ = true;
@@ -87,11 +92,33 @@ PrintFooterPanel::PrintFooterPanel(QWidget* ladder) : QObject(ladder) {
   ok_->setGeometry(TwipRectToPixels(870, 9255, 1200, 375));
   connect(ok_, &QPushButton::clicked, this, &PrintFooterPanel::okClicked);
 
-  ApplyLanguage(0);
+  ApplyLanguage(languageOffset_);
   SetShown(false);
 }
 
+QWidget* PrintFooterPanel::panel() {
+  Build();
+  return panel_;
+}
+
+QPlainTextEdit* PrintFooterPanel::field(int i) {
+  Build();
+  return text_[static_cast<size_t>(i)];
+}
+
+QDateEdit* PrintFooterPanel::datePicker() {
+  Build();
+  return date_;
+}
+
+QPushButton* PrintFooterPanel::okButton() {
+  Build();
+  return ok_;
+}
+
 void PrintFooterPanel::ApplyLanguage(int languageOffset) {
+  languageOffset_ = languageOffset;
+  if (!panel_) return;
   const int ids[6] = {4055, 4057, 4122, 4056, 4050, 4123};
   for (int i = 0; i < 6; ++i) labels_[static_cast<size_t>(i)]->setText(ResText(ids[i], languageOffset));
   ok_->setText(ResText(4084, languageOffset));
@@ -99,6 +126,12 @@ void PrintFooterPanel::ApplyLanguage(int languageOffset) {
 
 FooterFields PrintFooterPanel::Fields() const {
   FooterFields f;
+  if (!panel_) {  // what the fields hold when they are made
+    f.day = today_.day();
+    f.month = today_.month();
+    f.year = today_.year();
+    return f;
+  }
   for (int i = 0; i < 4; ++i) f.text[static_cast<size_t>(i)] = text_[static_cast<size_t>(i)]->toPlainText();
   const QDate d = date_->date();
   f.day = d.day();
@@ -110,6 +143,7 @@ FooterFields PrintFooterPanel::Fields() const {
 }
 
 void PrintFooterPanel::SetFields(const FooterFields& f) {
+  Build();
   for (int i = 0; i < 4; ++i) text_[static_cast<size_t>(i)]->setPlainText(f.text[static_cast<size_t>(i)]);
   settingDate_ = true;
   const QDate d(f.year, f.month, f.day);
@@ -119,9 +153,14 @@ void PrintFooterPanel::SetFields(const FooterFields& f) {
   page_->setPlainText(f.page);
 }
 
-void PrintFooterPanel::SetPathLine(const QString& text) { path_->setText(text); }
+void PrintFooterPanel::SetPathLine(const QString& text) {
+  Build();
+  path_->setText(text);
+}
 
 void PrintFooterPanel::SetShown(bool shown) {
+  if (!shown && !panel_) return;  // hidden is how it is made
+  Build();
   panel_->setVisible(shown);
   ok_->setVisible(shown);
   path_->setVisible(shown);
@@ -133,6 +172,6 @@ void PrintFooterPanel::SetShown(bool shown) {
   }
 }
 
-bool PrintFooterPanel::Shown() const { return !panel_->isHidden(); }
+bool PrintFooterPanel::Shown() const { return panel_ && !panel_->isHidden(); }
 
 }  // namespace mirvane

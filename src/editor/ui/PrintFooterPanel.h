@@ -1,10 +1,13 @@
 #pragma once
 // The footer fields of print-footer mode, laid over the lower part of the
 // ladder window: project, author, version, approved by, date and page, the
-// program's path line and the OK button that leaves the mode.
+// program's path line and the OK button that leaves the mode. The widgets are
+// made on first use (most sessions never open the mode); until then the
+// panel answers as a hidden panel with today's date and empty fields would.
 
 #include "editor/PrintFooterMode.h"
 
+#include <QDate>
 #include <QWidget>
 
 #include <array>
@@ -30,15 +33,23 @@ class PrintFooterPanel : public QObject {
   bool Shown() const;
   void ApplyLanguage(int languageOffset);
 
-  QWidget* panel() const { return panel_; }
-  QPlainTextEdit* field(int i) const { return text_[static_cast<size_t>(i)]; }
-  QDateEdit* datePicker() const { return date_; }
-  QPushButton* okButton() const { return ok_; }
+  // The widgets (made now if they are not yet).
+  QWidget* panel();
+  QPlainTextEdit* field(int i);
+  QDateEdit* datePicker();
+  QPushButton* okButton();
+  // Whether the widgets have been made.
+  bool Built() const { return panel_ != nullptr; }
 
  Q_SIGNALS:
   void okClicked();  // Command4
 
  private:
+  void Build();
+
+  QWidget* ladder_;
+  int languageOffset_ = 0;
+  QDate today_;                                 // the picker's first date
   QWidget* panel_ = nullptr;                    // Picture1
   std::array<QLabel*, 6> labels_{};             // Label4(0..5)
   std::array<QPlainTextEdit*, 4> text_{};       // Text2(0..3)

@@ -21,7 +21,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRect>
 #include <QScrollBar>
@@ -180,7 +179,7 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
     footer_->SetShown(shown);
     form_.verticalScrollBar()->setVisible(!shown);
     for (int r = 0; r < kVisibleRows; ++r) {
-      if (QPlainTextEdit* b = form_.commentBox(r)) b->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+      if (LineCommentBox* b = form_.commentBox(r)) b->ApplyGreyLook();
     }
     if (!shown) form_.DeselectPresentCell();
   }
