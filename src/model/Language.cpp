@@ -5,21 +5,20 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <iterator>
+#include <mutex>
 
 namespace mirvane {
 namespace {
 
-struct StringTable {
-  QHash<int, QString> texts;
-  QHash<int, int> countPerBlock;
-  QHash<int, QHash<QString, QString>> captions;  // per language offset
-};
-
 QString Unescape(QStringView s) {
+  // Most texts hold no escape: one copy instead of a character loop.
+  if (!s.contains(u'\\')) return s.toString();
   QString out;
   out.reserve(s.size());
   for (qsizetype i = 0; i < s.size(); ++i) {
@@ -37,58 +36,113 @@ QString Unescape(QStringView s) {
   return out;
 }
 
-const StringTable& Table() {
-  // Built once from the compiled-in resources; the table never changes during a run.
-  static const StringTable table = [] {
-    StringTable t;
-    static const struct { const char* file; int offset; } kFiles[] = {
-        {":/strings/en.txt", kLanguageEnglish},
-        {":/strings/pt.txt", kLanguagePortuguese},
-        {":/strings/pl.txt", kLanguagePolish},
-        {":/strings/es.txt", kLanguageSpanish},
-    };
-    for (const auto& f : kFiles) {
-      QFile file(QString::fromLatin1(f.file));
-      if (!file.open(QIODevice::ReadOnly)) continue;
-      t.countPerBlock[f.offset] = StringTableParser::Parse(QString::fromUtf8(file.readAll()), t.texts);
-    }
-    static const struct { const char* file; int offset; } kCaptionFiles[] = {
-        {":/strings/captions_pt.txt", kLanguagePortuguese},
-        {":/strings/captions_pl.txt", kLanguagePolish},
-        {":/strings/captions_es.txt", kLanguageSpanish},
-    };
-    for (const auto& f : kCaptionFiles) {
-      QFile file(QString::fromLatin1(f.file));
-      if (!file.open(QIODevice::ReadOnly)) continue;
-      StringTableParser::ParseCaptions(QString::fromUtf8(file.readAll()), t.captions[f.offset]);
-    }
-    return t;
-  }();
-  return table;
-}
-
-}  // namespace
-
-namespace {
-
-// Calls `entry(key, text)` for each "key<TAB>text" line of a table file.
+// Calls `entry(key, text)` for each "key<TAB>text" line of a table file; the
+// lines are slices of the content, so only the texts kept are copied.
 template <class Fn>
-int ForEachTableLine(const QString& content, Fn&& entry) {
+int ForEachTableLine(QStringView content, Fn&& entry) {
   int count = 0;
-  const QStringList lines = content.split(u'\n');
-  for (QString line : lines) {
+  const qsizetype size = content.size();
+  for (qsizetype pos = 0; pos <= size;) {
+    qsizetype end = content.indexOf(u'\n', pos);
+    if (end < 0) end = size;
+    QStringView line = content.sliced(pos, end - pos);
+    pos = end + 1;
     if (line.endsWith(u'\r')) line.chop(1);
     if (line.isEmpty() || line.startsWith(u'#')) continue;
     const qsizetype tab = line.indexOf(u'\t');
     if (tab <= 0) continue;
-    if (entry(QStringView(line).left(tab), Unescape(QStringView(line).mid(tab + 1)))) ++count;
+    if (entry(line.first(tab), Unescape(line.sliced(tab + 1)))) ++count;
   }
   return count;
+}
+
+// The languages' table files. The numbered texts of a language and its
+// captions are read on first use, so a run reads the files of its own
+// language (and English, the fallback) only.
+struct LanguageFiles {
+  int offset;
+  const char* texts;
+  const char* captions;  // null: the captions are the English texts themselves
+};
+constexpr LanguageFiles kLanguages[] = {
+    {kLanguageEnglish, ":/strings/en.txt", nullptr},
+    {kLanguagePortuguese, ":/strings/pt.txt", ":/strings/captions_pt.txt"},
+    {kLanguagePolish, ":/strings/pl.txt", ":/strings/captions_pl.txt"},
+    {kLanguageSpanish, ":/strings/es.txt", ":/strings/captions_es.txt"},
+};
+constexpr int kLanguageCount = static_cast<int>(std::size(kLanguages));
+
+int LanguageIndex(int languageOffset) {
+  for (int i = 0; i < kLanguageCount; ++i)
+    if (kLanguages[i].offset == languageOffset) return i;
+  return -1;
+}
+
+std::optional<QString> ReadResource(const char* path) {
+  QFile file(QString::fromLatin1(path));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return QString::fromUtf8(file.readAll());
+}
+
+// A numbered table file as it is stored, read once; null when it cannot be read.
+const QByteArray& RawTexts(int index) {
+  static std::array<std::once_flag, kLanguageCount> once;
+  static std::array<QByteArray, kLanguageCount> raw;
+  std::call_once(once[static_cast<size_t>(index)], [index] {
+    QFile file(QString::fromLatin1(kLanguages[index].texts));
+    if (file.open(QIODevice::ReadOnly)) raw[static_cast<size_t>(index)] = file.readAll();
+  });
+  return raw[static_cast<size_t>(index)];
+}
+
+struct NumberedBlock {
+  QHash<int, QString> texts;
+  int count = 0;
+};
+
+std::array<std::atomic<bool>, kLanguageCount> numberedBuilt{};
+
+// Built once per language from the compiled-in resources; never changes during a run.
+const NumberedBlock& Numbered(int index) {
+  static std::array<std::once_flag, kLanguageCount> once;
+  static std::array<NumberedBlock, kLanguageCount> blocks;
+  std::call_once(once[static_cast<size_t>(index)], [index] {
+    NumberedBlock& b = blocks[static_cast<size_t>(index)];
+    const QByteArray& raw = RawTexts(index);
+    if (!raw.isNull()) b.count = StringTableParser::Parse(QString::fromUtf8(raw), b.texts);
+    numberedBuilt[static_cast<size_t>(index)] = true;
+  });
+  return blocks[static_cast<size_t>(index)];
+}
+
+// False when the file surely holds no entry for `fullId`: every key that reads
+// as that number carries its digits, so a file without them need not be parsed.
+bool MayHold(int index, int fullId) {
+  if (numberedBuilt[static_cast<size_t>(index)]) return true;  // its table answers at once
+  return RawTexts(index).contains(QByteArray::number(qAbs(static_cast<qint64>(fullId))));
+}
+
+const QHash<QString, QString>& Captions(int index) {
+  static std::array<std::once_flag, kLanguageCount> once;
+  static std::array<QHash<QString, QString>, kLanguageCount> tables;
+  std::call_once(once[static_cast<size_t>(index)], [index] {
+    if (!kLanguages[index].captions) return;
+    if (const auto content = ReadResource(kLanguages[index].captions))
+      StringTableParser::ParseCaptions(*content, tables[static_cast<size_t>(index)]);
+  });
+  return tables[static_cast<size_t>(index)];
+}
+
+std::optional<QString> Find(const QHash<int, QString>& texts, int fullId) {
+  const auto it = texts.constFind(fullId);
+  if (it == texts.constEnd()) return std::nullopt;
+  return *it;
 }
 
 }  // namespace
 
 int StringTableParser::ParseCaptions(const QString& content, QHash<QString, QString>& out) {
+  out.reserve(out.size() + content.count(u'\n') + 1);
   return ForEachTableLine(content, [&](QStringView key, QString text) {
     out.insert(Unescape(key), std::move(text));
     return true;
@@ -96,6 +150,7 @@ int StringTableParser::ParseCaptions(const QString& content, QHash<QString, QStr
 }
 
 int StringTableParser::Parse(const QString& content, QHash<int, QString>& out) {
+  out.reserve(out.size() + content.count(u'\n') + 1);
   return ForEachTableLine(content, [&](QStringView key, QString text) {
     bool ok = false;
     const int id = key.toInt(&ok);
@@ -105,20 +160,35 @@ int StringTableParser::Parse(const QString& content, QHash<int, QString>& out) {
 }
 
 std::optional<QString> StringTableEntry(int fullId) {
-  const auto& texts = Table().texts;
-  const auto it = texts.constFind(fullId);
-  if (it == texts.constEnd()) return std::nullopt;
-  return *it;
-}
-
-std::optional<QString> LookupText(int id, int languageOffset) {
-  if (auto t = StringTableEntry(id + languageOffset)) return t;
-  // A language without its own copy shows the English text.
-  if (languageOffset != kLanguageEnglish) return StringTableEntry(id);
+  // One table of all files: where two held an id, the later file's text would stand.
+  for (int i = kLanguageCount - 1; i >= 0; --i)
+    if (MayHold(i, fullId))
+      if (auto t = Find(Numbered(i).texts, fullId)) return t;
   return std::nullopt;
 }
 
-std::optional<QString> LookupOwnText(int id, int languageOffset) { return StringTableEntry(id + languageOffset); }
+namespace {
+
+// The entry of `fullId`, looked for first in the language whose block it is
+// asked under; the files keep their ids apart, so only an id that language
+// lacks needs the others read.
+std::optional<QString> EntryIn(int languageOffset, int fullId) {
+  const int index = LanguageIndex(languageOffset);
+  if (index >= 0)
+    if (auto t = Find(Numbered(index).texts, fullId)) return t;
+  return StringTableEntry(fullId);
+}
+
+}  // namespace
+
+std::optional<QString> LookupOwnText(int id, int languageOffset) { return EntryIn(languageOffset, id + languageOffset); }
+
+std::optional<QString> LookupText(int id, int languageOffset) {
+  if (auto t = LookupOwnText(id, languageOffset)) return t;
+  // A language without its own copy shows the English text.
+  if (languageOffset != kLanguageEnglish) return EntryIn(kLanguageEnglish, id);
+  return std::nullopt;
+}
 
 QString ResText(int id, int languageOffset) {
   return LookupText(id, languageOffset).value_or(QString());
@@ -192,26 +262,25 @@ std::optional<MessageTemplate> CompileTemplate(const QString& english, const QSt
 }
 
 const QList<MessageTemplate>& Templates(int languageOffset) {
-  static const QHash<int, QList<MessageTemplate>> kAll = [] {
-    QHash<int, QList<MessageTemplate>> all;
-    const auto& captions = Table().captions;
-    for (auto lang = captions.constBegin(); lang != captions.constEnd(); ++lang) {
-      QList<MessageTemplate>& list = all[lang.key()];
-      for (auto it = lang->constBegin(); it != lang->constEnd(); ++it) {
-        if (!it.key().contains(u'%')) continue;
-        if (auto t = CompileTemplate(it.key(), it.value())) list.append(std::move(*t));
-      }
-      // The most specific template first, so a general one cannot take its text.
-      std::stable_sort(list.begin(), list.end(), [](const MessageTemplate& a, const MessageTemplate& b) {
-        return a.literalLength != b.literalLength ? a.literalLength > b.literalLength
-                                                  : a.pattern.pattern() < b.pattern.pattern();
-      });
-    }
-    return all;
-  }();
   static const QList<MessageTemplate> kNone;
-  const auto it = kAll.constFind(languageOffset);
-  return it == kAll.constEnd() ? kNone : *it;
+  const int index = LanguageIndex(languageOffset);
+  if (index < 0) return kNone;
+  static std::array<std::once_flag, kLanguageCount> once;
+  static std::array<QList<MessageTemplate>, kLanguageCount> all;
+  std::call_once(once[static_cast<size_t>(index)], [index] {
+    QList<MessageTemplate>& list = all[static_cast<size_t>(index)];
+    const auto& captions = Captions(index);
+    for (auto it = captions.constBegin(); it != captions.constEnd(); ++it) {
+      if (!it.key().contains(u'%')) continue;
+      if (auto t = CompileTemplate(it.key(), it.value())) list.append(std::move(*t));
+    }
+    // The most specific template first, so a general one cannot take its text.
+    std::stable_sort(list.begin(), list.end(), [](const MessageTemplate& a, const MessageTemplate& b) {
+      return a.literalLength != b.literalLength ? a.literalLength > b.literalLength
+                                                : a.pattern.pattern() < b.pattern.pattern();
+    });
+  });
+  return all[static_cast<size_t>(index)];
 }
 
 // One pass, so a piece holding "%1" is not filled again.
@@ -248,11 +317,13 @@ QString MessageText(const QString& english, int languageOffset) {
 
 const QHash<QString, QString>& CaptionTable(int languageOffset) {
   static const QHash<QString, QString> kNone;
-  const auto& captions = Table().captions;
-  const auto it = captions.constFind(languageOffset);
-  return it == captions.constEnd() ? kNone : *it;
+  const int index = LanguageIndex(languageOffset);
+  return index < 0 ? kNone : Captions(index);
 }
 
-int StringTableSize(int languageOffset) { return Table().countPerBlock.value(languageOffset, 0); }
+int StringTableSize(int languageOffset) {
+  const int index = LanguageIndex(languageOffset);
+  return index < 0 ? 0 : Numbered(index).count;
+}
 
 }  // namespace mirvane

@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace mirvane {
@@ -328,6 +330,48 @@ TEST_F(SimulatorWindowTest, ScreenshotsOfThreeModels) {
     test::Shot(win, QString::fromLatin1(c.name));
     CloseWindow();
   }
+}
+
+// Without libraries handed in, the host builds its own when the simulator
+// first opens: each variant runs the program, and a later opening reuses it.
+TEST_F(SimulatorWindowTest, OwnLibrariesBuiltAtTheFirstOpeningRunTheProgram) {
+  host = InstallDeviceSimulator(*w, ctx);
+  host->showMaximized = false;
+  struct Case {
+    int model;
+    SimVariant variant;
+  };
+  const Case cases[] = {{4, SimVariant::Classic}, {9, SimVariant::NewTimeSwitch}, {4, SimVariant::Classic}};
+  std::map<SimVariant, SimulationLibrary*> libraryOf;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    ProgramBuilder b;
+    b.model(c.model);
+    b.line(0).contact(I(1)).coil(Q(1));
+    LoadProgram(b);
+    Open();
+    ASSERT_TRUE(host->window());
+    DeviceSimulation& sim = host->window()->simulation();
+    sim.StopTimers();
+    auto* lib = dynamic_cast<QuendraLibrary*>(&sim.Library());
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(lib->Variant(), c.variant);
+    if (const auto known = libraryOf.find(c.variant); known != libraryOf.end()) {
+      EXPECT_EQ(known->second, lib);
+    }
+    libraryOf[c.variant] = lib;
+    if (SimLedModel(c.model)) sim.ToggleRunStop();
+    sim.InfinitTick();
+    EXPECT_FALSE(sim.lampOn[0][0]);
+    sim.InputClick(0, 0, true);
+    sim.StopTimers();
+    sim.InfinitTick();
+    EXPECT_TRUE(sim.lampOn[0][0]);
+    CloseWindow();
+    EXPECT_FALSE(ctx.program.ProgramModified);
+    EXPECT_FALSE(QFile::exists(ImagePath()));
+  }
+  EXPECT_NE(libraryOf[SimVariant::Classic], libraryOf[SimVariant::NewTimeSwitch]);
 }
 
 }  // namespace

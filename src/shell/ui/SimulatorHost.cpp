@@ -21,10 +21,6 @@ namespace mirvane {
 SimulatorHost::SimulatorHost(frmMain& main, AppContext& ctx, SimulationLibraries* libraries)
     : QObject(&main), main_(main), ctx_(ctx), libs_(libraries) {
   setObjectName(QStringLiteral("SimulatorHost"));
-  if (!libs_) {
-    own_ = std::make_unique<QuendraLibraries>();
-    libs_ = own_.get();
-  }
 }
 
 SimulatorHost::~SimulatorHost() {
@@ -34,7 +30,12 @@ SimulatorHost::~SimulatorHost() {
   }
 }
 
-SimulationLibrary& SimulatorHost::Library() const {
+SimulationLibrary& SimulatorHost::Library() {
+  // Our own library is built when the simulator first opens: nothing before needs it.
+  if (!libs_) {
+    own_ = std::make_unique<QuendraLibraries>();
+    libs_ = own_.get();
+  }
   return libs_->Library(SimVariantOf(ctx_.program.DeviceModelIndex));
 }
 

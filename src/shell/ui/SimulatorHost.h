@@ -32,7 +32,7 @@ class SimulatorHost : public QObject {
   bool Load(frmDevSimulation& w);
   void Close(frmDevSimulation& w);
   void FailOpen(const QString& why, frmDevSimulation& w);
-  SimulationLibrary& Library() const;
+  SimulationLibrary& Library();
   void Wait() const;
 
   frmMain& main_;
