@@ -7,6 +7,7 @@
 #include "model/Language.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QWidget>
 
@@ -83,11 +84,20 @@ TEST(ProductLogoInAdvance, OneAtATime) {
   EXPECT_TRUE(early.Taken());
 }
 
-int ThreadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+// The process's threads but those of Qt's shared pool, which drawing may start
+// and which end on their own when idle.
+int ThreadCount() {
+  int n = 0;
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() != "Thread (pooled)") ++n;
+  }
+  return n;
+}
 
 TEST(ProductLogoInAdvance, LeavesNoThreadBehindWhenItsLogoIsNeverAsked) {
   // As when the start-up ends before the splash ("already open"): made, then dropped unused.
-  ProductLogo(QSize(40, 40), 1.0, kLanguageEnglish);  // whatever Qt starts for a first drawing
   const int before = ThreadCount();
   {
     ProductLogoInAdvance early(QSize(321, 309), 1.0, kLanguageEnglish);
