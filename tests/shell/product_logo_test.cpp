@@ -7,10 +7,13 @@
 #include "model/Language.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 namespace mirvane {
 namespace {
@@ -38,6 +41,14 @@ const EarlyLogoCase kEarlyLogoCases[] = {
     {"other size", {{306, 295}, 1.0, kLanguageEnglish}, {{307, 295}, 1.0, kLanguageEnglish}, false},
 };
 
+// The logo drawn the ordinary way, as at start-up. A thread's font cache keeps
+// what its earlier windows drew with, which may move the tag lines' glyphs by a
+// shade (the first-run test leaves such a cache on the main thread), so it is
+// drawn on a thread of its own.
+QImage OrdinaryLogo(const QSize& size, qreal dpr, int language) {
+  return std::async(std::launch::async, [=] { return DrawProductLogo(size, dpr, language); }).get();
+}
+
 TEST(ProductLogoInAdvance, GivesThePictureOfTheOrdinaryDrawingOnlyForItsOwnLogo) {
   for (const EarlyLogoCase& c : kEarlyLogoCases) {
     SCOPED_TRACE(c.name);
@@ -53,7 +64,7 @@ TEST(ProductLogoInAdvance, GivesThePictureOfTheOrdinaryDrawingOnlyForItsOwnLogo)
     EXPECT_EQ(taken, c.taken);
     EXPECT_EQ(logo.size(), c.asked.size * c.asked.dpr);
     EXPECT_EQ(logo.devicePixelRatio(), c.asked.dpr);
-    EXPECT_EQ(logo.toImage(), DrawProductLogo(c.asked.size, c.asked.dpr, c.asked.language));
+    EXPECT_EQ(logo.toImage(), OrdinaryLogo(c.asked.size, c.asked.dpr, c.asked.language));
   }
 }
 
@@ -65,8 +76,8 @@ TEST(ProductLogoInAdvance, LanguagesAreNotMixedUp) {
   EXPECT_FALSE(early.Taken());
   const QImage spanish = ProductLogo(size, 1.0, kLanguageSpanish).toImage();
   EXPECT_TRUE(early.Taken());
-  EXPECT_EQ(english, DrawProductLogo(size, 1.0, kLanguageEnglish));
-  EXPECT_EQ(spanish, DrawProductLogo(size, 1.0, kLanguageSpanish));
+  EXPECT_EQ(english, OrdinaryLogo(size, 1.0, kLanguageEnglish));
+  EXPECT_EQ(spanish, OrdinaryLogo(size, 1.0, kLanguageSpanish));
   EXPECT_NE(english, spanish);
 }
 
@@ -79,15 +90,24 @@ TEST(ProductLogoInAdvance, OneAtATime) {
     ProductLogo(second, 1.0, kLanguageEnglish);
     EXPECT_FALSE(another.Taken());
   }
-  EXPECT_EQ(ProductLogo(first, 1.0, kLanguageEnglish).toImage(), DrawProductLogo(first, 1.0, kLanguageEnglish));
+  EXPECT_EQ(ProductLogo(first, 1.0, kLanguageEnglish).toImage(), OrdinaryLogo(first, 1.0, kLanguageEnglish));
   EXPECT_TRUE(early.Taken());
 }
 
-int ThreadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+// The process's threads but those of Qt's shared pool, which drawing may start
+// and which end on their own when idle.
+int ThreadCount() {
+  int n = 0;
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() != "Thread (pooled)") ++n;
+  }
+  return n;
+}
 
 TEST(ProductLogoInAdvance, LeavesNoThreadBehindWhenItsLogoIsNeverAsked) {
   // As when the start-up ends before the splash ("already open"): made, then dropped unused.
-  ProductLogo(QSize(40, 40), 1.0, kLanguageEnglish);  // whatever Qt starts for a first drawing
   const int before = ThreadCount();
   {
     ProductLogoInAdvance early(QSize(321, 309), 1.0, kLanguageEnglish);

@@ -118,7 +118,7 @@ int RunMirvane(int argc, char** argv) {
     ctx.WidenEditor = true;
 
     ShowMainWindowWithSplash(w, ctx, prompts);
-    splashLogo.reset();
+    splashLogo.reset();  // an unused drawing (the language was changed) goes now
 
     // The ladder window's load: the command-line program, or a new one.
     ctx.document.Replace([&w](ProgramData& p) {
