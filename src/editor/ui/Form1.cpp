@@ -46,7 +46,7 @@ QFont CommentFont() {
 }
 
 // A column heading: black text on grey in a one-pixel grey box. The box is
-// drawn over the label (its text colour is black, so no frame of its own).
+// drawn over the label: a frame of its own would take the text's colour.
 class HeadingLabel : public QLabel {
  public:
   HeadingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setContentsMargins(1, 1, 1, 1); }
