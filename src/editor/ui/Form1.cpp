@@ -38,7 +38,7 @@ constexpr double kCellWidth = 1455, kCellHeight = 735, kRowPitch = 720, kCellTop
 
 QRect Tw(double l, double t, double w, double h) { return TwipRectToPixels(l, t, w, h); }
 
-// The font of the comment boxes and the column headings.
+// The font of the comment boxes and the column headings (the grid's).
 QFont CommentFont() {
   QFont f(QStringLiteral("DejaVu Sans"));
   f.setPointSizeF(8.25);
@@ -46,7 +46,7 @@ QFont CommentFont() {
 }
 
 // A column heading: black text on grey in a one-pixel grey box. The box is
-// drawn over the label (its text colour is black, so no frame of its own).
+// drawn over the label: a frame of its own would take the text's colour.
 class HeadingLabel : public QLabel {
  public:
   HeadingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setContentsMargins(1, 1, 1, 1); }
@@ -85,7 +85,6 @@ LineCommentBox::LineCommentBox(Form1* owner, int row, QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   ApplyGreyLook();
-  setFont(CommentFont());
   document()->setDocumentMargin(1);
   connect(this, &QPlainTextEdit::textChanged, this, [this] { owner_->Text1_Change(row_); });
 }
@@ -199,13 +198,13 @@ void LineNumberButton::paintEvent(QPaintEvent*) {
   const bool down = isChecked();
   const QRect r = rect();
   p.fillRect(r, down ? QColor(0xC8, 0xC8, 0xC8) : QColor(0xEC, 0xEC, 0xEC));
-  const QColor light(0xFF, 0xFF, 0xFF), dark(0x8A, 0x8A, 0x8A);
-  p.setPen(down ? dark : light);
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(down ? light : dark);
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
+  // The light edges go on last: they take the corners they share with the dark ones.
+  const QLine topLeft[2] = {{r.topLeft(), r.topRight()}, {r.topLeft(), r.bottomLeft()}};
+  const QLine bottomRight[2] = {{r.bottomLeft(), r.bottomRight()}, {r.topRight(), r.bottomRight()}};
+  p.setPen(QColor(0x8A, 0x8A, 0x8A));
+  p.drawLines(down ? topLeft : bottomRight, 2);
+  p.setPen(Qt::white);
+  p.drawLines(down ? bottomRight : topLeft, 2);
   QFont f = font();
   f.setBold(down);
   p.setFont(f);
@@ -297,9 +296,11 @@ void Form1::BuildControls() {
   QPalette hp = picHScroll->palette();
   hp.setColor(QPalette::Window, Qt::white);
   picHScroll->setPalette(hp);
+  // The headings and the comment boxes take this font from the grid, set once
+  // before they are made rather than on each of them.
+  picHScroll->setFont(CommentFont());
   picHScroll->setGeometry(Tw(450, 0, 13245, 7485));
 
-  const QFont headerFont = CommentFont();
   QPalette headerPalette = picHScroll->palette();
   headerPalette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
   headerPalette.setColor(QPalette::WindowText, Qt::black);
@@ -307,7 +308,6 @@ void Form1::BuildControls() {
     auto* h = new HeadingLabel(ResText(kColumnHeaderIds[k], settings_.LanguageOffset), picHScroll);
     h->setObjectName(IndexedName("Command3", k));
     h->setAlignment(Qt::AlignCenter);
-    h->setFont(headerFont);
     h->setAutoFillBackground(true);
     h->setPalette(headerPalette);
     h->setGeometry(k < 7 ? Tw(1440.0 * k, 0, 1455, 285) : Tw(10080, 0, 3015, 285));
