@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QResource>
 
 #include <algorithm>
 #include <array>
@@ -89,8 +90,9 @@ const QByteArray& RawTexts(int index) {
   static std::array<std::once_flag, kLanguageCount> once;
   static std::array<QByteArray, kLanguageCount> raw;
   std::call_once(once[static_cast<size_t>(index)], [index] {
-    QFile file(QString::fromLatin1(kLanguages[index].texts));
-    if (file.open(QIODevice::ReadOnly)) raw[static_cast<size_t>(index)] = file.readAll();
+    // The compiled-in bytes themselves where they are stored uncompressed: no copy.
+    const QResource resource(QString::fromLatin1(kLanguages[index].texts));
+    if (resource.isValid()) raw[static_cast<size_t>(index)] = resource.uncompressedData();
   });
   return raw[static_cast<size_t>(index)];
 }
