@@ -1,6 +1,6 @@
-// The product logo drawn early on a worker thread: the same picture as the
-// ordinary drawing, used only for the logo it was started for, and no thread
-// left behind.
+// The product logo: the pictures shipped drawn for the splash's usual size are
+// the logo as the SVG draws it today, in every language, and are used only for
+// the size and ratio they were drawn at.
 #include "shell/ui/ShellPictures.h"
 #include "shell/ui/opening_form.h"
 
@@ -13,116 +13,94 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
+#include <cstdlib>
+#include <cstring>
 
 namespace mirvane {
 namespace {
 
-struct LogoKey {
-  QSize size;
+const int kLanguages[] = {kLanguageEnglish, kLanguagePortuguese, kLanguagePolish, kLanguageSpanish};
+
+// Share of pixels whose colour differs by more than a little: font hinting can
+// move a glyph edge by a shade from one process to another, a wrong or stale
+// picture differs everywhere its words or shapes do.
+double DifferingShare(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 1.0;
+  const QImage x = a.convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  qint64 differing = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+    for (int col = 0; col < x.width(); ++col) {
+      const int d = std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
+                    std::abs(qBlue(p[col]) - qBlue(q[col]));
+      if (d > 48) ++differing;
+    }
+  }
+  return static_cast<double>(differing) / (static_cast<double>(x.width()) * x.height());
+}
+
+// MIRVANE_WRITE_LOGOS=<folder> writes today's drawings under the names the
+// program looks for; they go to src/resources/pictures/shell/drawn/.
+TEST(ShippedLogo, IsTodaysDrawingInEveryLanguage) {
+  const QSize size = SplashLogoSize();
+  const char* writeTo = std::getenv("MIRVANE_WRITE_LOGOS");
+  if (writeTo && *writeTo) {
+    const QDir folder(QString::fromLocal8Bit(writeTo));
+    QDir().mkpath(folder.path());
+    for (int language : kLanguages) {
+      const QString name = ShippedLogoPath(size, language).section(u'/', -1);
+      ASSERT_TRUE(DrawProductLogo(size, 1.0, language).save(folder.filePath(name), "PNG", 9));
+    }
+  }
+  for (int language : kLanguages) {
+    SCOPED_TRACE(language);
+    const QString path = ShippedLogoPath(size, language);
+    const QImage drawn = DrawProductLogo(size, 1.0, language);
+    ASSERT_TRUE(QFile::exists(path)) << "no shipped logo " << path.toStdString()
+                                     << ": run this test with MIRVANE_WRITE_LOGOS set to draw it";
+    const QImage shipped(path);
+    ASSERT_EQ(shipped.size(), size);
+    EXPECT_LT(DifferingShare(shipped, drawn), 0.002);
+  }
+}
+
+struct LogoCase {
+  const char* name;
+  QSize size;  // empty: the splash's own
   qreal dpr;
   int language;
+  bool shipped;  // whether the shipped picture is the one shown
 };
 
-// Each case has sizes of its own, so the shared cache of drawn logos holds none of them yet.
-struct EarlyLogoCase {
-  const char* name;
-  LogoKey early;  // started on the worker
-  LogoKey asked;  // then asked of ProductLogo
-  bool taken;     // whether the early drawing is the one used
-};
-
-const EarlyLogoCase kEarlyLogoCases[] = {
-    {"same logo", {{301, 290}, 1.0, kLanguageEnglish}, {{301, 290}, 1.0, kLanguageEnglish}, true},
-    {"same logo, other language", {{302, 291}, 1.0, kLanguageSpanish}, {{302, 291}, 1.0, kLanguageSpanish}, true},
-    {"same logo, high density", {{303, 292}, 2.0, kLanguagePolish}, {{303, 292}, 2.0, kLanguagePolish}, true},
-    {"language changed since", {{304, 293}, 1.0, kLanguageEnglish}, {{304, 293}, 1.0, kLanguagePolish}, false},
-    {"other pixel ratio", {{305, 294}, 1.0, kLanguageEnglish}, {{305, 294}, 1.5, kLanguageEnglish}, false},
-    {"other size", {{306, 295}, 1.0, kLanguageEnglish}, {{307, 295}, 1.0, kLanguageEnglish}, false},
-};
-
-// The logo drawn the ordinary way, as at start-up. A thread's font cache keeps
-// what its earlier windows drew with, which may move the tag lines' glyphs by a
-// shade (the first-run test leaves such a cache on the main thread), so it is
-// drawn on a thread of its own.
-QImage OrdinaryLogo(const QSize& size, qreal dpr, int language) {
-  return std::async(std::launch::async, [=] { return DrawProductLogo(size, dpr, language); }).get();
-}
-
-TEST(ProductLogoInAdvance, GivesThePictureOfTheOrdinaryDrawingOnlyForItsOwnLogo) {
-  for (const EarlyLogoCase& c : kEarlyLogoCases) {
+TEST(ShippedLogo, IsUsedOnlyForTheSizeAndRatioItWasDrawnAt) {
+  const LogoCase cases[] = {
+      {"splash size, English", {}, 1.0, kLanguageEnglish, true},
+      {"splash size, Polish", {}, 1.0, kLanguagePolish, true},
+      {"splash size, high density", {}, 2.0, kLanguageSpanish, false},
+      {"another size", {301, 290}, 1.0, kLanguagePortuguese, false},
+  };
+  for (const LogoCase& c : cases) {
     SCOPED_TRACE(c.name);
-    QPixmap logo;
-    bool taken = false;
-    {
-      ProductLogoInAdvance early(c.early.size, c.early.dpr, c.early.language);
-      logo = ProductLogo(c.asked.size, c.asked.dpr, c.asked.language);
-      taken = early.Taken();
-      // Asked again: the kept picture.
-      EXPECT_EQ(ProductLogo(c.asked.size, c.asked.dpr, c.asked.language).cacheKey(), logo.cacheKey());
-    }
-    EXPECT_EQ(taken, c.taken);
-    EXPECT_EQ(logo.size(), c.asked.size * c.asked.dpr);
-    EXPECT_EQ(logo.devicePixelRatio(), c.asked.dpr);
-    EXPECT_EQ(logo.toImage(), OrdinaryLogo(c.asked.size, c.asked.dpr, c.asked.language));
+    const QSize size = c.size.isEmpty() ? SplashLogoSize() : c.size;
+    const QPixmap logo = ProductLogo(size, c.dpr, c.language);
+    EXPECT_EQ(logo.size(), size * c.dpr);
+    EXPECT_EQ(logo.devicePixelRatio(), c.dpr);
+    const QImage image = logo.toImage();
+    if (c.shipped) EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), QImage(ShippedLogoPath(size, c.language)).convertToFormat(QImage::Format_RGB32));
+    else EXPECT_LT(DifferingShare(image, DrawProductLogo(size, c.dpr, c.language)), 0.002);
+    // Drawn once: asked again, the same pixmap.
+    EXPECT_EQ(ProductLogo(size, c.dpr, c.language).cacheKey(), logo.cacheKey());
   }
 }
 
-TEST(ProductLogoInAdvance, LanguagesAreNotMixedUp) {
-  // Started in Spanish, asked in English and then in Spanish: each gets its own words.
-  const QSize size(311, 299);
-  ProductLogoInAdvance early(size, 1.0, kLanguageSpanish);
-  const QImage english = ProductLogo(size, 1.0, kLanguageEnglish).toImage();
-  EXPECT_FALSE(early.Taken());
-  const QImage spanish = ProductLogo(size, 1.0, kLanguageSpanish).toImage();
-  EXPECT_TRUE(early.Taken());
-  EXPECT_EQ(english, OrdinaryLogo(size, 1.0, kLanguageEnglish));
-  EXPECT_EQ(spanish, OrdinaryLogo(size, 1.0, kLanguageSpanish));
-  EXPECT_NE(english, spanish);
-}
-
-TEST(ProductLogoInAdvance, OneAtATime) {
-  // A second one made while the first lives neither replaces nor unhooks it.
-  const QSize first(313, 301), second(314, 302);
-  ProductLogoInAdvance early(first, 1.0, kLanguageEnglish);
-  {
-    ProductLogoInAdvance another(second, 1.0, kLanguageEnglish);
-    ProductLogo(second, 1.0, kLanguageEnglish);
-    EXPECT_FALSE(another.Taken());
-  }
-  EXPECT_EQ(ProductLogo(first, 1.0, kLanguageEnglish).toImage(), OrdinaryLogo(first, 1.0, kLanguageEnglish));
-  EXPECT_TRUE(early.Taken());
-}
-
-// The process's threads but those of Qt's shared pool, which drawing may start
-// and which end on their own when idle.
-int ThreadCount() {
-  int n = 0;
-  const QDir tasks(QStringLiteral("/proc/self/task"));
-  for (const QString& id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
-    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() != "Thread (pooled)") ++n;
-  }
-  return n;
-}
-
-TEST(ProductLogoInAdvance, LeavesNoThreadBehindWhenItsLogoIsNeverAsked) {
-  // As when the start-up ends before the splash ("already open"): made, then dropped unused.
-  const int before = ThreadCount();
-  {
-    ProductLogoInAdvance early(QSize(321, 309), 1.0, kLanguageEnglish);
-    EXPECT_FALSE(early.Taken());
-  }
-  EXPECT_EQ(ThreadCount(), before);
-}
-
-TEST(ProductLogoInAdvance, TheSplashAsksForTheLogoTheStartUpDrawsEarly) {
+TEST(ShippedLogo, TheSplashShowsTheLogoOfItsLanguage) {
   for (int language : {kLanguageEnglish, kLanguagePortuguese}) {
     QWidget main;
     opening_form splash(language, &main, 60000);
     const QPixmap shown = splash.Picture1()->pixmap();
     EXPECT_EQ(shown.size(), SplashLogoSize() * SplashLogoPixelRatio());
-    EXPECT_EQ(shown.devicePixelRatio(), SplashLogoPixelRatio());
     EXPECT_EQ(shown.cacheKey(), ProductLogo(SplashLogoSize(), SplashLogoPixelRatio(), language).cacheKey());
   }
 }

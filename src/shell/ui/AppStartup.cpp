@@ -30,7 +30,6 @@
 #include "shell/ui/TransferCommand.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/opening_form.h"
-#include "shell/ui/ShellPictures.h"
 #include "shell/ui/SimulatorHost.h"
 #include "shell/ui/SoftTextScreenHost.h"
 
@@ -40,7 +39,6 @@
 #include <QLocale>
 
 #include <exception>
-#include <optional>
 
 namespace mirvane {
 
@@ -96,9 +94,6 @@ int RunMirvane(int argc, char** argv) {
   prompts.SetTexts(&promptTexts);
   try {
     LoadConfig(ctx.settings, SettingsFilePath(), prompts);
-    // The splash logo is drawn on a worker while the main window is built.
-    std::optional<ProductLogoInAdvance> splashLogo(std::in_place, SplashLogoSize(), SplashLogoPixelRatio(),
-                                                   ctx.settings.LanguageOffset);
     ctx.RunMode = false;
     ctx.program.ProgramModified = false;
     ctx.ClockBase = QDate::currentDate();
@@ -118,7 +113,6 @@ int RunMirvane(int argc, char** argv) {
     ctx.WidenEditor = true;
 
     ShowMainWindowWithSplash(w, ctx, prompts);
-    splashLogo.reset();  // an unused drawing (the language was changed) goes now
 
     // The ladder window's load: the command-line program, or a new one.
     ctx.document.Replace([&w](ProgramData& p) {

@@ -3,6 +3,7 @@
 #include "model/Language.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
@@ -13,7 +14,6 @@
 #include <QSvgRenderer>
 
 #include <memory>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -105,7 +105,6 @@ QIcon ShellIcon(const QString& name) { return SvgIcon(QStringLiteral(":/pictures
 namespace {
 
 // The logo's SVG with its two tag lines in the language at `languageOffset`.
-// The caption table is not for other threads: this runs on the main thread.
 QByteArray LogoSvg(int languageOffset) {
   QFile file(QStringLiteral(":/pictures/shell/logo.svg"));
   QString svg = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -117,9 +116,8 @@ QByteArray LogoSvg(int languageOffset) {
   return svg.toUtf8();
 }
 
-// Safe on any thread: an image, unlike a pixmap, may be painted off the main thread.
-// RGB32 is the screen's own format, so the pixmap made from it is not converted.
 QImage DrawLogoImage(const QByteArray& svg, const QSize& size, qreal dpr) {
+  // RGB32 is the screen's own format, so the pixmap made from it is not converted.
   QImage image(size * dpr, QImage::Format_RGB32);
   image.setDevicePixelRatio(dpr);
   image.fill(Qt::white);
@@ -132,8 +130,24 @@ QImage DrawLogoImage(const QByteArray& svg, const QSize& size, qreal dpr) {
   return image;
 }
 
-// The drawing under way, if any; only the main thread reads or changes it.
-ProductLogoInAdvance* g_inAdvance = nullptr;
+QString ShippedLogoPath(const QByteArray& svg, const QSize& size) {
+  const QByteArray digest = QCryptographicHash::hash(svg, QCryptographicHash::Sha1).toHex().left(16);
+  return QStringLiteral(":/pictures/shell/drawn/logo-%1-%2x%3.png")
+      .arg(QString::fromLatin1(digest))
+      .arg(size.width())
+      .arg(size.height());
+}
+
+// Drawing the SVG, its words shaped in fonts loaded for them alone, took longer
+// than anything else the start-up does; the splash's usual size is shipped drawn.
+QImage ShippedLogo(const QByteArray& svg, const QSize& size, qreal dpr) {
+  if (dpr != 1.0) return {};
+  const QString path = ShippedLogoPath(svg, size);
+  if (!QFile::exists(path)) return {};
+  QImage image(path);
+  if (image.size() != size) return {};
+  return image.convertToFormat(QImage::Format_RGB32);
+}
 
 }  // namespace
 
@@ -141,22 +155,7 @@ QImage DrawProductLogo(const QSize& size, qreal dpr, int languageOffset) {
   return DrawLogoImage(LogoSvg(languageOffset), size, dpr);
 }
 
-ProductLogoInAdvance::ProductLogoInAdvance(const QSize& size, qreal dpr, int languageOffset)
-    : size_(size), dpr_(dpr), language_(languageOffset) {
-  if (g_inAdvance) return;  // one at a time
-  // Everything the worker needs is made here and handed over by value.
-  try {
-    image_ = std::async(std::launch::async, DrawLogoImage, LogoSvg(languageOffset), size, dpr);
-  } catch (const std::system_error&) {
-    return;  // no thread to be had: ProductLogo draws it when asked
-  }
-  g_inAdvance = this;
-}
-
-ProductLogoInAdvance::~ProductLogoInAdvance() {
-  if (image_.valid()) image_.wait();
-  if (g_inAdvance == this) g_inAdvance = nullptr;
-}
+QString ShippedLogoPath(const QSize& size, int languageOffset) { return ShippedLogoPath(LogoSvg(languageOffset), size); }
 
 QPixmap ProductLogo(const QSize& size, qreal dpr, int languageOffset) {
   // The splash and the About box show the same logo: drawn once per size and language.
@@ -177,14 +176,9 @@ QPixmap ProductLogo(const QSize& size, qreal dpr, int languageOffset) {
   const Key key{size, dpr, languageOffset};
   for (const auto& [k, pm] : *drawn)
     if (k == key) return pm;
-  QImage image;
-  if (ProductLogoInAdvance* early = g_inAdvance;
-      early && early->image_.valid() && Key{early->size_, early->dpr_, early->language_} == key) {
-    early->taken_ = true;
-    image = early->image_.get();
-  } else {
-    image = DrawProductLogo(size, dpr, languageOffset);
-  }
+  const QByteArray svg = LogoSvg(languageOffset);
+  QImage image = ShippedLogo(svg, size, dpr);
+  if (image.isNull()) image = DrawLogoImage(svg, size, dpr);
   drawn->emplace_back(key, QPixmap::fromImage(std::move(image)));
   return drawn->back().second;
 }

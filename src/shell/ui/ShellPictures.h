@@ -6,8 +6,6 @@
 #include <QPixmap>
 #include <QString>
 
-#include <future>
-
 namespace mirvane {
 
 QIcon ToolbarIcon(const QString& name);   // :/pictures/toolbar/<name>.svg
@@ -18,30 +16,9 @@ QPixmap ProductLogo(const QSize& size, qreal dpr = 1.0, int languageOffset = 0);
 // The same logo drawn afresh, not kept: what ProductLogo draws when it has none.
 QImage DrawProductLogo(const QSize& size, qreal dpr, int languageOffset);
 
-// Draws a product logo on a worker thread while the start-up goes on; ProductLogo
-// takes it when asked for the same size, ratio and language, waiting for it if
-// need be, and draws its own otherwise. Made and destroyed on the main thread,
-// after the application object and before it goes: the destructor waits for the
-// worker, so no thread is left behind on any way out of the start-up. One at a
-// time: one made while another lives draws nothing.
-class ProductLogoInAdvance {
- public:
-  ProductLogoInAdvance(const QSize& size, qreal dpr, int languageOffset);
-  ~ProductLogoInAdvance();
-  ProductLogoInAdvance(const ProductLogoInAdvance&) = delete;
-  ProductLogoInAdvance& operator=(const ProductLogoInAdvance&) = delete;
-
-  // True once ProductLogo has used the drawing.
-  bool Taken() const { return taken_; }
-
- private:
-  friend QPixmap ProductLogo(const QSize&, qreal, int);
-
-  QSize size_;
-  qreal dpr_;
-  int language_;
-  bool taken_ = false;
-  std::future<QImage> image_;
-};
+// Where a picture of the logo drawn ahead of time is shipped for this size and
+// language (at pixel ratio 1). The name holds a digest of the logo's SVG with its
+// words, so a changed drawing or translation never finds a stale picture.
+QString ShippedLogoPath(const QSize& size, int languageOffset);
 
 }  // namespace mirvane
