@@ -109,6 +109,18 @@ TEST(ShippedLogo, IsUsedOnlyForTheSizeAndRatioItWasDrawnAt) {
   }
 }
 
+// The start-up reads the splash's logo ahead on a worker; asked for another
+// language first (the first-run question changed it), each gets its own.
+TEST(ShippedLogo, ReadAheadGivesEachLanguageItsOwnPicture) {
+  const QSize size = SplashLogoSize();
+  ReadProductLogoAhead(size, 1.0, kLanguagePortuguese);
+  for (int language : {kLanguageSpanish, kLanguagePortuguese}) {
+    SCOPED_TRACE(language);
+    EXPECT_EQ(ProductLogo(size, 1.0, language).toImage().convertToFormat(QImage::Format_RGB32),
+              QImage(ShippedLogoPath(size, language)).convertToFormat(QImage::Format_RGB32));
+  }
+}
+
 TEST(ShippedLogo, TheSplashShowsTheLogoOfItsLanguage) {
   for (int language : {kLanguageEnglish, kLanguagePortuguese}) {
     QWidget main;

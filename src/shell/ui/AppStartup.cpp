@@ -30,6 +30,7 @@
 #include "shell/ui/TransferCommand.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/opening_form.h"
+#include "shell/ui/ShellPictures.h"
 #include "shell/ui/SimulatorHost.h"
 #include "shell/ui/SoftTextScreenHost.h"
 
@@ -94,6 +95,7 @@ int RunMirvane(int argc, char** argv) {
   prompts.SetTexts(&promptTexts);
   try {
     LoadConfig(ctx.settings, SettingsFilePath(), prompts);
+    ReadProductLogoAhead(SplashLogoSize(), SplashLogoPixelRatio(), ctx.settings.LanguageOffset);
     ctx.RunMode = false;
     ctx.program.ProgramModified = false;
     ctx.ClockBase = QDate::currentDate();

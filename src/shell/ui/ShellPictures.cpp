@@ -13,7 +13,9 @@
 #include <QStyleOption>
 #include <QSvgRenderer>
 
+#include <future>
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -149,6 +151,51 @@ QImage ShippedLogo(const QByteArray& svg, const QSize& size, qreal dpr) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// The logo read ahead, if any; only the main thread reads or changes it.
+struct LogoReadAhead {
+  QSize size;
+  qreal dpr = 1.0;
+  int language = 0;
+  std::future<QImage> image;
+};
+LogoReadAhead* g_readAhead = nullptr;
+
+}  // namespace
+
+void ReadProductLogoAhead(const QSize& size, qreal dpr, int languageOffset) {
+  if (g_readAhead || dpr != 1.0) return;
+  const QString path = ShippedLogoPath(LogoSvg(languageOffset), size);
+  if (!QFile::exists(path)) return;
+  auto ahead = std::make_unique<LogoReadAhead>();
+  ahead->size = size;
+  ahead->dpr = dpr;
+  ahead->language = languageOffset;
+  try {
+    // Decoding touches no font or paint engine: an image read on its own thread.
+    ahead->image = std::async(std::launch::async, [path, size] {
+      QImage image(path);
+      return image.size() == size ? image.convertToFormat(QImage::Format_RGB32) : QImage();
+    });
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: the logo is read when asked for
+  }
+  g_readAhead = ahead.release();
+  // Never asked for (the language was changed): the worker is waited for before the application goes.
+  qAddPostRoutine([] {
+    delete g_readAhead;
+    g_readAhead = nullptr;
+  });
+}
+
+namespace {
+
+QImage TakeReadAhead(const QSize& size, qreal dpr, int languageOffset) {
+  LogoReadAhead* ahead = g_readAhead;
+  if (!ahead || !ahead->image.valid() || ahead->size != size || ahead->dpr != dpr || ahead->language != languageOffset)
+    return {};
+  return ahead->image.get();
+}
+
 }  // namespace
 
 QImage DrawProductLogo(const QSize& size, qreal dpr, int languageOffset) {
@@ -176,8 +223,9 @@ QPixmap ProductLogo(const QSize& size, qreal dpr, int languageOffset) {
   const Key key{size, dpr, languageOffset};
   for (const auto& [k, pm] : *drawn)
     if (k == key) return pm;
-  const QByteArray svg = LogoSvg(languageOffset);
-  QImage image = ShippedLogo(svg, size, dpr);
+  QImage image = TakeReadAhead(size, dpr, languageOffset);
+  const QByteArray svg = image.isNull() ? LogoSvg(languageOffset) : QByteArray();
+  if (image.isNull()) image = ShippedLogo(svg, size, dpr);
   if (image.isNull()) image = DrawLogoImage(svg, size, dpr);
   drawn->emplace_back(key, QPixmap::fromImage(std::move(image)));
   return drawn->back().second;

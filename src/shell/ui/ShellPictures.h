@@ -20,5 +20,9 @@ QImage DrawProductLogo(const QSize& size, qreal dpr, int languageOffset);
 // language (at pixel ratio 1). The name holds a digest of the logo's SVG with its
 // words, so a changed drawing or translation never finds a stale picture.
 QString ShippedLogoPath(const QSize& size, int languageOffset);
+// Starts reading the shipped logo for this size, ratio and language on a worker
+// thread, so the start-up builds the main window meanwhile; ProductLogo takes
+// it when asked for the same logo. Main thread only.
+void ReadProductLogoAhead(const QSize& size, qreal dpr, int languageOffset);
 
 }  // namespace mirvane
