@@ -191,10 +191,8 @@ void FunctionToolbox::BuildDetails() {
     auto* pic = new QLabel(modules_);
     pic->setObjectName(QStringLiteral("Picture5_%1").arg(i));
     pic->setGeometry(TwipRectToPixels(places[i].x(), places[i].y(), 495, 495));
-    pic->setPixmap(ModulePicture(i, pic->width() - 2));
     pic->setAlignment(Qt::AlignCenter);
     pic->setFrameShape(QFrame::Box);
-    pic->setCursor(QCursor(ModulePicture(i, 24), 12, 12));
     pic->installEventFilter(this);
     SetBack(pic, kWhite);
     modulePics_[static_cast<size_t>(i)] = pic;
@@ -581,9 +579,17 @@ bool FunctionToolbox::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   for (int m = 0; m < 4; ++m) {
-    if (watched == modulePics_[static_cast<size_t>(m)] && event->type() == QEvent::MouseButtonPress) {
+    QLabel* pic = modulePics_[static_cast<size_t>(m)];
+    if (watched != pic) continue;
+    if (event->type() == QEvent::MouseButtonPress) {
       Picture5_Click(m);
       return true;
+    }
+    // The module pictures and their cursors are drawn when first shown: the
+    // start-up shows the toolbox on the inputs, not on the modules.
+    if (event->type() == QEvent::Show && pic->pixmap().isNull()) {
+      pic->setPixmap(ModulePicture(m, pic->width() - 2));
+      pic->setCursor(QCursor(ModulePicture(m, 24), 12, 12));
     }
   }
   return QWidget::eventFilter(watched, event);
