@@ -5,6 +5,7 @@
 #include "shell/ui/opening_form.h"
 
 #include "model/Language.h"
+#include "support/ImageCompare.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 
 namespace mirvane {
@@ -22,24 +22,7 @@ namespace {
 
 const int kLanguages[] = {kLanguageEnglish, kLanguagePortuguese, kLanguagePolish, kLanguageSpanish};
 
-// Share of pixels whose colour differs by more than a little: font hinting can
-// move a glyph edge by a shade from one process to another.
-double DifferingShare(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 1.0;
-  const QImage x = a.convertToFormat(QImage::Format_RGB32);
-  const QImage y = b.convertToFormat(QImage::Format_RGB32);
-  qint64 differing = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-    for (int col = 0; col < x.width(); ++col) {
-      const int d = std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
-                    std::abs(qBlue(p[col]) - qBlue(q[col]));
-      if (d > 48) ++differing;
-    }
-  }
-  return static_cast<double>(differing) / (static_cast<double>(x.width()) * x.height());
-}
+using testing::DifferingShare;
 
 // MIRVANE_WRITE_LOGOS=<folder> writes today's drawings under the names the
 // program looks for; they go to src/resources/pictures/shell/drawn/.

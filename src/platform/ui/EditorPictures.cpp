@@ -1,5 +1,7 @@
 #include "platform/ui/EditorPictures.h"
 
+#include "platform/ui/ShippedPictures.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
@@ -326,7 +328,10 @@ class ButtonIconEngine : public QIconEngine {
     return both_;
   }
   const QPixmap& Plain() {
-    if (plain_.isNull()) plain_ = IconPixmap(key_, 1.0);
+    if (plain_.isNull()) {
+      QImage shipped = ShippedPicture(ShippedToolboxButtonName(key_), QSize(kIconSide, kIconSide));
+      plain_ = shipped.isNull() ? IconPixmap(key_, 1.0) : QPixmap::fromImage(std::move(shipped));
+    }
     return plain_;
   }
 
@@ -337,6 +342,16 @@ class ButtonIconEngine : public QIconEngine {
 };
 
 }  // namespace
+
+QString ShippedToolboxButtonName(const QString& imageKey) {
+  QString name = QStringLiteral("toolbox-");
+  for (QChar c : imageKey) name += c.isLetterOrNumber() ? c.toLower() : QChar(u'-');
+  return name;
+}
+
+QImage DrawToolboxButtonPicture(const QString& imageKey) {
+  return IconPixmap(imageKey, 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 QIcon ToolboxButtonIcon(const QString& imageKey) {
   QHash<QString, QIcon>& icons = Cache().icons;

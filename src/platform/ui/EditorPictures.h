@@ -14,6 +14,10 @@ namespace mirvane {
 // "Real Time Clock", "Z Keys", "Auxilary Relays", "Compare Counters", "Hide",
 // "Show", "Analog Functions", "Text", "Hour Meter".
 QIcon ToolboxButtonIcon(const QString& imageKey);
+// The name a class button's picture is shipped under at its plain size (see
+// ShippedPictures.h), and the picture drawn afresh at that size.
+QString ShippedToolboxButtonName(const QString& imageKey);
+QImage DrawToolboxButtonPicture(const QString& imageKey);
 
 // Module 0 the base unit, 1..3 Ext A, B, C; `side` pixels square.
 QPixmap ModulePicture(int module, int side);

@@ -1,6 +1,7 @@
 #include "shell/ui/ShellPictures.h"
 
 #include "model/Language.h"
+#include "platform/ui/ShippedPictures.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -21,6 +22,19 @@
 
 namespace mirvane {
 namespace {
+
+// The picture as large as fits `size`, its proportions kept.
+QImage DrawSvg(QSvgRenderer& renderer, const QSize& size) {
+  if (!renderer.isValid() || size.isEmpty()) return {};
+  QSize fit = renderer.defaultSize();
+  if (!fit.isNull()) fit.scale(size, Qt::KeepAspectRatio);
+  QImage image(fit, QImage::Format_ARGB32_Premultiplied);
+  image.fill(0);
+  QPainter p(&image);
+  renderer.render(&p);
+  p.end();
+  return image;
+}
 
 // An SVG picture as an icon: the file is parsed when the icon is first drawn,
 // and each size and mode is drawn once. Qt's own SVG icons parse the file when
@@ -62,19 +76,17 @@ class SvgIconEngine : public QIconEngine {
 
  private:
   QPixmap Draw(const QSize& size) {
-    if (!renderer_) renderer_ = std::make_unique<QSvgRenderer>(file_);
-    if (!renderer_->isValid() || size.isEmpty()) return {};
-    QSize fit = renderer_->defaultSize();
-    if (!fit.isNull()) fit.scale(size, Qt::KeepAspectRatio);
-    QImage image(fit, QImage::Format_ARGB32_Premultiplied);
-    image.fill(0);
-    QPainter p(&image);
-    renderer_->render(&p);
-    p.end();
-    return QPixmap::fromImage(image);
+    if (!renderer_) {
+      if (shippedName_.isNull()) shippedName_ = ShippedSvgPictureName(file_);
+      QImage shipped = ShippedPicture(shippedName_, size);
+      if (!shipped.isNull()) return QPixmap::fromImage(std::move(shipped));
+      renderer_ = std::make_unique<QSvgRenderer>(file_);
+    }
+    return QPixmap::fromImage(DrawSvg(*renderer_, size));
   }
 
   QString file_;
+  QString shippedName_;
   std::unique_ptr<QSvgRenderer> renderer_;
   QHash<quint64, QPixmap> drawn_;
 };
@@ -97,9 +109,23 @@ QIcon SvgIcon(const QString& file) {
 
 }  // namespace
 
+QString ShippedSvgPictureName(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("");
+  const QByteArray digest = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex().left(16);
+  return QStringLiteral("svg-") + QString::fromLatin1(digest);
+}
+
+QImage DrawSvgPicture(const QString& file, const QSize& size) {
+  QSvgRenderer renderer(file);
+  return DrawSvg(renderer, size);
+}
+
+QString ToolbarIconFile(const QString& name) { return QStringLiteral(":/pictures/toolbar/%1.svg").arg(name); }
+
 QIcon ToolbarIcon(const QString& name) {
   if (name.isEmpty()) return {};
-  return SvgIcon(QStringLiteral(":/pictures/toolbar/%1.svg").arg(name));
+  return SvgIcon(ToolbarIconFile(name));
 }
 
 QIcon ShellIcon(const QString& name) { return SvgIcon(QStringLiteral(":/pictures/shell/%1.svg").arg(name)); }

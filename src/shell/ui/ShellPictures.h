@@ -10,6 +10,13 @@ namespace mirvane {
 
 QIcon ToolbarIcon(const QString& name);   // :/pictures/toolbar/<name>.svg
 QIcon ShellIcon(const QString& name);     // :/pictures/shell/<name>.svg
+QString ToolbarIconFile(const QString& name);
+// The name an SVG's drawings are shipped under (see ShippedPictures.h): it holds
+// a digest of the SVG, so an edited picture never finds a stale drawing.
+QString ShippedSvgPictureName(const QString& file);
+// The SVG drawn afresh, as large as fits `size`: what its icon shows when no
+// drawing was shipped for the size.
+QImage DrawSvgPicture(const QString& file, const QSize& size);
 // The product logo drawn at `size` (logical pixels) for the device pixel ratio `dpr`,
 // its two lines of words in the language at `languageOffset`.
 QPixmap ProductLogo(const QSize& size, qreal dpr = 1.0, int languageOffset = 0);
