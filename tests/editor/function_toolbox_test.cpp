@@ -147,6 +147,12 @@ TEST(FunctionToolbox, ModulesFollowTheExpansionChoice) {
   EXPECT_TRUE(f.box->ModulePictureVisible(1));
   EXPECT_FALSE(f.box->ModulePictureVisible(2));
   EXPECT_TRUE(f.box->ModulePictureVisible(3));
+  // Shown only now, the expansion pictures are drawn now.
+  for (int m : {0, 1, 3}) {
+    const auto* pic = f.box->findChild<QLabel*>(QStringLiteral("Picture5_%1").arg(m));
+    ASSERT_NE(pic, nullptr);
+    EXPECT_FALSE(pic->pixmap().isNull()) << "module " << m;
+  }
   f.box->p3_common(0);
   f.box->Picture5_Click(3);
   EXPECT_EQ(f.ctx.editor.PickedRow, kNoPick);

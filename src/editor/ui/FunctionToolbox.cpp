@@ -202,6 +202,12 @@ void FunctionToolbox::BuildDetails() {
     f.setPixelSize(11);
     cap->setFont(f);
     moduleCaptions_[static_cast<size_t>(i)] = cap;
+    // The expansion modules show only once the program has them (Form_Activate
+    // and the model selection say which); hidden until then, they are not drawn.
+    if (i > 0) {
+      pic->hide();
+      cap->hide();
+    }
   }
 
   list_ = new QWidget(details_);
