@@ -157,16 +157,18 @@ ErrorListWindow::ErrorListWindow(ProgramErrorList& list, QWidget* parent) : QWid
 
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("gd1"));
+  // The fonts before the model: the header sizes its sections from the model
+  // with its own font, and would do it twice with two fonts loaded.
+  grid_->setFont(gridFont);
+  grid_->horizontalHeader()->setFont(gridFont);
   model_ = new ErrorListModel(grid_);
   grid_->setModel(model_);
-  grid_->setFont(gridFont);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setFocusPolicy(Qt::NoFocus);
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(QFontMetrics(gridFont).height() + 4);
-  grid_->horizontalHeader()->setFont(gridFont);
   grid_->horizontalHeader()->setHighlightSections(false);
   grid_->horizontalHeader()->setSectionsClickable(false);
   grid_->horizontalHeader()->setStretchLastSection(true);  // the description fills the grid
