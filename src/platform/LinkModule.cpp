@@ -17,30 +17,43 @@ QString LinkModuleFailureText(const QString& detail) {
 }
 
 LinkModule& LinkModule::Program() {
-  static LinkModule module(ProgramCandidates());
+  // The places are taken on the first load, once the application exists.
+  static LinkModule module{ProgramPlaces{}};
   return module;
 }
 
-QStringList LinkModule::ProgramCandidates() {
-  QStringList paths;
-  if (QCoreApplication::instance()) {
-    const QString bin = QCoreApplication::applicationDirPath();
-    paths << QDir(bin).filePath(QLatin1String(kFileName))
-          << QDir::cleanPath(bin + QStringLiteral("/" MIRVANE_LINK_FROM_BIN "/") + QLatin1String(kFileName));
-  }
-  paths << QStringLiteral(MIRVANE_LINK_BUILD_PATH);
+QStringList LinkModule::CandidatesFor(const QString& programDir) {
+  const QString bin = QDir::cleanPath(programDir);
+  QStringList paths{QDir(bin).filePath(QLatin1String(kFileName)),
+                    QDir::cleanPath(bin + QStringLiteral("/" MIRVANE_LINK_FROM_BIN "/") + QLatin1String(kFileName))};
+  const QString built = QStringLiteral(MIRVANE_LINK_BUILD_PATH);
+  const QString buildTree = QFileInfo(built).absolutePath();
+  const QString realTree = QFileInfo(buildTree).canonicalFilePath();
+  const auto inside = [&bin](const QString& tree) {
+    return !tree.isEmpty() && (bin == tree || bin.startsWith(tree + QLatin1Char('/')));
+  };
+  if (inside(buildTree) || inside(realTree)) paths << built;
   paths.removeDuplicates();
   return paths;
 }
 
+QStringList LinkModule::ProgramCandidates() {
+  // Without an application the program's folder is unknown, and so is the module.
+  if (!QCoreApplication::instance()) return {};
+  return CandidatesFor(QCoreApplication::applicationDirPath());
+}
+
 LinkModule::LinkModule(QStringList candidates) : candidates_(std::move(candidates)) {}
+
+LinkModule::LinkModule(ProgramPlaces) : program_(true) {}
 
 LinkModuleApi* LinkModule::Api() {
   QMutexLocker lock(&mutex_);
   if (tried_) return api_;
   tried_ = true;
+  const QStringList candidates = program_ ? ProgramCandidates() : candidates_;
   QString firstFailure;
-  for (const QString& path : candidates_) {
+  for (const QString& path : candidates) {
     if (!QFileInfo::exists(path)) continue;
     // Never unloaded: the devices it made may live until the program ends.
     auto* library = new QLibrary(path);
@@ -63,10 +76,11 @@ LinkModuleApi* LinkModule::Api() {
   }
   if (firstFailure.isEmpty()) {
     QStringList folders;
-    for (const QString& path : candidates_) folders << QFileInfo(path).absolutePath();
+    for (const QString& path : candidates) folders << QFileInfo(path).absolutePath();
     folders.removeDuplicates();
-    firstFailure = QStringLiteral("%1 was not found in %2")
-                       .arg(QLatin1String(kFileName), folders.join(QStringLiteral(", ")));
+    firstFailure = folders.isEmpty() ? QStringLiteral("%1 was not found").arg(QLatin1String(kFileName))
+                                     : QStringLiteral("%1 was not found in %2")
+                                           .arg(QLatin1String(kFileName), folders.join(QStringLiteral(", ")));
   }
   error_ = LinkModuleFailureText(firstFailure);
   return nullptr;

@@ -20,9 +20,12 @@ class LinkModule {
 
   // The program's module, from the first of ProgramCandidates() that exists.
   static LinkModule& Program();
-  // Where the program looks, in this order: beside its executable, in the
-  // installed library folder, and in the build tree it was built in (test
-  // and benchmark programs live in folders of their own).
+  // Where a program in `programDir` looks, in this order: beside itself, in
+  // the installed library folder, and, for a program inside the build tree
+  // (tests and benchmarks live in folders of their own), the build tree's
+  // module. An installed program never loads a file from where it was built.
+  static QStringList CandidatesFor(const QString& programDir);
+  // CandidatesFor the running program's folder.
   static QStringList ProgramCandidates();
 
   // A module from the first of `candidates` (absolute paths) that exists,
@@ -47,7 +50,11 @@ class LinkModule {
  private:
   LinkModuleApi* Api();
 
+  struct ProgramPlaces {};
+  explicit LinkModule(ProgramPlaces);
+
   const QStringList candidates_;
+  const bool program_ = false;  // the program's own: ProgramCandidates() instead
   QMutex mutex_;
   bool tried_ = false;
   LinkModuleApi* api_ = nullptr;

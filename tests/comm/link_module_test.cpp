@@ -51,20 +51,41 @@ class ModuleLink : public LinkFixture {
   std::unique_ptr<DeviceLink> moduleLink;
 };
 
-// Only places that belong to the program: beside the executable first, never
-// the current folder or a search path. This test program lives in a folder
-// of its own, so it gets the build tree's module.
-TEST(LinkModuleSearch, LooksBesideTheProgramFirstAndTestProgramsGetTheBuildTreesModule) {
-  const QStringList candidates = LinkModule::ProgramCandidates();
-  ASSERT_GE(candidates.size(), 2);
-  EXPECT_EQ(candidates.first(), QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(LinkModule::kFileName)));
-  for (const QString& path : candidates) {
-    EXPECT_TRUE(QDir::isAbsolutePath(path)) << path.toStdString();
-    EXPECT_EQ(QFileInfo(path).fileName(), QLatin1String(LinkModule::kFileName)) << path.toStdString();
+// Only places that belong to the program: beside it first, then the
+// installed library folder, never the current folder or a search path. The
+// build tree's module serves only programs inside the build tree, such as
+// this test program in a folder of its own.
+TEST(LinkModuleSearch, LooksBesideTheProgramThenInstalledAndTheBuildTreeOnlyForProgramsInIt) {
+  const QString built = LinkModule::ProgramCandidates().last();
+  const QString buildTree = QFileInfo(built).absolutePath();
+  ASSERT_EQ(QFileInfo(built).fileName(), QLatin1String(LinkModule::kFileName));
+  ASSERT_TRUE(QFileInfo::exists(built));
+  ASSERT_NE(buildTree, QCoreApplication::applicationDirPath());  // not beside this program
+  struct Case {
+    QString programDir;
+    bool buildTreeModule;
+  } cases[] = {
+      {QCoreApplication::applicationDirPath(), true},
+      {buildTree, true},
+      {buildTree + QStringLiteral("/bench/"), true},
+      {QStringLiteral("/usr/bin"), false},
+      {QStringLiteral("/opt/mirvane/bin"), false},
+      {buildTree + QStringLiteral("-other/bin"), false},  // a name that only begins like the tree
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.programDir.toStdString());
+    const QStringList paths = LinkModule::CandidatesFor(c.programDir);
+    ASSERT_GE(paths.size(), 2);
+    EXPECT_EQ(paths[0], QDir(QDir::cleanPath(c.programDir)).filePath(QLatin1String(LinkModule::kFileName)));
+    EXPECT_EQ(paths.contains(built), c.buildTreeModule);
+    for (const QString& path : paths) {
+      EXPECT_TRUE(QDir::isAbsolutePath(path)) << path.toStdString();
+      EXPECT_EQ(QFileInfo(path).fileName(), QLatin1String(LinkModule::kFileName)) << path.toStdString();
+    }
   }
   ASSERT_TRUE(LinkModule::Program().Load()) << LinkModule::Program().ErrorText().toStdString();
   EXPECT_TRUE(LinkModule::Program().ErrorText().isEmpty());
-  EXPECT_EQ(LinkModule::Program().LoadedPath(), candidates.last());
+  EXPECT_EQ(LinkModule::Program().LoadedPath(), built);
 }
 
 // Through a module loaded by the factory, past a candidate that is no
