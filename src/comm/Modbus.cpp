@@ -268,12 +268,12 @@ bool ExecuteTransaction(DeviceLink& link, QByteArray& query, QByteArray& reply, 
   }
 }
 
-QString SocketErrorText(QAbstractSocket::SocketError error) {
+QString SocketErrorText(LinkSocketError error) {
   switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
+    case LinkSocketError::ConnectionRefused:
       return QStringLiteral("Invalid Port Number. Please enter a valid Port Number.");
-    case QAbstractSocket::AddressInUseError:
-    case QAbstractSocket::RemoteHostClosedError:
+    case LinkSocketError::AddressInUse:
+    case LinkSocketError::RemoteHostClosed:
       return QStringLiteral("Port Number is busy.\r\nPlease enter a valid available Port Number.");
     default:
       return QStringLiteral(
@@ -291,17 +291,17 @@ bool ConnectEthernet(DeviceLink& link, TcpTransport& socket) {
     return true;
   }
   if (link.settings.EthernetPort <= 0 || link.settings.EthernetPort > 65535) {
-    AppPrompts().Message(SocketErrorText(QAbstractSocket::ConnectionRefusedError), PromptIcon::Critical,
+    AppPrompts().Message(SocketErrorText(LinkSocketError::ConnectionRefused), PromptIcon::Critical,
                          PromptButtons::Ok, kProductTitle);
     link.state.EthernetConnected = false;
     return false;
   }
   QEventLoop loop;
   bool failed = false;
-  QAbstractSocket::SocketError error = QAbstractSocket::UnknownSocketError;
+  LinkSocketError error = LinkSocketError::Other;
   QObject ctx;
   QObject::connect(&socket, &TcpTransport::Connected, &ctx, [&] { loop.quit(); });
-  QObject::connect(&socket, &TcpTransport::SocketError, &ctx, [&](QAbstractSocket::SocketError e) {
+  QObject::connect(&socket, &TcpTransport::SocketError, &ctx, [&](LinkSocketError e) {
     failed = true;
     error = e;
     loop.quit();
@@ -311,11 +311,16 @@ bool ConnectEthernet(DeviceLink& link, TcpTransport& socket) {
   giveUp.setSingleShot(true);
   QObject::connect(&giveUp, &QTimer::timeout, &ctx, [&] {
     failed = true;
-    error = QAbstractSocket::SocketTimeoutError;
+    error = LinkSocketError::SocketTimeout;
     loop.quit();
   });
   giveUp.start(Timing().TcpConnectTimeoutMs);
-  socket.ConnectToHost(link.settings.IpAddress, static_cast<quint16>(link.settings.EthernetPort));
+  if (!socket.ConnectToHost(link.settings.IpAddress, static_cast<quint16>(link.settings.EthernetPort))) {
+    // No socket to be had at all (the link module is missing): say why.
+    AppPrompts().Message(socket.ErrorText(), PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+    link.state.EthernetConnected = false;
+    return false;
+  }
   link.state.WaitActive = true;
   while (!failed && !socket.IsOpen()) loop.exec();
   link.state.WaitActive = false;

@@ -5,10 +5,10 @@
 
 #include "comm/LinkState.h"
 #include "model/Settings.h"
+#include "platform/LinkDevices.h"
 #include "platform/LinkTransport.h"
 #include "platform/UsbBridgeEnumerator.h"
 
-#include <QAbstractSocket>
 #include <QByteArray>
 
 #include <functional>
@@ -71,6 +71,6 @@ bool ConnectEthernet(DeviceLink& link, TcpTransport& socket);
 bool SendEthernet(DeviceLink& link, TcpTransport& socket, const QByteArray& bytes);
 
 // The text shown for a failure of the TCP socket.
-QString SocketErrorText(QAbstractSocket::SocketError error);
+QString SocketErrorText(LinkSocketError error);
 
 }  // namespace mirvane

@@ -42,7 +42,7 @@ bool CheckPortReady(DeviceLink& link) {
     if (s.IpAddress.isEmpty() || s.IpAddress == kNoIpAddress) {
       // No address was ever saved: nothing to connect to.
       link.state.EthernetConnected = false;
-      Show(SocketErrorText(QAbstractSocket::HostNotFoundError), PromptIcon::Critical);
+      Show(SocketErrorText(LinkSocketError::HostNotFound), PromptIcon::Critical);
       return false;
     }
     return link.ConnectSocket();

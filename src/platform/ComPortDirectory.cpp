@@ -1,8 +1,9 @@
 #include "platform/ComPortDirectory.h"
 
+#include "platform/LinkModule.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSerialPortInfo>
 
 #include <algorithm>
 
@@ -60,10 +61,7 @@ std::vector<std::pair<int, QString>> ComPortDirectory::AvailablePorts() {
     const QString over = OverrideFor(n);
     if (!over.isEmpty() && QFileInfo::exists(over)) add(n, over);
   }
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    const QString path = info.systemLocation();
-    add(NumberForPath(path), path);
-  }
+  for (const SystemSerialPort& port : LinkModule::Program().SerialPorts()) add(NumberForPath(port.path), port.path);
   std::sort(ports.begin(), ports.end());
   return ports;
 }

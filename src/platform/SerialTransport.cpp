@@ -1,6 +1,8 @@
 #include "platform/SerialTransport.h"
 
 #include "platform/ComPortDirectory.h"
+#include "platform/LinkDevices.h"
+#include "platform/LinkModule.h"
 
 #include <QStringList>
 
@@ -61,36 +63,36 @@ QString SerialOpenFailureText(const QString& path, SerialOpenCause cause, const 
 
 namespace {
 
-// The cause of a failed QSerialPort::open. The access check comes first:
+// The cause of a failed open of the device. The access check comes first:
 // Qt reports a lock held by another program as a permission error too.
-SerialOpenCause CauseOfFailedOpen(const QString& path, QSerialPort::SerialPortError error) {
+SerialOpenCause CauseOfFailedOpen(const QString& path, SerialDevice::Failure failure) {
   const QByteArray native = path.toLocal8Bit();
   if (::euidaccess(native.constData(), R_OK | W_OK) != 0) {
     const SerialOpenCause c = SerialOpenCauseOfErrno(errno);
     if (c != SerialOpenCause::Other) return c;
   }
-  switch (error) {
-    case QSerialPort::DeviceNotFoundError: return SerialOpenCause::NotFound;
-    case QSerialPort::PermissionError: return SerialOpenCause::Busy;
+  switch (failure) {
+    case SerialDevice::Failure::NotFound: return SerialOpenCause::NotFound;
+    case SerialDevice::Failure::Permission: return SerialOpenCause::Busy;
     default: return SerialOpenCause::Other;
   }
 }
 
 }  // namespace
 
-SerialTransport::SerialTransport(QObject* parent) : SerialLinkPort(parent) {
+SerialTransport::SerialTransport(QObject* parent, LinkModule* module)
+    : SerialLinkPort(parent), module_(module ? *module : LinkModule::Program()) {
   settings_ = ParseSerialSettingsText(QStringLiteral("9600,N,8,1"));
-  connect(&port_, &QSerialPort::readyRead, this, [this] {
-    // A closed port hears nothing, also while its device is held open.
-    if (open_) Q_EMIT BytesArrived();
-    else port_.readAll();
-  });
 }
 
 SerialTransport::~SerialTransport() {
   holds_ = 0;
   Close();
 }
+
+bool SerialTransport::DeviceOpen() const { return device_ && device_->IsOpen(); }
+
+bool SerialTransport::IsOpen() const { return open_ && DeviceOpen(); }
 
 bool SerialTransport::SetSettingsText(const QString& text) {
   const SerialSettings s = ParseSerialSettingsText(text);
@@ -100,25 +102,18 @@ bool SerialTransport::SetSettingsText(const QString& text) {
 }
 
 bool SerialTransport::ApplySettings() {
-  const bool set =
-      port_.setBaudRate(settings_.baud) &&
-      port_.setDataBits(settings_.dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8) &&
-      port_.setParity(settings_.parity == 'E'   ? QSerialPort::EvenParity
-                      : settings_.parity == 'O' ? QSerialPort::OddParity
-                                                : QSerialPort::NoParity) &&
-      port_.setStopBits(settings_.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
-      port_.setFlowControl(QSerialPort::NoFlowControl);
-  if (set) applied_ = settings_;
-  return set;
+  if (!device_->Apply(settings_)) return false;
+  applied_ = settings_;
+  return true;
 }
 
 // The held device is what `path` names now, and we may still use it: a port
 // unplugged, replaced or barred since opens afresh and fails as it would.
 bool SerialTransport::StillTheDevice(const QString& path) const {
-  if (port_.error() == QSerialPort::ResourceError) return false;
+  if (device_->Lost()) return false;
   const QByteArray native = path.toLocal8Bit();
   struct stat now {}, held {};
-  if (::stat(native.constData(), &now) != 0 || ::fstat(static_cast<int>(port_.handle()), &held) != 0) return false;
+  if (::stat(native.constData(), &now) != 0 || ::fstat(device_->Handle(), &held) != 0) return false;
   if (now.st_dev != held.st_dev || now.st_ino != held.st_ino || now.st_rdev != held.st_rdev) return false;
   return ::euidaccess(native.constData(), R_OK | W_OK) == 0;
 }
@@ -126,16 +121,16 @@ bool SerialTransport::StillTheDevice(const QString& path) const {
 bool SerialTransport::Open() {
   error_.clear();
   const QString path = ComPortDirectory::PathForNumber(comNumber_);
-  if (port_.isOpen() && !path.isEmpty() && path == devicePath_ && StillTheDevice(path)) {
+  if (DeviceOpen() && !path.isEmpty() && path == devicePath_ && StillTheDevice(path)) {
     const bool same = applied_.baud == settings_.baud && applied_.parity == settings_.parity &&
                       applied_.dataBits == settings_.dataBits && applied_.stopBits == settings_.stopBits;
     if (!same && !ApplySettings()) {
-      error_ = SerialOpenFailureText(path, SerialOpenCause::Other, port_.errorString());
+      error_ = SerialOpenFailureText(path, SerialOpenCause::Other, device_->ErrorString());
       CloseDevice();
       return false;
     }
-    port_.clearError();
-    port_.clear();  // stale bytes go, as with a fresh open
+    device_->ClearError();
+    device_->Clear();  // stale bytes go, as with a fresh open
     open_ = true;
     return true;
   }
@@ -144,17 +139,27 @@ bool SerialTransport::Open() {
     error_ = QStringLiteral("COM%1 does not exist.").arg(comNumber_);
     return false;
   }
-  port_.setPortName(path);
-  if (!port_.open(QIODevice::ReadWrite)) {
-    error_ = SerialOpenFailureText(path, CauseOfFailedOpen(path, port_.error()), port_.errorString());
+  if (!device_) {
+    device_ = module_.NewSerialDevice([this] {
+      // A closed port hears nothing, also while its device is held open.
+      if (open_) Q_EMIT BytesArrived();
+      else device_->ReadAll();
+    });
+    if (!device_) {
+      error_ = module_.ErrorText();
+      return false;
+    }
+  }
+  if (!device_->Open(path)) {
+    error_ = SerialOpenFailureText(path, CauseOfFailedOpen(path, device_->LastFailure()), device_->ErrorString());
     return false;
   }
   if (!ApplySettings()) {
-    error_ = SerialOpenFailureText(path, SerialOpenCause::Other, port_.errorString());
-    port_.close();
+    error_ = SerialOpenFailureText(path, SerialOpenCause::Other, device_->ErrorString());
+    device_->Close();
     return false;
   }
-  port_.clear();
+  device_->Clear();
   devicePath_ = path;
   open_ = true;
   return true;
@@ -162,16 +167,16 @@ bool SerialTransport::Open() {
 
 void SerialTransport::Close() {
   open_ = false;
-  if (!port_.isOpen()) return;
-  port_.clear();
-  if (holds_ == 0) port_.close();
+  if (!DeviceOpen()) return;
+  device_->Clear();
+  if (holds_ == 0) device_->Close();
 }
 
 void SerialTransport::CloseDevice() {
   open_ = false;
-  if (port_.isOpen()) {
-    port_.clear();
-    port_.close();
+  if (DeviceOpen()) {
+    device_->Clear();
+    device_->Close();
   }
 }
 
@@ -182,19 +187,19 @@ void SerialTransport::Release() {
 
 bool SerialTransport::Write(const QByteArray& bytes) {
   if (!IsOpen()) return false;
-  if (port_.write(bytes) != bytes.size()) {
-    error_ = port_.errorString();
+  if (device_->Write(bytes) != bytes.size()) {
+    error_ = device_->ErrorString();
     return false;
   }
   return true;
 }
 
-QByteArray SerialTransport::ReadAll() { return IsOpen() ? port_.readAll() : QByteArray(); }
+QByteArray SerialTransport::ReadAll() { return IsOpen() ? device_->ReadAll() : QByteArray(); }
 
 void SerialTransport::Discard() {
   if (!IsOpen()) return;
-  port_.readAll();
-  port_.clear();
+  device_->ReadAll();
+  device_->Clear();
 }
 
 }  // namespace mirvane

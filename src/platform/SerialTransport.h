@@ -1,9 +1,10 @@
 #pragma once
-// The serial port of the device link over QSerialPort (raw bytes).
+// The serial port of the device link (raw bytes). Its device comes from the
+// link module when the port is first opened.
 
 #include "platform/LinkTransport.h"
 
-#include <QSerialPort>
+#include <memory>
 
 namespace mirvane {
 
@@ -17,10 +18,14 @@ SerialOpenCause SerialOpenCauseOfErrno(int error);
 // system's own wording, used for causes without a text of their own.
 QString SerialOpenFailureText(const QString& path, SerialOpenCause cause, const QString& detail = QString());
 
+class LinkModule;
+class SerialDevice;
+
 class SerialTransport final : public SerialLinkPort {
   Q_OBJECT
  public:
-  explicit SerialTransport(QObject* parent = nullptr);
+  // `module`: where the device comes from (the program's module when null).
+  explicit SerialTransport(QObject* parent = nullptr, LinkModule* module = nullptr);
   ~SerialTransport() override;
 
   // On a device held open (see Hold) that is still the port's device, Open
@@ -28,7 +33,7 @@ class SerialTransport final : public SerialLinkPort {
   // changed; otherwise it opens the device afresh.
   bool Open() override;
   void Close() override;
-  bool IsOpen() const override { return open_ && port_.isOpen(); }
+  bool IsOpen() const override;
   bool Write(const QByteArray& bytes) override;
   QByteArray ReadAll() override;
   void Discard() override;
@@ -45,10 +50,12 @@ class SerialTransport final : public SerialLinkPort {
   void CloseDevice() override;
 
  private:
+  bool DeviceOpen() const;
   bool ApplySettings();
   bool StillTheDevice(const QString& path) const;
 
-  QSerialPort port_;
+  LinkModule& module_;
+  std::unique_ptr<SerialDevice> device_;  // made by the first Open
   int comNumber_ = 0;
   SerialSettings settings_;
   SerialSettings applied_;  // what the open device runs with

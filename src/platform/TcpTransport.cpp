@@ -1,13 +1,15 @@
 #include "platform/TcpTransport.h"
 
+#include "platform/LinkModule.h"
+
 #include <sys/ioctl.h>
 
 namespace mirvane {
 namespace {
 
 // Bytes the system holds for the socket that Qt has not read yet.
-int PendingInSystem(const QTcpSocket& socket) {
-  const qintptr fd = socket.socketDescriptor();
+int PendingInSystem(const TcpDevice& socket) {
+  const qintptr fd = socket.Descriptor();
   int pending = 0;
   if (fd < 0 || ::ioctl(static_cast<int>(fd), FIONREAD, &pending) != 0) return 0;
   return pending;
@@ -15,54 +17,69 @@ int PendingInSystem(const QTcpSocket& socket) {
 
 }  // namespace
 
-TcpTransport::TcpTransport(QObject* parent) : LinkTransport(parent) {
-  // A peer that keeps sending waits in the kernel's buffers, not in ours.
-  socket_.setReadBufferSize(kReadBufferBytes);
-  connect(&socket_, &QTcpSocket::readyRead, this, &LinkTransport::BytesArrived);
-  connect(&socket_, &QTcpSocket::connected, this, [this] {
-    up_ = true;
-    Q_EMIT Connected();
-  });
-  connect(&socket_, &QTcpSocket::errorOccurred, this, &TcpTransport::SocketError);
-  // Errors do not tell a lost connection: some leave it up, and the others
-  // come while the socket still counts as connected. Its arrival in the
-  // unconnected state does.
-  connect(&socket_, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) {
-    if (!up_ || s != QAbstractSocket::UnconnectedState) return;
-    up_ = false;
-    Q_EMIT ConnectionLost(socket_.error());
-  });
-}
+TcpTransport::TcpTransport(QObject* parent, LinkModule* module)
+    : LinkTransport(parent), module_(module ? *module : LinkModule::Program()) {}
 
-void TcpTransport::ConnectToHost(const QString& host, quint16 port) {
+TcpTransport::~TcpTransport() = default;
+
+bool TcpTransport::ConnectToHost(const QString& host, quint16 port) {
   Close();
-  socket_.connectToHost(host, port);
+  if (!socket_) {
+    TcpDevice::Events events;
+    events.readyRead = [this] { Q_EMIT BytesArrived(); };
+    events.connected = [this] {
+      up_ = true;
+      Q_EMIT Connected();
+    };
+    events.error = [this](LinkSocketError e) { Q_EMIT SocketError(e); };
+    // Errors do not tell a lost connection: some leave it up, and the others
+    // come while the socket still counts as connected. Its arrival in the
+    // unconnected state does.
+    events.unconnected = [this] {
+      if (!up_) return;
+      up_ = false;
+      Q_EMIT ConnectionLost(socket_->LastError());
+    };
+    socket_ = module_.NewTcpDevice(std::move(events));
+    if (!socket_) {
+      moduleError_ = module_.ErrorText();
+      return false;
+    }
+    // A peer that keeps sending waits in the kernel's buffers, not in ours.
+    socket_->SetReadBufferSize(kReadBufferBytes);
+  }
+  socket_->ConnectToHost(host, port);
+  return true;
 }
 
-bool TcpTransport::IsConnecting() const {
-  const auto s = socket_.state();
-  return s == QAbstractSocket::HostLookupState || s == QAbstractSocket::ConnectingState;
-}
+bool TcpTransport::IsConnecting() const { return socket_ && socket_->IsConnecting(); }
+
+bool TcpTransport::IsOpen() const { return socket_ && socket_->IsConnected(); }
 
 void TcpTransport::Close() {
   up_ = false;  // our own close is no loss
-  socket_.abort();
+  if (socket_) socket_->Abort();
 }
 
+QByteArray TcpTransport::ReadAll() { return socket_ ? socket_->ReadAll() : QByteArray(); }
+
+QString TcpTransport::ErrorText() const { return socket_ ? socket_->ErrorString() : moduleError_; }
+
 void TcpTransport::Discard() {
-  socket_.readAll();
+  if (!socket_) return;
+  socket_->ReadAll();
   // Only bytes already waiting are fetched: a wait with nothing to read would
   // end as a time-out error of the socket.
-  for (int i = 0; i < kDiscardRounds && IsOpen() && PendingInSystem(socket_) > 0; ++i) {
-    if (!socket_.waitForReadyRead(0)) break;
-    socket_.readAll();
+  for (int i = 0; i < kDiscardRounds && IsOpen() && PendingInSystem(*socket_) > 0; ++i) {
+    if (!socket_->WaitForReadyRead(0)) break;
+    socket_->ReadAll();
   }
 }
 
 bool TcpTransport::Write(const QByteArray& bytes) {
   if (!IsOpen()) return false;
-  if (socket_.write(bytes) != bytes.size()) return false;
-  socket_.flush();
+  if (socket_->Write(bytes) != bytes.size()) return false;
+  socket_->Flush();
   return true;
 }
 

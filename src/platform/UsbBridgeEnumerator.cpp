@@ -1,6 +1,6 @@
 #include "platform/UsbBridgeEnumerator.h"
 
-#include <QSerialPortInfo>
+#include "platform/LinkModule.h"
 
 #include <algorithm>
 
@@ -8,13 +8,13 @@ namespace mirvane {
 
 std::vector<UsbBridgeInfo> SystemUsbBridgeEnumerator::Bridges() {
   std::vector<UsbBridgeInfo> bridges;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    if (!info.hasVendorIdentifier() || info.vendorIdentifier() != kBridgeVendorId) continue;
+  for (const SystemSerialPort& port : LinkModule::Program().SerialPorts()) {
+    if (!port.hasVendorId || port.vendorId != kBridgeVendorId) continue;
     UsbBridgeInfo b;
-    b.vendorId = info.vendorIdentifier();
-    b.productId = info.hasProductIdentifier() ? info.productIdentifier() : 0;
-    b.serialNumber = info.serialNumber();
-    b.portPath = info.systemLocation();
+    b.vendorId = port.vendorId;
+    b.productId = port.hasProductId ? port.productId : 0;
+    b.serialNumber = port.serialNumber;
+    b.portPath = port.path;
     bridges.push_back(b);
   }
   std::sort(bridges.begin(), bridges.end(),

@@ -24,7 +24,7 @@ class UsbBridgeEnumerator {
   virtual std::vector<UsbBridgeInfo> Bridges() = 0;
 };
 
-// The system's list, through QSerialPortInfo.
+// The system's list, from the link module (none when it cannot be loaded).
 class SystemUsbBridgeEnumerator final : public UsbBridgeEnumerator {
  public:
   std::vector<UsbBridgeInfo> Bridges() override;

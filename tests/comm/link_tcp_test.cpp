@@ -155,11 +155,11 @@ TEST_F(LinkTcp, PeerThatKeepsSendingIsBounded) {
 // the connection stays up for the next exchange.
 TEST_F(LinkTcp, ExchangesRaiseNoSocketErrorAndKeepTheConnection) {
   UseTcp();
-  std::vector<QAbstractSocket::SocketError> errors, losses;
+  std::vector<LinkSocketError> errors, losses;
   QObject watch;
-  QObject::connect(&tcp, &TcpTransport::SocketError, &watch, [&](QAbstractSocket::SocketError e) { errors.push_back(e); });
+  QObject::connect(&tcp, &TcpTransport::SocketError, &watch, [&](LinkSocketError e) { errors.push_back(e); });
   QObject::connect(&tcp, &TcpTransport::ConnectionLost, &watch,
-                   [&](QAbstractSocket::SocketError e) { losses.push_back(e); });
+                   [&](LinkSocketError e) { losses.push_back(e); });
   QByteArray reply;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(Exchange(Query({1, 100, 0, 6, 0, 0}), &reply));
   // The first try's reply comes late, the second try is answered at once.
@@ -284,9 +284,9 @@ TEST(TcpTransportDiscard, DropsWaitingBytesWithoutWaitingAndOnlyAPeerCloseIsALos
   QTcpServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
   TcpTransport t;
-  std::vector<QAbstractSocket::SocketError> errors, losses;
-  QObject::connect(&t, &TcpTransport::SocketError, [&](QAbstractSocket::SocketError e) { errors.push_back(e); });
-  QObject::connect(&t, &TcpTransport::ConnectionLost, [&](QAbstractSocket::SocketError e) { losses.push_back(e); });
+  std::vector<LinkSocketError> errors, losses;
+  QObject::connect(&t, &TcpTransport::SocketError, [&](LinkSocketError e) { errors.push_back(e); });
+  QObject::connect(&t, &TcpTransport::ConnectionLost, [&](LinkSocketError e) { losses.push_back(e); });
   auto connectPeer = [&]() -> QTcpSocket* {
     t.ConnectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
     if (!QTest::qWaitFor([&] { return t.IsOpen() && server.hasPendingConnections(); }, 3000)) return nullptr;
@@ -322,7 +322,7 @@ TEST(TcpTransportDiscard, DropsWaitingBytesWithoutWaitingAndOnlyAPeerCloseIsALos
   // The peer closes: one loss, with the socket's own reason.
   peer->close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !losses.empty(); }, 3000));
-  EXPECT_EQ(losses, std::vector<QAbstractSocket::SocketError>{QAbstractSocket::RemoteHostClosedError});
+  EXPECT_EQ(losses, std::vector<LinkSocketError>{LinkSocketError::RemoteHostClosed});
   EXPECT_FALSE(t.IsOpen());
 
   // Our own close of a connection that is up is no loss.

@@ -99,7 +99,7 @@ TEST_F(PortReady, EthernetChosenConnectsOnceWithTheSavedAddress) {
 TEST_F(PortReady, EthernetChosenWithoutAConnectionFailsWithTheSocketsText) {
   const quint16 closedPort = ClosedLocalPort();
   ASSERT_NE(closedPort, 0);
-  const QString noConnection = SocketErrorText(QAbstractSocket::HostNotFoundError);
+  const QString noConnection = SocketErrorText(LinkSocketError::HostNotFound);
   struct Case {
     const char* name;
     QString address;

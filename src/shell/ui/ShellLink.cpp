@@ -66,7 +66,7 @@ void ShellLink::ShowPortSettings() {
   dlg.exec();
 }
 
-void ShellLink::SocketFailed(QAbstractSocket::SocketError error) {
+void ShellLink::SocketFailed(LinkSocketError error) {
   // Only a connection that was up and has gone comes here; a failed attempt
   // is reported by the attempt itself.
   if (!ctx_.Link.EthernetConnected) return;

@@ -48,7 +48,7 @@ class ShellLink : public QObject {
   ser_setting_form* openDialog() const { return dialog_; }
 
  private:
-  void SocketFailed(QAbstractSocket::SocketError error);
+  void SocketFailed(LinkSocketError error);
 
   AppContext& ctx_;
   QWidget* owner_;
