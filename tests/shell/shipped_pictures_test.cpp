@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace mirvane {
 namespace {
@@ -45,17 +46,17 @@ const QStringList& ClassButtonKeys() {
 void WriteTodaysDrawings() {
   const char* writeTo = std::getenv("MIRVANE_WRITE_PICTURES");
   if (!writeTo || !*writeTo) return;
-  const QDir folder(QString::fromLocal8Bit(writeTo));
-  QDir().mkpath(folder.path());
-  auto save = [&](const QString& name, const QSize& size, const QImage& image) {
-    ASSERT_TRUE(image.save(folder.filePath(ShippedPicturePath(name, size).section(u'/', -1)), "PNG", 9));
-  };
+  const QString folder = QString::fromLocal8Bit(writeTo);
+  QDir().mkpath(folder);
+  QList<std::pair<QString, QImage>> toolbar, classButtons;
   for (const QString& name : ToolbarPictureNames()) {
     const QString file = ToolbarIconFile(name);
-    save(ShippedSvgPictureName(file), kToolbarSize, DrawSvgPicture(file, kToolbarSize));
+    toolbar.append({ShippedSvgPictureName(file), DrawSvgPicture(file, kToolbarSize)});
   }
   for (const QString& key : ClassButtonKeys())
-    save(ShippedToolboxButtonName(key), kClassButtonSize, DrawToolboxButtonPicture(key));
+    classButtons.append({ShippedToolboxButtonName(key), DrawToolboxButtonPicture(key)});
+  ASSERT_TRUE(WriteShippedPictureSheet(folder, kToolbarSize, toolbar));
+  ASSERT_TRUE(WriteShippedPictureSheet(folder, kClassButtonSize, classButtons));
 }
 
 TEST(ShippedPictures, AreTodaysDrawings) {

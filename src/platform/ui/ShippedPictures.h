@@ -4,17 +4,26 @@
 // start-up paid both for each tool bar button. The pictures are today's
 // drawings at pixel ratio 1 (the tests hold them to that); any other size or
 // ratio is drawn as before.
+//
+// The pictures of one size are shipped as one sheet, side by side in the order
+// of the sheet's list of names: one image to read at start-up, not thirty.
 
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 
+#include <utility>
+
 namespace mirvane {
 
-// Where the picture `name` (letters, digits and '-') drawn for `size` is shipped.
-QString ShippedPicturePath(const QString& name, const QSize& size);
-// That picture, premultiplied as the live drawings are; null when none was
-// shipped for this name and size.
+// The picture `name` (letters, digits and '-') drawn for `size`, premultiplied
+// as the live drawings are; null when none was shipped for this name and size.
 QImage ShippedPicture(const QString& name, const QSize& size);
+
+// Writes the sheet of `size` with `pictures` into `folder` under the names the
+// program looks for (they ship in src/resources/pictures/drawn/).
+bool WriteShippedPictureSheet(const QString& folder, const QSize& size,
+                              const QList<std::pair<QString, QImage>>& pictures);
 
 }  // namespace mirvane
