@@ -44,21 +44,30 @@ QString FromCp1252(QByteArrayView bytes) {
   return out;
 }
 
-QByteArray ToCp1252(QStringView text, char replacement) {
-  QByteArray out(text.size(), Qt::Uninitialized);
-  char* d = out.data();
+qsizetype ToCp1252(QStringView text, char* out, char replacement) {
+  const char16_t* u = text.utf16();
+  const qsizetype size = text.size();
   qsizetype n = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t c = u[i];
+    if (c < 0x80) {  // most of every text: no table to look at
+      out[n++] = static_cast<char>(c);
+      continue;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(u[i + 1])) {
       ++i;  // one character outside the BMP: one replacement byte
-      d[n++] = replacement;
+      out[n++] = replacement;
       continue;
     }
     const int b = UnicodeToCp1252(c);
-    d[n++] = b < 0 ? replacement : static_cast<char>(b);
+    out[n++] = b < 0 ? replacement : static_cast<char>(b);
   }
-  out.truncate(n);
+  return n;
+}
+
+QByteArray ToCp1252(QStringView text, char replacement) {
+  QByteArray out(text.size(), Qt::Uninitialized);
+  out.truncate(ToCp1252(text, out.data(), replacement));
   return out;
 }
 

@@ -22,5 +22,8 @@ int UnicodeToCp1252(char16_t ch);
 // Whole texts. Characters the code page lacks become `replacement`.
 QString FromCp1252(QByteArrayView bytes);
 QByteArray ToCp1252(QStringView text, char replacement = '?');
+// The same into `out`, which has room for text.size() bytes; returns how many
+// it wrote. For writers that build a larger buffer of their own.
+qsizetype ToCp1252(QStringView text, char* out, char replacement = '?');
 
 }  // namespace mirvane

@@ -65,15 +65,25 @@ class FileText {
 void AppendNumber(FileText& out, long value) {
   char* const start = out.Room(24);
   char* p = start;
+  unsigned long magnitude = static_cast<unsigned long>(value);
   if (value < 0) {
     *p++ = '-';
-    value = -value;
+    magnitude = 0UL - magnitude;
   } else {
     *p++ = ' ';
   }
-  auto r = std::to_chars(p, start + 23, value);
-  *r.ptr++ = ' ';
-  out.Advance(r.ptr - start);
+  // Most numbers of a program are a digit or two: written without a conversion call.
+  if (magnitude < 10) {
+    *p++ = static_cast<char>('0' + magnitude);
+  } else if (magnitude < 100) {
+    p[0] = static_cast<char>('0' + magnitude / 10);
+    p[1] = static_cast<char>('0' + magnitude % 10);
+    p += 2;
+  } else {
+    p = std::to_chars(p, start + 23, magnitude).ptr;
+  }
+  *p++ = ' ';
+  out.Advance(p - start);
 }
 
 template <typename Row>
@@ -84,25 +94,30 @@ void AppendRow(FileText& out, const Row& row) {
 
 // A one-line string: any line break becomes a blank so it cannot split the record.
 void AppendStringLine(FileText& out, const QString& s) {
-  const QByteArray bytes = ToCp1252(s);
-  char* d = out.Room(bytes.size());
-  for (char c : bytes) *d++ = c == '\r' || c == '\n' ? ' ' : c;
-  out.Advance(bytes.size());
+  char* const d = out.Room(s.size());
+  const qsizetype n = ToCp1252(s, d);
+  for (qsizetype i = 0; i < n; ++i)
+    if (d[i] == '\r' || d[i] == '\n') d[i] = ' ';
+  out.Advance(n);
   out.LineEnd();
 }
 
 // A line comment: each line break (CR LF, or a lone CR or LF) becomes byte 255.
 void AppendLineComment(FileText& out, const QString& s) {
-  const QByteArray bytes = ToCp1252(s);
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
+  // Converted in place: a CR LF pair becomes one byte, so the text only shrinks.
+  char* const d = out.Room(s.size());
+  const qsizetype n = ToCp1252(s, d);
+  qsizetype kept = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = d[i];
     if (c == '\r' || c == '\n') {
-      out.Append(static_cast<char>(kLineBreakByte));
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      d[kept++] = static_cast<char>(kLineBreakByte);
+      if (c == '\r' && i + 1 < n && d[i + 1] == '\n') ++i;
     } else {
-      out.Append(c);
+      d[kept++] = c;
     }
   }
+  out.Advance(kept);
   out.LineEnd();
 }
 

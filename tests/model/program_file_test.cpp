@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -100,6 +102,17 @@ TEST(ProgramFile, NewProgramMatchesTheHandMadeGoldenFile) {
   ASSERT_EQ(lines.size(), 829);
   EXPECT_EQ(lines[1], " 0  0  0  0 \r");
   for (int i = 4; i < 254; ++i) ASSERT_EQ(lines[i].size(), 61) << "line " << i + 1;  // 60 + CR
+}
+
+// Every width a number can have, both signs: a blank holds a positive sign.
+TEST(ProgramFile, NumbersAreWrittenWithTheirSignPlace) {
+  ProgramData p;
+  const int16_t values[] = {0, 7, 10, 99, 100, 255, -3, -10, -100, 32767, -32768};
+  for (size_t i = 0; i < std::size(values); ++i) p.LadderGrid[i] = values[i];
+  const auto lines = FileLines(ProgramFileBytes(p, "1.0.0"));
+  ASSERT_GT(lines.size(), 4);
+  const QByteArray expected(" 0  7  10  99  100  255 -3 -10 -100  32767 -32768  128 ");  // then the empty cells
+  EXPECT_EQ(lines[4].left(expected.size()), expected);
 }
 
 TEST(ProgramFile, FullProgramRoundTripsThroughAFile) {
