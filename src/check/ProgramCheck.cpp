@@ -20,37 +20,36 @@ CheckLanguage CheckLanguageOf(int languageOffset) {
 }
 
 QString Compose(std::initializer_list<TextPart> parts) {
-  constexpr size_t kMostParts = 8;
-  std::array<QLatin1String, kMostParts> literals;
-  qsizetype size = 0;
-  bool ascii = parts.size() <= kMostParts;
-  size_t i = 0;
-  for (const TextPart& part : parts) {
-    if (part.utf8 && ascii) {
-      literals[i] = QLatin1String(part.utf8);
-      ascii = QtPrivate::isAscii(literals[i]);
-      size += literals[i].size();
-    } else {
-      size += part.view.size();
-    }
-    ++i;
-  }
+  // A row is short and mostly ASCII: joined on the stack and copied once into
+  // its own allocation. A part that is not ASCII, or a text that outgrows the
+  // buffer, goes on in a QString from that part on.
+  constexpr qsizetype kRoom = 256;
+  char16_t joined[kRoom];
+  qsizetype n = 0;
   QString text;
-  if (!ascii) {
-    for (const TextPart& part : parts) {
-      if (part.utf8) text += QString::fromUtf8(part.utf8);
-      else text += part.view;
-    }
-    return text;
-  }
-  text.reserve(size);
-  i = 0;
+  bool onStack = true;
   for (const TextPart& part : parts) {
-    if (part.utf8) text += literals[i];
+    if (onStack) {
+      if (part.utf8) {
+        qsizetype k = n;
+        const char* c = part.utf8;
+        for (; *c && k < kRoom && static_cast<unsigned char>(*c) < 0x80; ++c) joined[k++] = static_cast<char16_t>(*c);
+        if (!*c) {
+          n = k;
+          continue;
+        }
+      } else if (n + part.view.size() <= kRoom) {
+        std::copy_n(part.view.utf16(), part.view.size(), joined + n);
+        n += part.view.size();
+        continue;
+      }
+      onStack = false;
+      text = QString(reinterpret_cast<const QChar*>(joined), n);
+    }
+    if (part.utf8) text += QString::fromUtf8(part.utf8);
     else text += part.view;
-    ++i;
   }
-  return text;
+  return onStack ? QString(reinterpret_cast<const QChar*>(joined), n) : text;
 }
 
 void RuleContext::Add(int line, ErrorPlace place, int position, QString text) {

@@ -35,6 +35,30 @@ void RunCases(const std::vector<RuleCase>& cases) {
   }
 }
 
+// Row texts are joined from literals (UTF-8) and views, whatever their script
+// and length: the same text as joining them one by one.
+TEST(ProgramCheckRules, ComposeJoinsEveryKindOfPart) {
+  const QString longView(300, QChar(u'x'));
+  const QString polish = QStringLiteral("Wyj\u015Bcie");
+  struct Case {
+    const char* name;
+    QString composed;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"ASCII literals and a view", checkrules::Compose({"Timer ", QStringView(u"T12"), " used twice"}),
+       QStringLiteral("Timer T12 used twice")},
+      {"a literal with accents", checkrules::Compose({"Fun\xC3\xA7\xC3\xA3o ", QStringView(u"Q1")}),
+       QStringLiteral("Fun\u00E7\u00E3o Q1")},
+      {"a view outside Latin-1", checkrules::Compose({"Line 3: ", polish, " missing"}),
+       QStringLiteral("Line 3: ") + polish + QStringLiteral(" missing")},
+      {"longer than a row usually is", checkrules::Compose({"start ", longView, " end"}),
+       QStringLiteral("start ") + longView + QStringLiteral(" end")},
+      {"nothing", checkrules::Compose({}), QString()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.composed, c.expected) << c.name;
+}
+
 TEST(ProgramCheckRules, RungConnections) {
   RunCases({
       {"wire at the start of a line",
