@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 
@@ -121,7 +122,12 @@ const NumberedBlock& Numbered(int index) {
 // as that number carries its digits, so a file without them need not be parsed.
 bool MayHold(int index, int fullId) {
   if (numberedBuilt[static_cast<size_t>(index)]) return true;  // its table answers at once
-  return RawTexts(index).contains(QByteArray::number(qAbs(static_cast<qint64>(fullId))));
+  const QByteArray& raw = RawTexts(index);
+  const QByteArray digits = QByteArray::number(qAbs(static_cast<qint64>(fullId)));
+  // memmem: the whole file is searched for every id no table has, which a
+  // byte-by-byte search made cost more than the lookup of a found text.
+  return memmem(raw.constData(), static_cast<size_t>(raw.size()), digits.constData(),
+                static_cast<size_t>(digits.size())) != nullptr;
 }
 
 const QHash<QString, QString>& Captions(int index) {
