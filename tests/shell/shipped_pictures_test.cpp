@@ -92,6 +92,25 @@ TEST(ShippedPictures, AreTodaysDrawings) {
   }
 }
 
+// The start-up reads the sheets on a worker while it builds the windows; the
+// pictures taken from there are the ones read when asked for. (CTest runs each
+// test in a process of its own, so nothing was read before.)
+TEST(ShippedPictures, ReadAheadGivesTheSamePictures) {
+  ReadShippedPicturesAhead();
+  for (const QString& key : ClassButtonKeys()) {
+    SCOPED_TRACE(key.toStdString());
+    const QImage ahead = ShippedPicture(ShippedToolboxButtonName(key), kClassButtonSize);
+    ASSERT_FALSE(ahead.isNull());
+    EXPECT_LT(DifferingShare(ahead, DrawToolboxButtonPicture(key)), 0.05);
+  }
+  const QString file = ToolbarIconFile(QStringLiteral("save"));
+  const QImage ahead = ShippedPicture(ShippedSvgPictureName(file), kToolbarSize);
+  ASSERT_FALSE(ahead.isNull());
+  EXPECT_LT(DifferingShare(ahead, DrawSvgPicture(file, kToolbarSize)), 0.01);
+  ReadShippedPicturesAhead();  // once read, nothing more to do
+  EXPECT_EQ(ShippedPicture(ShippedSvgPictureName(file), kToolbarSize), ahead);
+}
+
 TEST(ShippedPictures, IconsShowThemAtTheirOwnSizeAndDrawOtherSizes) {
   for (const QString& name : {QStringLiteral("new"), QStringLiteral("transfer")}) {
     SCOPED_TRACE(name.toStdString());

@@ -1,9 +1,13 @@
 #include "platform/ui/ShippedPictures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
+
+#include <future>
+#include <system_error>
 
 namespace mirvane {
 namespace {
@@ -34,12 +38,54 @@ QHash<QString, QImage> ReadSheet(const QSize& size) {
   return pictures;
 }
 
+quint64 SizeKey(const QSize& size) { return (quint64(quint32(size.width())) << 32) | quint32(size.height()); }
+
+using Sheets = QHash<quint64, QHash<QString, QImage>>;
+
+// Every sheet shipped, by size.
+Sheets ReadAllSheets() {
+  Sheets all;
+  const QStringList lists = QDir(ShippedFolder()).entryList({QStringLiteral("sheet-*.txt")}, QDir::Files);
+  for (const QString& list : lists) {
+    const QStringList wh = list.mid(6, list.size() - 10).split(u'x');  // "sheet-" WxH ".txt"
+    if (wh.size() != 2) continue;
+    const QSize size(wh[0].toInt(), wh[1].toInt());
+    if (size.isValid() && !size.isEmpty()) all.insert(SizeKey(size), ReadSheet(size));
+  }
+  return all;
+}
+
+// The sheets read; only the main thread reads or changes them.
+Sheets& ReadSheets() {
+  static Sheets sheets;
+  return sheets;
+}
+
+// The sheets being read ahead, if any.
+std::future<Sheets>* g_readAhead = nullptr;
+
 }  // namespace
 
+void ReadShippedPicturesAhead() {
+  if (g_readAhead || !ReadSheets().isEmpty()) return;
+  try {
+    // Decoding touches no font or paint engine: images read on their own thread.
+    g_readAhead = new std::future<Sheets>(std::async(std::launch::async, ReadAllSheets));
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: each sheet is read when first asked for
+  }
+  // Never asked for: the worker is waited for before the application goes.
+  qAddPostRoutine([] {
+    delete g_readAhead;
+    g_readAhead = nullptr;
+  });
+}
+
 QImage ShippedPicture(const QString& name, const QSize& size) {
-  // Read once per size for the whole run; pictures are drawn on the main thread only.
-  static QHash<quint64, QHash<QString, QImage>> sheets;
-  const quint64 key = (quint64(quint32(size.width())) << 32) | quint32(size.height());
+  // Read once per size for the whole run.
+  Sheets& sheets = ReadSheets();
+  if (g_readAhead && g_readAhead->valid()) sheets.insert(g_readAhead->get());
+  const quint64 key = SizeKey(size);
   auto it = sheets.find(key);
   if (it == sheets.end()) it = sheets.insert(key, ReadSheet(size));
   return it->value(name);

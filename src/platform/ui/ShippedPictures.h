@@ -21,6 +21,11 @@ namespace mirvane {
 // as the live drawings are; null when none was shipped for this name and size.
 QImage ShippedPicture(const QString& name, const QSize& size);
 
+// Starts reading every shipped sheet on a worker thread, so the start-up builds
+// its windows meanwhile; ShippedPicture takes them when first asked. Main
+// thread only; does nothing once the sheets have been read.
+void ReadShippedPicturesAhead();
+
 // Writes the sheet of `size` with `pictures` into `folder` under the names the
 // program looks for (they ship in src/resources/pictures/drawn/).
 bool WriteShippedPictureSheet(const QString& folder, const QSize& size,

@@ -21,6 +21,7 @@
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/QtFileDialogs.h"
 #include "platform/ui/QtPrompts.h"
+#include "platform/ui/ShippedPictures.h"
 #include "shell/ui/PrintingHost.h"
 #include "shell/ui/RunModeHost.h"
 #include "shell/AppChecks.h"
@@ -96,6 +97,7 @@ int RunMirvane(int argc, char** argv) {
   try {
     LoadConfig(ctx.settings, SettingsFilePath(), prompts);
     ReadProductLogoAhead(SplashLogoSize(), SplashLogoPixelRatio(), ctx.settings.LanguageOffset);
+    ReadShippedPicturesAhead();
     ctx.RunMode = false;
     ctx.program.ProgramModified = false;
     ctx.ClockBase = QDate::currentDate();
