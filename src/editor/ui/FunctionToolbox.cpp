@@ -94,10 +94,11 @@ class ClassButton : public QToolButton {
   using QToolButton::QToolButton;
 
   QSize sizeHint() const override {
-    // The toolbar's icon size, a pixel of padding and the room of the button's frame.
-    QStyleOptionToolButton opt;
-    initStyleOption(&opt);
-    return opt.iconSize + QSize(7, 7);
+    // The toolbar's icon size, a pixel of padding and the room of the button's
+    // frame. The icon size as the style option takes it, without filling a
+    // whole option each time a layout asks.
+    const auto* bar = qobject_cast<const QToolBar*>(parentWidget());
+    return (bar ? bar->iconSize() : iconSize()) + QSize(7, 7);
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
 
