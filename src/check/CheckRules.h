@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,12 +24,12 @@ namespace mirvane::checkrules {
 enum class CheckLanguage { English, Portuguese, Spanish, Polish };
 CheckLanguage CheckLanguageOf(int languageOffset);
 
-// One literal per language.
+// One literal per language, its length counted once.
 struct Texts {
-  const char* en;
-  const char* pt;
-  const char* es;
-  const char* Pick(CheckLanguage l) const {
+  std::string_view en;
+  std::string_view pt;
+  std::string_view es;
+  std::string_view Pick(CheckLanguage l) const {
     return l == CheckLanguage::Portuguese ? pt : l == CheckLanguage::Spanish ? es : en;
   }
 };
@@ -61,11 +62,13 @@ class ShortText {
 
 // One part of a row text: a UTF-8 literal or a text already made.
 struct TextPart {
-  TextPart(const char* literal) : utf8(literal) {}
+  TextPart(const char* literal) : TextPart(std::string_view(literal)) {}
+  TextPart(std::string_view literal) : utf8(literal.data()), utf8Size(static_cast<qsizetype>(literal.size())) {}
   TextPart(QStringView text) : view(text) {}
   TextPart(const QString& text) : view(text) {}
   TextPart(const ShortText& text) : view(text) {}
   const char* utf8 = nullptr;
+  qsizetype utf8Size = 0;
   QStringView view;
 };
 
@@ -155,7 +158,10 @@ class RuleContext {
   void Add(int line, ErrorPlace place, int position, QString text);
   void AddNoPlace(QString text) { Add(-1, ErrorPlaceNone, -1, std::move(text)); }
 
-  QString Text(const Texts& t) const { return QString::fromUtf8(t.Pick(lang)); }
+  QString Text(const Texts& t) const {
+    const std::string_view text = t.Pick(lang);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  }
   QString Text(const HeadTail& t, QStringView middle) const {
     return Compose({t.head.Pick(lang), middle, t.tail.Pick(lang)});
   }

@@ -31,12 +31,15 @@ QString Compose(std::initializer_list<TextPart> parts) {
   for (const TextPart& part : parts) {
     if (onStack) {
       if (part.utf8) {
-        qsizetype k = n;
-        const char* c = part.utf8;
-        for (; *c && k < kRoom && static_cast<unsigned char>(*c) < 0x80; ++c) joined[k++] = static_cast<char16_t>(*c);
-        if (!*c) {
-          n = k;
-          continue;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(part.utf8);
+        const qsizetype size = part.utf8Size;
+        if (n + size <= kRoom) {
+          qsizetype i = 0;
+          for (; i < size && bytes[i] < 0x80; ++i) joined[n + i] = bytes[i];
+          if (i == size) {
+            n += size;
+            continue;
+          }
         }
       } else if (n + part.view.size() <= kRoom) {
         std::copy_n(part.view.utf16(), part.view.size(), joined + n);
@@ -46,7 +49,7 @@ QString Compose(std::initializer_list<TextPart> parts) {
       onStack = false;
       text = QString(reinterpret_cast<const QChar*>(joined), n);
     }
-    if (part.utf8) text += QString::fromUtf8(part.utf8);
+    if (part.utf8) text += QString::fromUtf8(part.utf8, part.utf8Size);
     else text += part.view;
   }
   return onStack ? QString(reinterpret_cast<const QChar*>(joined), n) : text;
