@@ -63,15 +63,47 @@ inline constexpr std::array<SignalBlock, 17> kSignalBlocks = {{
     {'M', 77, 103, kSigM, kSigMNc, 64},
 }};
 
+namespace detail {
+
+// Each element code's block and sense, so that a code is looked up at once:
+// the compiler asks for every cell of the ladder.
+struct CodeSlot {
+  int8_t block = -1;  // index into kSignalBlocks; -1: no block has the code
+  bool closed = false;
+};
+constexpr int kCodeSlots = 256;
+
+constexpr std::array<CodeSlot, kCodeSlots> MakeCodeSlots() {
+  std::array<CodeSlot, kCodeSlots> slots{};
+  for (size_t i = 0; i < kSignalBlocks.size(); ++i) {
+    slots[static_cast<size_t>(kSignalBlocks[i].noCode)] = {static_cast<int8_t>(i), false};
+    slots[static_cast<size_t>(kSignalBlocks[i].ncCode)] = {static_cast<int8_t>(i), true};
+  }
+  return slots;
+}
+inline constexpr std::array<CodeSlot, kCodeSlots> kCodeSlotTable = MakeCodeSlots();
+
+// Every code belongs to one block only, so the table answers as a search of
+// the blocks in order would.
+constexpr bool EveryCodeHasItsOwnSlot() {
+  for (size_t i = 0; i < kSignalBlocks.size(); ++i) {
+    const CodeSlot no = kCodeSlotTable[static_cast<size_t>(kSignalBlocks[i].noCode)];
+    const CodeSlot nc = kCodeSlotTable[static_cast<size_t>(kSignalBlocks[i].ncCode)];
+    if (no.block != static_cast<int8_t>(i) || no.closed || nc.block != static_cast<int8_t>(i) || !nc.closed) return false;
+  }
+  return true;
+}
+static_assert(EveryCodeHasItsOwnSlot(), "two signal blocks share an element code");
+
+}  // namespace detail
+
 // The block whose open or closed code is `elementCode`, or nullptr.
 constexpr const SignalBlock* SignalBlockOfCode(int elementCode, bool* normallyClosed = nullptr) {
-  for (const auto& b : kSignalBlocks) {
-    if (elementCode == b.noCode || elementCode == b.ncCode) {
-      if (normallyClosed) *normallyClosed = (elementCode == b.ncCode);
-      return &b;
-    }
-  }
-  return nullptr;
+  if (elementCode < 0 || elementCode >= detail::kCodeSlots) return nullptr;
+  const detail::CodeSlot slot = detail::kCodeSlotTable[static_cast<size_t>(elementCode)];
+  if (slot.block < 0) return nullptr;
+  if (normallyClosed) *normallyClosed = slot.closed;
+  return &kSignalBlocks[static_cast<size_t>(slot.block)];
 }
 
 }  // namespace mirvane
