@@ -41,15 +41,20 @@ struct OutOfRange : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Out of line, so that the checked accesses below stay small enough to inline.
+[[noreturn]] void ThrowSubscriptOutOfRange() { throw OutOfRange("Subscript out of range"); }
+
 template <size_t N>
-int16_t& Slot(std::array<int16_t, N>& a, int i) {
-  if (i < 0 || static_cast<size_t>(i) >= N) throw OutOfRange("Subscript out of range");
+inline int16_t& Slot(std::array<int16_t, N>& a, int i) {
+  if (i < 0 || static_cast<size_t>(i) >= N) [[unlikely]]
+    ThrowSubscriptOutOfRange();
   return a[static_cast<size_t>(i)];
 }
 
 template <size_t N>
-int16_t Get(const std::array<int16_t, N>& a, int i) {
-  if (i < 0 || static_cast<size_t>(i) >= N) throw OutOfRange("Subscript out of range");
+inline int16_t Get(const std::array<int16_t, N>& a, int i) {
+  if (i < 0 || static_cast<size_t>(i) >= N) [[unlikely]]
+    ThrowSubscriptOutOfRange();
   return a[static_cast<size_t>(i)];
 }
 
@@ -335,8 +340,10 @@ void EmptyAnd(int16_t& count, std::array<int16_t, 250>& lines, std::array<int16_
 
 CompileResult CheckDanglingConnections(const ProgramData& program, int languageOffset) {
   for (int i = 0; i < kLadderCells; ++i) {
-    const int16_t v = program.LadderGrid[static_cast<size_t>(i)];
-    if (v == 129 || v == 130 || v == 132 || v == 136) {
+    // 129, 130, 132 and 136: a link cell with one arm only. One range test
+    // first, as nearly every cell is outside 129..136.
+    const unsigned arm = static_cast<unsigned>(program.LadderGrid[static_cast<size_t>(i)] - 129);
+    if (arm < 8 && ((0x8Bu >> arm) & 1u)) {
       const int line = i / kCellsPerLine;
       return Failure(kCompileErrDangling, ResText(kStrDangling, languageOffset) + Line1(line), line);
     }

@@ -249,6 +249,27 @@ TEST(CompilerFailures, BoxShowsNumberTextAndLineWithExclamationIcon) {
   EXPECT_TRUE(prompts.shown().empty());
 }
 
+// A link cell with one arm only hangs in the air, whichever arm it is; two
+// arms make a wire, which this first step lets through.
+TEST(CompilerFailures, EveryOneArmLinkIsDanglingAndNoTwoArmOne) {
+  const int arms[] = {kL, kR, kU, kD};
+  for (int a : arms) {
+    for (int b : arms) {
+      ProgramBuilder p;
+      p.line(0).contact(I(1)).contact(I(2)).coil(Q(1));
+      p.line(7).link(1, a | b);
+      CompiledNetwork net;
+      const CompileResult r = Compile(p.build(), net);
+      if (a == b) {
+        EXPECT_EQ(r.number, 99) << "arm " << a;
+        EXPECT_EQ(r.line, 7) << "arm " << a;
+      } else {
+        EXPECT_NE(r.number, 99) << "arms " << a << " and " << b;
+      }
+    }
+  }
+}
+
 TEST(CompilerFailures, DanglingJunctionLeavesEveryTableAsItWas) {
   ProgramBuilder good;
   good.line(0).contact(I(1)).contact(I(2)).contact(I(3)).coil(Q(1));
