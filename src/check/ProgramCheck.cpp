@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <exception>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mirvane {
 
 namespace checkrules {
@@ -19,6 +23,30 @@ CheckLanguage CheckLanguageOf(int languageOffset) {
   }
 }
 
+namespace {
+
+// `size` ASCII bytes as UTF-16 at `out`; false when a byte is not ASCII (what
+// was written then is of no use). Sixteen at a time where the machine can.
+bool WidenAscii(const unsigned char* in, qsizetype size, char16_t* out) {
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    if (_mm_movemask_epi8(bytes) != 0) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+  }
+#endif
+  for (; i < size; ++i) {
+    if (in[i] >= 0x80) return false;
+    out[i] = in[i];
+  }
+  return true;
+}
+
+}  // namespace
+
 QString Compose(std::initializer_list<TextPart> parts) {
   // A row is short and mostly ASCII: joined on the stack and copied once into
   // its own allocation. A part that is not ASCII, or a text that outgrows the
@@ -31,15 +59,10 @@ QString Compose(std::initializer_list<TextPart> parts) {
   for (const TextPart& part : parts) {
     if (onStack) {
       if (part.utf8) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(part.utf8);
-        const qsizetype size = part.utf8Size;
-        if (n + size <= kRoom) {
-          qsizetype i = 0;
-          for (; i < size && bytes[i] < 0x80; ++i) joined[n + i] = bytes[i];
-          if (i == size) {
-            n += size;
-            continue;
-          }
+        if (n + part.utf8Size <= kRoom &&
+            WidenAscii(reinterpret_cast<const unsigned char*>(part.utf8), part.utf8Size, joined + n)) {
+          n += part.utf8Size;
+          continue;
         }
       } else if (n + part.view.size() <= kRoom) {
         std::copy_n(part.view.utf16(), part.view.size(), joined + n);

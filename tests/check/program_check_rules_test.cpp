@@ -54,6 +54,10 @@ TEST(ProgramCheckRules, ComposeJoinsEveryKindOfPart) {
        QStringLiteral("Line 3: ") + polish + QStringLiteral(" missing")},
       {"longer than a row usually is", checkrules::Compose({"start ", longView, " end"}),
        QStringLiteral("start ") + longView + QStringLiteral(" end")},
+      {"a long literal", checkrules::Compose({"Compare counter uses a counter the program has no coil for ", QStringView(u"C4")}),
+       QStringLiteral("Compare counter uses a counter the program has no coil for C4")},
+      {"accents past the first sixteen bytes", checkrules::Compose({"Contador de compara\xC3\xA7\xC3\xA3o ", QStringView(u"P2")}),
+       QStringLiteral("Contador de compara\u00E7\u00E3o P2")},
       {"nothing", checkrules::Compose({}), QString()},
   };
   for (const Case& c : cases) EXPECT_EQ(c.composed, c.expected) << c.name;
