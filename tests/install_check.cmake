@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and checks that everything a Linux
-# desktop needs lands where it looks: the program, its link module, its data,
+# desktop needs lands where it looks: the program, its modules, its data,
 # the desktop entry, the icons and the program-file type.
-# Called as: cmake -DBUILD_DIR=... -DPREFIX=... -DLINK_MODULE=<module path from bin/> -P install_check.cmake
+# Called as: cmake -DBUILD_DIR=... -DPREFIX=... "-DMODULES=<module paths from bin/>" -P install_check.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -23,9 +23,11 @@ endforeach()
 if(NOT IS_DIRECTORY ${PREFIX}/bin/../share/mirvane)
   message(FATAL_ERROR "the data folder is not where the program looks for it")
 endif()
-if(NOT EXISTS ${PREFIX}/bin/${LINK_MODULE})
-  message(FATAL_ERROR "the link module is not where the program looks for it: bin/${LINK_MODULE}")
-endif()
+foreach(module IN LISTS MODULES)
+  if(NOT EXISTS ${PREFIX}/bin/${module})
+    message(FATAL_ERROR "a module is not where the program looks for it: bin/${module}")
+  endif()
+endforeach()
 file(READ ${PREFIX}/share/applications/mirvane.desktop desktop)
 foreach(line "Exec=mirvane %f" "Icon=mirvane" "MimeType=application/x-mirvane-program;")
   string(FIND "${desktop}" "${line}" at)

@@ -9,7 +9,7 @@
 #include "platform/TimingProfile.h"
 #include "printing/ui/DetailPrinter.h"
 #include "shell/ui/PrintingHost.h"
-#include "printing/ui/QtPrinting.h"
+#include "printing/module/QtPrinting.h"
 #include "printing/ui/print_pages_form.h"
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"

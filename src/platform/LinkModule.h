@@ -4,9 +4,7 @@
 // without devices and a text saying why; the rest of the program runs on.
 
 #include "platform/LinkDevices.h"
-
-#include <QMutex>
-#include <QStringList>
+#include "platform/ProgramModule.h"
 
 namespace mirvane {
 
@@ -20,15 +18,12 @@ class LinkModule {
 
   // The program's module, from the first of ProgramCandidates() that exists.
   static LinkModule& Program();
-  // Where a program in `programDir` looks, in this order: beside itself, in
-  // the installed library folder, and, for a program inside the build tree
-  // (tests and benchmarks live in folders of their own), the build tree's
-  // module. An installed program never loads a file from where it was built.
+  // Where a program in `programDir` looks, in this order (ProgramModule).
   static QStringList CandidatesFor(const QString& programDir);
   // CandidatesFor the running program's folder.
   static QStringList ProgramCandidates();
 
-  // A module from the first of `candidates` (absolute paths) that exists,
+  // A module from the first of `candidates` (absolute paths) that loads,
   // loaded on the first call that needs it.
   explicit LinkModule(QStringList candidates);
   LinkModule(const LinkModule&) = delete;
@@ -50,16 +45,9 @@ class LinkModule {
  private:
   LinkModuleApi* Api();
 
-  struct ProgramPlaces {};
-  explicit LinkModule(ProgramPlaces);
+  LinkModule();  // the program's own
 
-  const QStringList candidates_;
-  const bool program_ = false;  // the program's own: ProgramCandidates() instead
-  QMutex mutex_;
-  bool tried_ = false;
-  LinkModuleApi* api_ = nullptr;
-  QString path_;
-  QString error_;
+  ProgramModule module_;
 };
 
 }  // namespace mirvane

@@ -6,7 +6,7 @@
 #include "printing/PrinterSetup.h"
 #include "printing/RecordingSurface.h"
 #include "recording_printer.h"
-#include "printing/ui/QtPrinting.h"
+#include "printing/module/QtPrinting.h"
 #include "printing_tools.h"
 #include "support/ProgramBuilder.h"
 #include "support/QtPrinters.h"

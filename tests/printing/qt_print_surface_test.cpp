@@ -4,7 +4,7 @@
 
 #include "printing/ShortPrint.h"
 #include "printing/TextPages.h"
-#include "printing/ui/QtPrinting.h"
+#include "printing/module/QtPrinting.h"
 #include "printing_tools.h"
 #include "support/ProgramBuilder.h"
 #include "support/QtPrinters.h"

@@ -7,7 +7,7 @@
 #include "printing/DetailPage.h"
 #include "printing/PrinterSetup.h"
 #include "printing/ui/DetailPagePainter.h"
-#include "printing/ui/QtPrinting.h"
+#include "printing/ui/PicturePrintSurface.h"
 #include "printing/ui/print_pages_form.h"
 
 #include <QEventLoop>
@@ -48,7 +48,7 @@ void DetailPrinter::PrintDetail(const ProgramData& live, int symbolStyle, double
   std::unique_ptr<PrintSurface> surface =
       SetupPrinter(AppPrinters(), AppPrompts(), languageOffset, PrintOrientation::Landscape);
   if (!surface) return;
-  auto* printer = dynamic_cast<QtPrintSurface*>(surface.get());
+  auto* printer = dynamic_cast<PicturePrintSurface*>(surface.get());
   if (!printer) {
     AppPrompts().Message(QStringLiteral("The printer cannot print pictures."), PromptIcon::Critical);
     return;
@@ -68,7 +68,7 @@ void DetailPrinter::PrintDetail(const ProgramData& live, int symbolStyle, double
   }
 }
 
-void DetailPrinter::PrintDetailPages(QtPrintSurface& printer, const ProgramData& program,
+void DetailPrinter::PrintDetailPages(PicturePrintSurface& printer, const ProgramData& program,
                                      const DetailPageLook& look) {
   const PageBoxes ticked = dialog_->Ticked();
   try {
@@ -88,7 +88,7 @@ void DetailPrinter::PrintDetailPages(QtPrintSurface& printer, const ProgramData&
   }
 }
 
-void DetailPrinter::PrintPage(QtPrintSurface& printer, const ProgramData& program, int box,
+void DetailPrinter::PrintPage(PicturePrintSurface& printer, const ProgramData& program, int box,
                               const DetailPageLook& look) {
   try {
     const DetailPage page = LayOutDetailPage(program, box, pageCount_, look);

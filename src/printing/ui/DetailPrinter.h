@@ -17,7 +17,7 @@ class QWidget;
 
 namespace mirvane {
 
-class QtPrintSurface;
+class PicturePrintSurface;
 class print_pages_form;
 struct DetailPageLook;
 struct ProgramData;
@@ -42,8 +42,8 @@ class DetailPrinter {
   std::function<void(const QImage&)> pageCaptured;
 
  private:
-  void PrintDetailPages(QtPrintSurface& printer, const ProgramData& program, const DetailPageLook& look);
-  void PrintPage(QtPrintSurface& printer, const ProgramData& program, int box, const DetailPageLook& look);
+  void PrintDetailPages(PicturePrintSurface& printer, const ProgramData& program, const DetailPageLook& look);
+  void PrintPage(PicturePrintSurface& printer, const ProgramData& program, int box, const DetailPageLook& look);
   void Pause(int ms);
 
   QWidget& dialogParent_;

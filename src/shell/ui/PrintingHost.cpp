@@ -9,7 +9,7 @@
 #include "printing/PrinterSetup.h"
 #include "printing/ShortPrint.h"
 #include "printing/ui/DetailPrinter.h"
-#include "printing/ui/QtPrinting.h"
+#include "printing/ui/PrintModule.h"
 #include "printing/ui/print_pages_form.h"
 #include "shell/ui/frmMain.h"
 

@@ -1,4 +1,4 @@
-#include "printing/ui/QtPrinting.h"
+#include "printing/module/QtPrinting.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -242,12 +242,6 @@ std::unique_ptr<PrintSurface> QtPrinterAccess::OpenDocument(PrintOrientation ori
   printer_->setFullPage(false);
   if (configure) configure(*printer_);
   return std::make_unique<QtPrintSurface>(std::move(printer_));
-}
-
-void InstallDefaultPrinters() {
-  if (AppPrintersInstalled()) return;
-  static QtPrinterAccess printers;  // lives as long as the program; holds no program state
-  SetAppPrinters(&printers);
 }
 
 }  // namespace mirvane

@@ -2,9 +2,11 @@
 // The printer through Qt: the set-up dialog, the document on a QPrinter (a
 // real printer or a PDF file), and the surface the prints draw on. The
 // environment variable MIRVANE_PRINT_PDF names a PDF file that every print
-// then goes to, without the dialog (the tests use it).
+// then goes to, without the dialog (the tests use it). Built into the print
+// module (PrintModule.h), which the program loads on the first print.
 
 #include "printing/PrinterSetup.h"
+#include "printing/ui/PicturePrintSurface.h"
 
 #include <QFont>
 #include <QImage>
@@ -39,7 +41,7 @@ TextMetrics TextMetricsOf(const QFont& font, QPaintDevice* device);
 // underscores) on a printable area of `printableTwips`; 6 pt at the least.
 double TextPointSizeFor(const QSizeF& printableTwips, int lines, QPaintDevice* device);
 
-class QtPrintSurface : public PrintSurface {
+class QtPrintSurface : public PicturePrintSurface {
  public:
   explicit QtPrintSurface(std::shared_ptr<QPrinter> printer);
   ~QtPrintSurface() override;
@@ -52,12 +54,10 @@ class QtPrintSurface : public PrintSurface {
   void EndDoc() override;
 
   // For the pictures of the detailed print.
-  void SetOrientation(PrintOrientation o);
-  QSizeF PrintableTwips() const;
-  void DrawPicture(const QImage& image, const QRectF& twips);
-  // A drawing made in screen pixels over `size` (fonts sized as on the
-  // screen), stretched into the rectangle as lines and text.
-  void DrawScaled(QSize size, const QRectF& twips, const std::function<void(QPainter&)>& paint);
+  void SetOrientation(PrintOrientation o) override;
+  QSizeF PrintableTwips() const override;
+  void DrawPicture(const QImage& image, const QRectF& twips) override;
+  void DrawScaled(QSize size, const QRectF& twips, const std::function<void(QPainter&)>& paint) override;
 
   double textPointSize() const { return font_.pointSizeF(); }
   double lineHeightTwips() const { return metrics_.line; }
@@ -102,8 +102,5 @@ class QtPrinterAccess : public PrinterAccess {
   QString ForcedPdf() const;
   std::shared_ptr<QPrinter> printer_;
 };
-
-// Installs the Qt printers as AppPrinters() unless others are installed.
-void InstallDefaultPrinters();
 
 }  // namespace mirvane
