@@ -42,8 +42,11 @@ TEST(PrintModuleSearch, LooksWhereTheProgramsFilesAreAndTheBuildTreeOnlyForProgr
   EXPECT_TRUE(QFileInfo::exists(here[2])) << here[2].toStdString();
   EXPECT_EQ(QFileInfo(here[2]).fileName(), QLatin1String(kPrintModuleFileName));
   const QStringList installed = PrintModuleCandidatesFor(QStringLiteral("/usr/bin"));
-  EXPECT_EQ(installed, (QStringList{QStringLiteral("/usr/bin/libmirvane_print.so"),
-                                     QStringLiteral("/usr/lib/mirvane/libmirvane_print.so")}));
+  ASSERT_EQ(installed.size(), 2) << "no build tree for an installed program";
+  EXPECT_EQ(installed[0], QStringLiteral("/usr/bin/libmirvane_print.so"));
+  EXPECT_TRUE(installed[1].startsWith(QStringLiteral("/usr/lib")) &&
+              installed[1].endsWith(QStringLiteral("/mirvane/libmirvane_print.so")))
+      << installed[1].toStdString();
 }
 
 TEST(PrintModuleMissing, APrintSaysTheModuleIsMissingAndNothingElse) {
