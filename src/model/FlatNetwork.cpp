@@ -195,36 +195,53 @@ void Simplify(RawList& raw, const std::array<int, kFlatLevels>& levelEnds, FlatN
   }
 }
 
+// The coil list's runs as they are found, joined at the end.
+struct CoilRuns {
+  std::array<std::array<FlatCoil, kFlatMaxCoils>, kFlatCoilRuns> coils{};
+  std::array<int, kFlatCoilRuns> counts{};
+};
+
 // The coils of one element; an element without coils is left alone, or
 // switched off when `offWhenUndriven`.
-void AddCoil(FlatNetwork& flat, int onDevId, int ncDevId, int16_t r, int16_t s, int16_t d, int16_t p,
-             bool offWhenUndriven) {
+void AddCoil(const FlatNetwork& flat, CoilRuns& runs, int onDevId, int ncDevId, int16_t r, int16_t s, int16_t d,
+             int16_t p, bool offWhenUndriven) {
   // A rung past the last one is off in every scan, as is the number of a missing coil.
   const int rungs = flat.LevelGroups[kFlatLevels - 1];
   auto rung = [rungs](int16_t n) { return n >= 0 && n < rungs ? static_cast<uint8_t>(n) : kFlatRungOff; };
   FlatCoil c;
   c.onDevId = static_cast<uint16_t>(onDevId);
   c.ncDevId = static_cast<uint16_t>(ncDevId);
+  int run = kFlatCoilsSetReset;
   if (r == kNoRung && s == kNoRung && d == kNoRung && p == kNoRung) {
     if (!offWhenUndriven) return;
     c.reset = kFlatRungOn;
   } else {
     c.reset = rung(r);
     c.set = rung(s);
-    c.hasContactor = d != kNoRung;
-    c.contactor = rung(d);
-    if (!c.hasContactor) c.impulse = rung(p);
-    if (c.impulse != kFlatRungOff) c.impulseBefore = c.impulse;
+    if (d != kNoRung) {
+      // An impulse coil beside a contactor counts for nothing.
+      run = kFlatCoilsContactor;
+      c.drive = rung(d);
+    } else if (rung(p) != kFlatRungOff) {
+      run = kFlatCoilsImpulse;
+      c.drive = rung(p);
+    }
   }
-  flat.Coils[static_cast<size_t>(flat.CoilCount++)] = c;
+  runs.coils[static_cast<size_t>(run)][static_cast<size_t>(runs.counts[static_cast<size_t>(run)]++)] = c;
 }
 
 void AddCoils(const CoilTables& t, FlatNetwork& flat) {
-  for (int n = 0; n < 64; ++n) AddCoil(flat, kSigM + n, kSigMNc + n, t.MR[n], t.MS[n], t.MD[n], t.MP[n], false);
-  for (int n = 0; n < 4; ++n) AddCoil(flat, kSigQ + n, kSigQNc + n, t.QR[n], t.QS[n], t.QD[n], t.QP[n], true);
-  for (int n = 0; n < 4; ++n) AddCoil(flat, kSigU + n, kSigUNc + n, t.UR[n], t.US[n], t.UD[n], t.UP[n], true);
-  for (int n = 0; n < 4; ++n) AddCoil(flat, kSigV + n, kSigVNc + n, t.VR[n], t.VS[n], t.VD[n], t.VP[n], true);
-  for (int n = 0; n < 4; ++n) AddCoil(flat, kSigW + n, kSigWNc + n, t.WR[n], t.WS[n], t.WD[n], t.WP[n], true);
+  CoilRuns runs;
+  for (int n = 0; n < 64; ++n) AddCoil(flat, runs, kSigM + n, kSigMNc + n, t.MR[n], t.MS[n], t.MD[n], t.MP[n], false);
+  for (int n = 0; n < 4; ++n) AddCoil(flat, runs, kSigQ + n, kSigQNc + n, t.QR[n], t.QS[n], t.QD[n], t.QP[n], true);
+  for (int n = 0; n < 4; ++n) AddCoil(flat, runs, kSigU + n, kSigUNc + n, t.UR[n], t.US[n], t.UD[n], t.UP[n], true);
+  for (int n = 0; n < 4; ++n) AddCoil(flat, runs, kSigV + n, kSigVNc + n, t.VR[n], t.VS[n], t.VD[n], t.VP[n], true);
+  for (int n = 0; n < 4; ++n) AddCoil(flat, runs, kSigW + n, kSigWNc + n, t.WR[n], t.WS[n], t.WD[n], t.WP[n], true);
+  auto out = flat.Coils.begin();
+  for (size_t run = 0; run < kFlatCoilRuns; ++run) {
+    out = std::copy_n(runs.coils[run].begin(), runs.counts[run], out);
+    flat.CoilCounts[run] = static_cast<int16_t>(runs.counts[run]);
+  }
 }
 
 }  // namespace

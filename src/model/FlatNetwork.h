@@ -26,8 +26,11 @@
 // reads as off (a group past its level's count) is off here.
 //
 // The coil list drives the M relays that have coils and every Q, U, V and W
-// output (one without coils is switched off), in the order a scan takes them;
-// an M relay without coils keeps its state and has no entry.
+// output (one without coils is switched off). Each element has one coil
+// entry and a coil reads and writes only its own element's entries, so the
+// entries need no order among themselves: they are kept in three runs by what
+// the element's coils can do, and a scan takes each run in a loop of its own.
+// An M relay without coils keeps its state and has no entry.
 
 #include <array>
 #include <cstdint>
@@ -62,16 +65,21 @@ constexpr uint8_t kFlatRungOff = 250;  // no coil of this function, or its rung 
 constexpr uint8_t kFlatRungOn = 251;   // always on: an output without coils is reset
 constexpr int kFlatRungStates = 252;
 
-// Reset over set over contactor over impulse.
+// The runs of the coil list, by what drives the element besides its reset
+// and set coils, which stand over it (reset over set):
+enum FlatCoilRun {
+  kFlatCoilsSetReset,   // nothing: the element keeps its state
+  kFlatCoilsContactor,  // a contactor coil; an impulse coil beside it counts for nothing
+  kFlatCoilsImpulse,    // an impulse coil, which toggles the element when its rung comes on
+  kFlatCoilRuns,
+};
+
 struct FlatCoil {
   uint16_t onDevId = 0;
   uint16_t ncDevId = 0;
   uint8_t reset = kFlatRungOff;
   uint8_t set = kFlatRungOff;
-  uint8_t contactor = kFlatRungOff;  // read only when hasContactor
-  uint8_t impulse = kFlatRungOff;
-  uint8_t impulseBefore = 0;  // the impulse rung, 0 without one: where its previous value is read
-  bool hasContactor = false;
+  uint8_t drive = kFlatRungOff;  // the contactor's or the impulse coil's rung, by the run
 };
 
 constexpr int kFlatMaxCoils = 64 + 4 * 4;
@@ -89,7 +97,7 @@ struct FlatNetwork {
 
   std::array<int16_t, kFlatLevels> LevelGroups{};  // the last level's are the rungs, 0..250; rungs past them are off
   std::array<int16_t, kFlatLevels> LevelExtraInputs{};
-  int16_t CoilCount = 0;
+  std::array<int16_t, kFlatCoilRuns> CoilCounts{};  // the runs follow each other in Coils
 
   std::array<FlatInput, kFlatMaxGroups> FirstInputs{};       // one per group, in group order
   std::array<FlatExtraInput, kFlatMaxInputs> ExtraInputs{};  // level by level

@@ -78,8 +78,9 @@ class ScanRun {
   const FlatNetwork& flatForm;
   const bool flat;  // the flat form stands in for the tables
   // This scan's rungs for the flat coil list, and its always-off and always-on
-  // entries. Aligned for the copies in blocks of 16.
+  // entries; and which rungs have just come on. Aligned for the copies in blocks of 16.
   alignas(16) std::array<uint8_t, kFlatRungStates> rungStates;
+  alignas(16) std::array<uint8_t, kNetworkStates> risen;
 };
 
 void ScanRun::Counters() {
@@ -223,7 +224,8 @@ void ScanRun::FlatNetworkPass() {
 }
 
 // This scan's rungs become Or3State, the last scan's PrevOr3State; the coils
-// get their own copy with the always-off and always-on entries.
+// get their own copy with the always-off and always-on entries, and the rungs
+// that have just come on.
 void ScanRun::KeepRungs(const uint8_t* rungOn) {
   int16_t* or3 = run.Or3State.data();
   int16_t* prev = run.PrevOr3State.data();
@@ -234,7 +236,9 @@ void ScanRun::KeepRungs(const uint8_t* rungOn) {
     const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rungOn + r));
     const __m128i was0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(or3 + r));
     const __m128i was1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(or3 + r + 8));
+    const __m128i wasOff = _mm_packs_epi16(_mm_cmpeq_epi16(was0, zero), _mm_cmpeq_epi16(was1, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(rungStates.data() + r), now);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(risen.data() + r), _mm_and_si128(now, wasOff));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(prev + r), was0);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(prev + r + 8), was1);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(or3 + r), _mm_unpacklo_epi8(now, zero));
@@ -243,6 +247,7 @@ void ScanRun::KeepRungs(const uint8_t* rungOn) {
 #endif
   for (; r < kNetworkStates; ++r) {
     rungStates[static_cast<size_t>(r)] = rungOn[r];
+    risen[static_cast<size_t>(r)] = or3[r] == 0 ? rungOn[r] : 0;
     prev[r] = or3[r];
     or3[r] = rungOn[r];
   }
@@ -373,30 +378,45 @@ void ScanRun::Coils() {
   }
 }
 
-// Without branches on the rungs, which change from scan to scan: each coil
-// takes its element's entries from the lowest priority to the highest, and an
-// element nothing drives this scan gets its own entries back.
+// Each run of the list is a loop of its own, so that no coil asks what drives
+// it: reset over set over what the run adds.
 void ScanRun::FlatCoils() {
   const FlatNetwork& f = flatForm;
   const uint8_t* rung = rungStates.data();
-  const int16_t* before = run.PrevOr3State.data();
   int16_t* e = image.entries.data();
-  for (int i = 0; i < f.CoilCount; ++i) {
-    const FlatCoil& c = f.Coils[static_cast<size_t>(i)];
-    const int16_t on0 = e[c.onDevId];
-    const int16_t nc0 = e[c.ncDevId];
-    const bool pulse = rung[c.impulse] != 0 && before[c.impulseBefore] == 0;
+  const FlatCoil* c = f.Coils.data();
+  for (const FlatCoil* end = c + f.CoilCounts[kFlatCoilsSetReset]; c < end; ++c) {
+    const FlatCoil k = *c;
+    const bool set = rung[k.set] != 0;
+    const bool reset = rung[k.reset] != 0;
+    const int16_t on = set ? int16_t{1} : e[k.onDevId];
+    const int16_t nc = set ? int16_t{0} : e[k.ncDevId];
+    e[k.onDevId] = reset ? int16_t{0} : on;
+    e[k.ncDevId] = reset ? int16_t{1} : nc;
+  }
+  for (const FlatCoil* end = c + f.CoilCounts[kFlatCoilsContactor]; c < end; ++c) {
+    const FlatCoil k = *c;
+    const bool set = rung[k.set] != 0;
+    const bool reset = rung[k.reset] != 0;
+    const int16_t d = rung[k.drive];
+    const int16_t on = set ? int16_t{1} : d;
+    const int16_t nc = set ? int16_t{0} : static_cast<int16_t>(1 - d);
+    e[k.onDevId] = reset ? int16_t{0} : on;
+    e[k.ncDevId] = reset ? int16_t{1} : nc;
+  }
+  for (const FlatCoil* end = c + f.CoilCounts[kFlatCoilsImpulse]; c < end; ++c) {
+    const FlatCoil k = *c;
+    const bool pulse = risen[k.drive] != 0;
+    const bool set = rung[k.set] != 0;
+    const bool reset = rung[k.reset] != 0;
+    const int16_t on0 = e[k.onDevId];
+    const int16_t nc0 = e[k.ncDevId];
     int16_t on = pulse ? nc0 : on0;
     int16_t nc = pulse ? on0 : nc0;
-    const int16_t d = rung[c.contactor];
-    on = c.hasContactor ? d : on;
-    nc = c.hasContactor ? static_cast<int16_t>(1 - d) : nc;
-    const bool set = rung[c.set] != 0;
     on = set ? int16_t{1} : on;
     nc = set ? int16_t{0} : nc;
-    const bool reset = rung[c.reset] != 0;
-    e[c.onDevId] = reset ? int16_t{0} : on;
-    e[c.ncDevId] = reset ? int16_t{1} : nc;
+    e[k.onDevId] = reset ? int16_t{0} : on;
+    e[k.ncDevId] = reset ? int16_t{1} : nc;
   }
 }
 
