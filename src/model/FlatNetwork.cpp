@@ -9,6 +9,8 @@ namespace mirvane {
 
 static_assert(kFlatMaxGroups == 3 * kNetworkTableSize && kFlatMaxInputs == 3 * kNetworkTableSize);
 static_assert(kFlatRungOff >= kNetworkTableSize, "a rung number past every rung");
+static_assert(kFlatOperandOff == kSignalImageSize, "the image's entries, then the always-off operand");
+static_assert(kSigAlwaysOn < kSignalImageSize && kFlatOperands <= 65536);
 
 namespace {
 
@@ -16,30 +18,45 @@ int LevelCount(int16_t count) { return std::clamp<int>(count, 0, kNetworkTableSi
 
 bool InImage(int devId) { return devId >= 0 && devId < kSignalImageSize; }
 
+// An input as the tables give it: a state (always off, always on or the
+// result of a group) AND up to three entries, padded with the always-on Dev ID.
+constexpr int kStateOff = 0;
+constexpr int kStateOn = 1;
+constexpr int kFirstGroupState = 2;
+
+struct RawInput {
+  int state = kStateOff;
+  std::array<uint16_t, kFlatInputOperands> devIds{};
+};
+
+bool IsGroup(int state) { return state >= kFirstGroupState; }
+int GroupOf(int state) { return state - kFirstGroupState; }
+
 // An input whose entries are all the always-on one.
-FlatInput StateInput(int state) {
-  FlatInput in;
-  in.state = static_cast<uint16_t>(state);
+RawInput StateInput(int state) {
+  RawInput in;
+  in.state = state;
   in.devIds.fill(kSigAlwaysOn);
   return in;
 }
 
-FlatInput EntryInput(int state, int devId) {
-  FlatInput in = StateInput(state);
+RawInput EntryInput(int state, int devId) {
+  RawInput in = StateInput(state);
   in.devIds[0] = static_cast<uint16_t>(devId);
   return in;
 }
 
 // `outer` with the group it reads replaced by that group's one input
-// `inner`: inner's state AND the entries of both. False when the entries are
-// more than an input holds.
-bool Fold(const FlatInput& inner, FlatInput& outer) {
-  FlatInput folded = StateInput(inner.state);
+// `inner`: inner's state AND the entries of both. False when the group and
+// the entries are more operands than an input holds.
+bool Fold(const RawInput& inner, RawInput& outer) {
+  RawInput folded = StateInput(inner.state);
+  const int room = kFlatInputOperands - (IsGroup(inner.state) ? 1 : 0);
   int n = 0;
-  auto add = [&folded, &n](uint16_t id) {
+  auto add = [&folded, &n, room](uint16_t id) {
     const auto used = folded.devIds.begin() + n;
     if (id == kSigAlwaysOn || std::find(folded.devIds.begin(), used, id) != used) return true;
-    if (n == kFlatInputEntries) return false;
+    if (n == room) return false;
     folded.devIds[static_cast<size_t>(n++)] = id;
     return true;
   };
@@ -53,8 +70,22 @@ bool Fold(const FlatInput& inner, FlatInput& outer) {
   return true;
 }
 
-bool IsGroup(int state) { return state >= kFlatFirstGroupState; }
-int GroupOf(int state) { return state - kFlatFirstGroupState; }
+// The input as the scan reads it, with the groups numbered as emitted.
+FlatInput Operands(const RawInput& in, const std::array<int16_t, kFlatMaxGroups>& index) {
+  FlatInput out;
+  out.operands.fill(kSigAlwaysOn);
+  size_t n = 0;
+  if (in.state == kStateOff) {
+    out.operands[n++] = kFlatOperandOff;
+  } else if (IsGroup(in.state)) {
+    out.operands[n++] = static_cast<uint16_t>(kFlatFirstGroupOperand + index[static_cast<size_t>(GroupOf(in.state))]);
+  }
+  // An input as the tables give it holds one entry, and folding stops at a full input, so these fit.
+  for (uint16_t id : in.devIds) {
+    if (id != kSigAlwaysOn && n < out.operands.size()) out.operands[n++] = id;
+  }
+  return out;
+}
 
 // The groups and inputs as a scan of the tables meets them, one input per
 // AND term or OR1 contact.
@@ -69,7 +100,7 @@ class RawList {
     int k = 0;
     for (int g = 0; g < groupCount; ++g) {
       for (int i = 0; i < counts[static_cast<size_t>(g)] && k < kNetworkTableSize; ++i, ++k) {
-        FlatInput in;
+        RawInput in;
         if (input(entries[static_cast<size_t>(k)], &in)) inputs[static_cast<size_t>(inputCount++)] = in;
       }
       end[static_cast<size_t>(groupCount_++)] = static_cast<int16_t>(inputCount);
@@ -80,7 +111,7 @@ class RawList {
   int End(int g) const { return end[static_cast<size_t>(g)]; }
 
   std::array<int16_t, kFlatMaxGroups> end{};
-  std::array<FlatInput, kFlatMaxInputs> inputs{};
+  std::array<RawInput, kFlatMaxInputs> inputs{};
   int inputCount = 0;
 
  private:
@@ -106,8 +137,8 @@ void Simplify(RawList& raw, const std::array<int, kFlatLevels>& levelEnds, FlatN
     const int to = raw.End(g);
     begin[static_cast<size_t>(g)] = static_cast<int16_t>(kept);
     for (int k = from; k < to; ++k) {
-      const FlatInput in = raw.inputs[static_cast<size_t>(k)];
-      if (in.state == kFlatStateOff || (IsGroup(in.state) && off[static_cast<size_t>(GroupOf(in.state))])) continue;
+      const RawInput in = raw.inputs[static_cast<size_t>(k)];
+      if (in.state == kStateOff || (IsGroup(in.state) && off[static_cast<size_t>(GroupOf(in.state))])) continue;
       raw.inputs[static_cast<size_t>(kept++)] = in;
     }
     raw.end[static_cast<size_t>(g)] = static_cast<int16_t>(kept);
@@ -132,7 +163,7 @@ void Simplify(RawList& raw, const std::array<int, kFlatLevels>& levelEnds, FlatN
   for (int g = 0; g < groups; ++g) {
     if (!live[static_cast<size_t>(g)]) continue;
     for (int k = begin[static_cast<size_t>(g)]; k < raw.End(g); ++k) {
-      FlatInput& in = raw.inputs[static_cast<size_t>(k)];
+      RawInput& in = raw.inputs[static_cast<size_t>(k)];
       if (!IsGroup(in.state)) continue;
       const int x = GroupOf(in.state);
       if (readers[static_cast<size_t>(x)] != 1 || raw.End(x) - begin[static_cast<size_t>(x)] != 1) continue;
@@ -149,12 +180,9 @@ void Simplify(RawList& raw, const std::array<int, kFlatLevels>& levelEnds, FlatN
     index[static_cast<size_t>(g)] = emitted;
     ++flat.LevelGroups[static_cast<size_t>(level)];
     // A rung without inputs takes an always-off one, so that every group has a first.
-    FlatInput first = StateInput(kFlatStateOff);
+    FlatInput first = Operands(StateInput(kStateOff), index);
     for (int k = begin[static_cast<size_t>(g)]; k < raw.End(g); ++k) {
-      FlatInput in = raw.inputs[static_cast<size_t>(k)];
-      if (IsGroup(in.state)) {
-        in.state = static_cast<uint16_t>(kFlatFirstGroupState + index[static_cast<size_t>(GroupOf(in.state))]);
-      }
+      const FlatInput in = Operands(raw.inputs[static_cast<size_t>(k)], index);
       if (k == begin[static_cast<size_t>(g)]) {
         first = in;
       } else {
@@ -167,36 +195,53 @@ void Simplify(RawList& raw, const std::array<int, kFlatLevels>& levelEnds, FlatN
   }
 }
 
+// The coil list's runs as they are found, joined at the end.
+struct CoilRuns {
+  std::array<std::array<FlatCoil, kFlatMaxCoils>, kFlatCoilRuns> coils{};
+  std::array<int, kFlatCoilRuns> counts{};
+};
+
 // The coils of one element; an element without coils is left alone, or
 // switched off when `offWhenUndriven`.
-void AddCoil(FlatNetwork& flat, int onDevId, int ncDevId, int16_t r, int16_t s, int16_t d, int16_t p,
-             bool offWhenUndriven) {
+void AddCoil(const FlatNetwork& flat, CoilRuns& runs, int onDevId, int ncDevId, int16_t r, int16_t s, int16_t d,
+             int16_t p, bool offWhenUndriven) {
   // A rung past the last one is off in every scan, as is the number of a missing coil.
   const int rungs = flat.LevelGroups[kFlatLevels - 1];
   auto rung = [rungs](int16_t n) { return n >= 0 && n < rungs ? static_cast<uint8_t>(n) : kFlatRungOff; };
   FlatCoil c;
   c.onDevId = static_cast<uint16_t>(onDevId);
   c.ncDevId = static_cast<uint16_t>(ncDevId);
+  int run = kFlatCoilsSetReset;
   if (r == kNoRung && s == kNoRung && d == kNoRung && p == kNoRung) {
     if (!offWhenUndriven) return;
     c.reset = kFlatRungOn;
   } else {
     c.reset = rung(r);
     c.set = rung(s);
-    c.hasContactor = d != kNoRung;
-    c.contactor = rung(d);
-    if (!c.hasContactor) c.impulse = rung(p);
-    if (c.impulse != kFlatRungOff) c.impulseBefore = c.impulse;
+    if (d != kNoRung) {
+      // An impulse coil beside a contactor counts for nothing.
+      run = kFlatCoilsContactor;
+      c.drive = rung(d);
+    } else if (rung(p) != kFlatRungOff) {
+      run = kFlatCoilsImpulse;
+      c.drive = rung(p);
+    }
   }
-  flat.Coils[static_cast<size_t>(flat.CoilCount++)] = c;
+  runs.coils[static_cast<size_t>(run)][static_cast<size_t>(runs.counts[static_cast<size_t>(run)]++)] = c;
 }
 
 void AddCoils(const CoilTables& t, FlatNetwork& flat) {
-  for (int n = 0; n < 64; ++n) AddCoil(flat, kSigM + n, kSigMNc + n, t.MR[n], t.MS[n], t.MD[n], t.MP[n], false);
-  for (int n = 0; n < 4; ++n) AddCoil(flat, kSigQ + n, kSigQNc + n, t.QR[n], t.QS[n], t.QD[n], t.QP[n], true);
-  for (int n = 0; n < 4; ++n) AddCoil(flat, kSigU + n, kSigUNc + n, t.UR[n], t.US[n], t.UD[n], t.UP[n], true);
-  for (int n = 0; n < 4; ++n) AddCoil(flat, kSigV + n, kSigVNc + n, t.VR[n], t.VS[n], t.VD[n], t.VP[n], true);
-  for (int n = 0; n < 4; ++n) AddCoil(flat, kSigW + n, kSigWNc + n, t.WR[n], t.WS[n], t.WD[n], t.WP[n], true);
+  CoilRuns runs;
+  for (int n = 0; n < 64; ++n) AddCoil(flat, runs, kSigM + n, kSigMNc + n, t.MR[n], t.MS[n], t.MD[n], t.MP[n], false);
+  for (int n = 0; n < 4; ++n) AddCoil(flat, runs, kSigQ + n, kSigQNc + n, t.QR[n], t.QS[n], t.QD[n], t.QP[n], true);
+  for (int n = 0; n < 4; ++n) AddCoil(flat, runs, kSigU + n, kSigUNc + n, t.UR[n], t.US[n], t.UD[n], t.UP[n], true);
+  for (int n = 0; n < 4; ++n) AddCoil(flat, runs, kSigV + n, kSigVNc + n, t.VR[n], t.VS[n], t.VD[n], t.VP[n], true);
+  for (int n = 0; n < 4; ++n) AddCoil(flat, runs, kSigW + n, kSigWNc + n, t.WR[n], t.WS[n], t.WD[n], t.WP[n], true);
+  auto out = flat.Coils.begin();
+  for (size_t run = 0; run < kFlatCoilRuns; ++run) {
+    out = std::copy_n(runs.coils[run].begin(), runs.counts[run], out);
+    flat.CoilCounts[run] = static_cast<int16_t>(runs.counts[run]);
+  }
 }
 
 }  // namespace
@@ -213,8 +258,8 @@ FlatNetwork BuildFlatNetwork(const CompiledNetwork& net) {
   const int or3 = LevelCount(net.Or3Count);
 
   RawList raw;
-  raw.OrLevel(or1, net.Or1InputCount, net.Or1Inputs, [](int devId, FlatInput* in) {
-    *in = EntryInput(kFlatStateOn, devId);
+  raw.OrLevel(or1, net.Or1InputCount, net.Or1Inputs, [](int devId, RawInput* in) {
+    *in = EntryInput(kStateOn, devId);
     return InImage(devId);
   });
   // The inputs of OR2 and OR3 groups are the AND terms of the level before:
@@ -222,7 +267,7 @@ FlatNetwork BuildFlatNetwork(const CompiledNetwork& net) {
   // the term's Dev ID (off when it is outside the image).
   auto terms = [&flat](const std::array<int16_t, kTermTableSize>& table, int termCount, int firstGroup,
                        int groupCount) {
-    return [&flat, &table, termCount, firstGroup, groupCount](int t, FlatInput* in) {
+    return [&flat, &table, termCount, firstGroup, groupCount](int t, RawInput* in) {
       if (t < 0 || t >= kNetworkTableSize) return false;
       if (t >= termCount) {
         flat.PassesPreChecks = false;
@@ -231,7 +276,7 @@ FlatNetwork BuildFlatNetwork(const CompiledNetwork& net) {
       const int g = table[static_cast<size_t>(2 * t)];
       const int devId = table[static_cast<size_t>(2 * t + 1)];
       if (!InImage(devId) || g < 0 || g >= groupCount) return false;
-      *in = EntryInput(kFlatFirstGroupState + firstGroup + g, devId);
+      *in = EntryInput(kFirstGroupState + firstGroup + g, devId);
       return true;
     };
   };

@@ -8,25 +8,29 @@
 //
 // The list holds OR groups only, level by level (OR1, OR2, then the rungs:
 // the OR3 groups, in their order), each group reading only groups of earlier
-// levels. Group n ORs its inputs; an input is a local state AND up to three
-// signal-image entries. Local state 0 is always off, 1 always on, 2 + n the
-// result of group n. Each group has a first input (a rung without any takes
-// an always-off one) and may have further ones; since no group reads another
-// of its own level, a level takes the first inputs of all its groups and then
-// ORs in the further ones, with no bookkeeping per group.
+// levels. Group n ORs its inputs; an input ANDs three operands, each a
+// signal-image entry, the always-off operand or the result of a group of an
+// earlier level, and is padded with the always-on Dev ID (set by every scan
+// before the network). A scan keeps the image and the groups' results side by
+// side, so every operand is read the same way. Each group has a first input (a
+// rung without any takes an always-off one) and may have further ones; since
+// no group reads another of its own level, a level takes the first inputs of
+// all its groups and then ORs in the further ones, with no bookkeeping per group.
 //
 // Each AND term becomes an input of the OR group that takes it. A group with
-// one input that only one input reads is folded into that input (its entries
+// one input that only one input reads is folded into that input (its operands
 // join the reader's); groups no rung depends on, inputs that are always off
-// and entries of the always-on Dev ID (set by every scan before the network)
-// are left out. Whatever a scan of the tables skips (a Dev ID outside the
-// image, a group or term number outside its table, inputs past the end of the
-// input table) is left out too, and what it reads as off (a group past its
-// level's count) is off here.
+// and operands of the always-on Dev ID are left out. Whatever a scan of the
+// tables skips (a Dev ID outside the image, a group or term number outside its
+// table, inputs past the end of the input table) is left out too, and what it
+// reads as off (a group past its level's count) is off here.
 //
 // The coil list drives the M relays that have coils and every Q, U, V and W
-// output (one without coils is switched off), in the order a scan takes them;
-// an M relay without coils keeps its state and has no entry.
+// output (one without coils is switched off). Each element has one coil
+// entry and a coil reads and writes only its own element's entries, so the
+// entries need no order among themselves: they are kept in three runs by what
+// the element's coils can do, and a scan takes each run in a loop of its own.
+// An M relay without coils keeps its state and has no entry.
 
 #include <array>
 #include <cstdint>
@@ -36,18 +40,18 @@ namespace mirvane {
 
 struct CompiledNetwork;
 
-constexpr int kFlatStateOff = 0;
-constexpr int kFlatStateOn = 1;
-constexpr int kFlatFirstGroupState = 2;
 constexpr int kFlatMaxGroups = 3 * 250;
 constexpr int kFlatMaxInputs = 3 * 250;
 constexpr int kFlatLevels = 3;
-constexpr int kFlatStates = kFlatFirstGroupState + kFlatMaxGroups;
-constexpr int kFlatInputEntries = 3;
+constexpr int kFlatInputOperands = 3;
+
+// Operands 0..500 are the signal-image entries of those Dev IDs.
+constexpr int kFlatOperandOff = 501;                         // always off
+constexpr int kFlatFirstGroupOperand = kFlatOperandOff + 1;  // + n: the result of group n
+constexpr int kFlatOperands = kFlatFirstGroupOperand + kFlatMaxGroups;
 
 struct FlatInput {
-  uint16_t state = kFlatStateOff;
-  std::array<uint16_t, kFlatInputEntries> devIds{};  // padded with the always-on Dev ID
+  std::array<uint16_t, kFlatInputOperands> operands{};  // padded with the always-on Dev ID
 };
 
 // A further input of group `group`.
@@ -61,16 +65,21 @@ constexpr uint8_t kFlatRungOff = 250;  // no coil of this function, or its rung 
 constexpr uint8_t kFlatRungOn = 251;   // always on: an output without coils is reset
 constexpr int kFlatRungStates = 252;
 
-// Reset over set over contactor over impulse.
+// The runs of the coil list, by what drives the element besides its reset
+// and set coils, which stand over it (reset over set):
+enum FlatCoilRun {
+  kFlatCoilsSetReset,   // nothing: the element keeps its state
+  kFlatCoilsContactor,  // a contactor coil; an impulse coil beside it counts for nothing
+  kFlatCoilsImpulse,    // an impulse coil, which toggles the element when its rung comes on
+  kFlatCoilRuns,
+};
+
 struct FlatCoil {
   uint16_t onDevId = 0;
   uint16_t ncDevId = 0;
   uint8_t reset = kFlatRungOff;
   uint8_t set = kFlatRungOff;
-  uint8_t contactor = kFlatRungOff;  // read only when hasContactor
-  uint8_t impulse = kFlatRungOff;
-  uint8_t impulseBefore = 0;  // the impulse rung, 0 without one: where its previous value is read
-  bool hasContactor = false;
+  uint8_t drive = kFlatRungOff;  // the contactor's or the impulse coil's rung, by the run
 };
 
 constexpr int kFlatMaxCoils = 64 + 4 * 4;
@@ -88,7 +97,7 @@ struct FlatNetwork {
 
   std::array<int16_t, kFlatLevels> LevelGroups{};  // the last level's are the rungs, 0..250; rungs past them are off
   std::array<int16_t, kFlatLevels> LevelExtraInputs{};
-  int16_t CoilCount = 0;
+  std::array<int16_t, kFlatCoilRuns> CoilCounts{};  // the runs follow each other in Coils
 
   std::array<FlatInput, kFlatMaxGroups> FirstInputs{};       // one per group, in group order
   std::array<FlatExtraInput, kFlatMaxInputs> ExtraInputs{};  // level by level

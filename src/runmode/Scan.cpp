@@ -8,9 +8,15 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace mirvane {
 
 static_assert(kNetworkStates == kNetworkTableSize, "the flat form has one rung state per OR3 group");
+static_assert(kFlatFirstGroupOperand + 2 * kNetworkTableSize + kNetworkStates <= kFlatOperands,
+              "room for every rung after the groups of the two levels before");
 
 namespace {
 
@@ -43,6 +49,7 @@ class ScanRun {
   void AnalogFunctions();
   void Network();
   void FlatNetworkPass();
+  void KeepRungs(const uint8_t* rungOn);
   void CheckedNetworkPass();
   void HourMeters();
   void CompareCounters();
@@ -70,8 +77,10 @@ class ScanRun {
   ScanResult& result;
   const FlatNetwork& flatForm;
   const bool flat;  // the flat form stands in for the tables
-  // This scan's rungs for the flat coil list, and its always-off and always-on entries.
-  std::array<uint8_t, kFlatRungStates> rungStates;
+  // This scan's rungs for the flat coil list, and its always-off and always-on
+  // entries; and which rungs have just come on. Aligned for the copies in blocks of 16.
+  alignas(16) std::array<uint8_t, kFlatRungStates> rungStates;
+  alignas(16) std::array<uint8_t, kNetworkStates> risen;
 };
 
 void ScanRun::Counters() {
@@ -89,10 +98,11 @@ void ScanRun::Counters() {
   }
 }
 
+// The flat pass keeps the rungs' history itself, when it writes the rungs.
 void ScanRun::NetworkHistory() {
-  run.PrevOr3State = run.Or3State;
-  run.Or3State.fill(0);  // rungs past the count stay off
   if (!flat) {
+    run.PrevOr3State = run.Or3State;
+    run.Or3State.fill(0);  // rungs past the count stay off
     run.Or1State.fill(0);
     run.Or2State.fill(0);
   }
@@ -173,46 +183,76 @@ void ScanRun::Network() {
   }
 }
 
-// The states live in a local array, so the compiler knows that writing one
-// changes neither the list nor the image; every entry read was written
-// earlier in the same pass, so nothing needs clearing first. Image entries
-// are 0 or 1, so 8 bits hold every state.
+// The image's entries and the groups' results live side by side in a local
+// array, so that every operand is read the same way and the compiler knows
+// that writing a result changes neither the list nor the image. Image entries
+// are 0 or 1, so 8 bits hold every one; every group read was written earlier
+// in the same pass, so nothing needs clearing first.
 void ScanRun::FlatNetworkPass() {
   const FlatNetwork& f = flatForm;
-  uint8_t states[kFlatStates];
-  states[kFlatStateOff] = 0;
-  states[kFlatStateOn] = 1;
+  alignas(16) uint8_t v[kFlatOperands];
   const int16_t* e = image.entries.data();
-  auto term = [&](const FlatInput& in) {
-    return static_cast<uint8_t>(states[in.state] & (e[in.devIds[0]] & e[in.devIds[1]] & e[in.devIds[2]]));
+  int d = 0;
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi16(0xff);
+  for (; d + 16 <= kSignalImageSize; d += 16) {
+    const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e + d)), low);
+    const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e + d + 8)), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(v + d), _mm_packus_epi16(a, b));
+  }
+#endif
+  for (; d < kSignalImageSize; ++d) v[d] = static_cast<uint8_t>(e[d]);
+  v[kFlatOperandOff] = 0;
+  auto term = [&v](const FlatInput& in) {
+    return static_cast<uint8_t>(v[in.operands[0]] & v[in.operands[1]] & v[in.operands[2]]);
   };
   const FlatInput* first = f.FirstInputs.data();
   const FlatExtraInput* extra = f.ExtraInputs.data();
-  uint8_t* groupStates = states + kFlatFirstGroupState;
+  uint8_t* groups = v + kFlatFirstGroupOperand;
   int g = 0;
-  for (int level = 0; level < kFlatLevels - 1; ++level) {
-    for (const int end = g + f.LevelGroups[static_cast<size_t>(level)]; g < end; ++g) groupStates[g] = term(first[g]);
+  for (int level = 0; level < kFlatLevels; ++level) {
+    for (const int end = g + f.LevelGroups[static_cast<size_t>(level)]; g < end; ++g) groups[g] = term(first[g]);
     for (const FlatExtraInput* x = extra + f.LevelExtraInputs[static_cast<size_t>(level)]; extra < x; ++extra) {
-      groupStates[extra->group] |= term(extra->input);
+      groups[extra->group] |= term(extra->input);
     }
   }
-  // The rungs go straight to the coils, blocks and windows; those past the count stay off.
+  // The rungs, the last groups, go to the coils, blocks and windows; those past the count stay off.
   const int rungs = f.LevelGroups[kFlatLevels - 1];
+  uint8_t* rungOn = groups + g - rungs;
+  std::memset(rungOn + rungs, 0, static_cast<size_t>(kNetworkStates - rungs));
+  KeepRungs(rungOn);
+}
+
+// This scan's rungs become Or3State, the last scan's PrevOr3State; the coils
+// get their own copy with the always-off and always-on entries, and the rungs
+// that have just come on.
+void ScanRun::KeepRungs(const uint8_t* rungOn) {
   int16_t* or3 = run.Or3State.data();
-  uint8_t* rungOn = rungStates.data();
-  for (int r = 0; r < rungs; ++r) {
-    const uint8_t v = term(first[g + r]);
-    rungOn[r] = v;
-    or3[r] = v;
+  int16_t* prev = run.PrevOr3State.data();
+  int r = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; r + 16 <= kNetworkStates; r += 16) {
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rungOn + r));
+    const __m128i was0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(or3 + r));
+    const __m128i was1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(or3 + r + 8));
+    const __m128i wasOff = _mm_packs_epi16(_mm_cmpeq_epi16(was0, zero), _mm_cmpeq_epi16(was1, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rungStates.data() + r), now);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(risen.data() + r), _mm_and_si128(now, wasOff));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(prev + r), was0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(prev + r + 8), was1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(or3 + r), _mm_unpacklo_epi8(now, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(or3 + r + 8), _mm_unpackhi_epi8(now, zero));
   }
-  for (const FlatExtraInput* x = extra + f.LevelExtraInputs[kFlatLevels - 1]; extra < x; ++extra) {
-    const int r = extra->group - g;
-    const uint8_t v = term(extra->input);
-    rungOn[r] |= v;
-    or3[r] |= v;
+#endif
+  for (; r < kNetworkStates; ++r) {
+    rungStates[static_cast<size_t>(r)] = rungOn[r];
+    risen[static_cast<size_t>(r)] = or3[r] == 0 ? rungOn[r] : 0;
+    prev[r] = or3[r];
+    or3[r] = rungOn[r];
   }
-  rungOn[kFlatRungOff] = 0;
-  rungOn[kFlatRungOn] = 1;
+  rungStates[kFlatRungOff] = 0;
+  rungStates[kFlatRungOn] = 1;
 }
 
 // A network whose flat form cannot stand in for it, read from its tables.
@@ -338,30 +378,45 @@ void ScanRun::Coils() {
   }
 }
 
-// Without branches on the rungs, which change from scan to scan: each coil
-// takes its element's entries from the lowest priority to the highest, and an
-// element nothing drives this scan gets its own entries back.
+// Each run of the list is a loop of its own, so that no coil asks what drives
+// it: reset over set over what the run adds.
 void ScanRun::FlatCoils() {
   const FlatNetwork& f = flatForm;
   const uint8_t* rung = rungStates.data();
-  const int16_t* before = run.PrevOr3State.data();
   int16_t* e = image.entries.data();
-  for (int i = 0; i < f.CoilCount; ++i) {
-    const FlatCoil& c = f.Coils[static_cast<size_t>(i)];
-    const int16_t on0 = e[c.onDevId];
-    const int16_t nc0 = e[c.ncDevId];
-    const bool pulse = rung[c.impulse] != 0 && before[c.impulseBefore] == 0;
+  const FlatCoil* c = f.Coils.data();
+  for (const FlatCoil* end = c + f.CoilCounts[kFlatCoilsSetReset]; c < end; ++c) {
+    const FlatCoil k = *c;
+    const bool set = rung[k.set] != 0;
+    const bool reset = rung[k.reset] != 0;
+    const int16_t on = set ? int16_t{1} : e[k.onDevId];
+    const int16_t nc = set ? int16_t{0} : e[k.ncDevId];
+    e[k.onDevId] = reset ? int16_t{0} : on;
+    e[k.ncDevId] = reset ? int16_t{1} : nc;
+  }
+  for (const FlatCoil* end = c + f.CoilCounts[kFlatCoilsContactor]; c < end; ++c) {
+    const FlatCoil k = *c;
+    const bool set = rung[k.set] != 0;
+    const bool reset = rung[k.reset] != 0;
+    const int16_t d = rung[k.drive];
+    const int16_t on = set ? int16_t{1} : d;
+    const int16_t nc = set ? int16_t{0} : static_cast<int16_t>(1 - d);
+    e[k.onDevId] = reset ? int16_t{0} : on;
+    e[k.ncDevId] = reset ? int16_t{1} : nc;
+  }
+  for (const FlatCoil* end = c + f.CoilCounts[kFlatCoilsImpulse]; c < end; ++c) {
+    const FlatCoil k = *c;
+    const bool pulse = risen[k.drive] != 0;
+    const bool set = rung[k.set] != 0;
+    const bool reset = rung[k.reset] != 0;
+    const int16_t on0 = e[k.onDevId];
+    const int16_t nc0 = e[k.ncDevId];
     int16_t on = pulse ? nc0 : on0;
     int16_t nc = pulse ? on0 : nc0;
-    const int16_t d = rung[c.contactor];
-    on = c.hasContactor ? d : on;
-    nc = c.hasContactor ? static_cast<int16_t>(1 - d) : nc;
-    const bool set = rung[c.set] != 0;
     on = set ? int16_t{1} : on;
     nc = set ? int16_t{0} : nc;
-    const bool reset = rung[c.reset] != 0;
-    e[c.onDevId] = reset ? int16_t{0} : on;
-    e[c.ncDevId] = reset ? int16_t{1} : nc;
+    e[k.onDevId] = reset ? int16_t{0} : on;
+    e[k.ncDevId] = reset ? int16_t{1} : nc;
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -363,14 +364,21 @@ TEST(FlatNetwork, TablesWrittenWithoutACompileAreBuiltAgain) {
 // missing coil, a rung number outside the tables and a rung past the last one
 // never conduct, an output without coils is switched off, an M relay without
 // coils is left alone, and an impulse coil counts only without a contactor.
+// Each element has one entry, so the list is compared without its order.
 TEST(FlatNetwork, CoilListTakesTheChecksOfTheScan) {
   using Coil = std::tuple<int, int, int, int, int, int, bool>;  // on, nc, reset, set, contactor, impulse, contactor?
   auto listOf = [](const FlatNetwork& f) {
     std::vector<Coil> list;
-    for (int i = 0; i < f.CoilCount; ++i) {
-      const FlatCoil& c = f.Coils[static_cast<size_t>(i)];
-      list.emplace_back(c.onDevId, c.ncDevId, c.reset, c.set, c.contactor, c.impulse, c.hasContactor);
+    size_t i = 0;
+    for (int run = 0; run < kFlatCoilRuns; ++run) {
+      for (int n = 0; n < f.CoilCounts[static_cast<size_t>(run)]; ++n, ++i) {
+        const FlatCoil& c = f.Coils[i];
+        const bool contactor = run == kFlatCoilsContactor;
+        list.emplace_back(c.onDevId, c.ncDevId, c.reset, c.set, contactor ? c.drive : kFlatRungOff,
+                          run == kFlatCoilsImpulse ? c.drive : kFlatRungOff, contactor);
+      }
     }
+    std::sort(list.begin(), list.end());
     return list;
   };
   constexpr int Off = kFlatRungOff, On = kFlatRungOn;
@@ -411,7 +419,63 @@ TEST(FlatNetwork, CoilListTakesTheChecksOfTheScan) {
     for (const auto& [on, nc] : {std::pair{kSigQ, kSigQNc}, {kSigU, kSigUNc}, {kSigV, kSigVNc}, {kSigW, kSigWNc}}) {
       for (int n = on == kSigQ ? 1 : 0; n < 4; ++n) expected.emplace_back(on + n, nc + n, On, Off, Off, Off, false);
     }
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(listOf(BuildFlatNetwork(net)), expected) << c.name;
+  }
+}
+
+// Coil tables of any shape (missing coils, rung numbers outside the tables or
+// past the last rung, a contactor and an impulse coil on one element) over
+// random networks, images and last rungs: the coil list drives every element
+// as a scan of the tables does, whatever state its two entries are in.
+TEST(FlatNetwork, RandomCoilTablesDriveLikeTheirTables) {
+  RandomProgramMaker m(20261217u);
+  const TableShape sound{"sound", 250, 3, 10, 0, 0, true};
+  const TableShape oneInput{"one input a group", 250, 1, 5, 0, 0, true};
+  // Many coils read the last rungs, which the scan copies on their own.
+  auto rung = [&m](int rungs) -> int16_t {
+    const int p = m.Pick(1, 100);
+    if (p <= 35) return kNoRung;
+    const int count = std::clamp(rungs, 0, 250);
+    if (p <= 60 && count > 0) return static_cast<int16_t>(m.Pick(std::max(count - 12, 0), count - 1));
+    if (p <= 92 && count > 0) return static_cast<int16_t>(m.Pick(0, count - 1));
+    return count < 250 && m.Coin() ? static_cast<int16_t>(m.Pick(count, 249)) : OddValue(m);
+  };
+  // Mostly on, so that rungs conduct and stay on for some scans.
+  auto entry = [&m] { return static_cast<int16_t>(m.Pick(1, 100) <= 80); };
+  for (int n = 0; n < 150; ++n) {
+    // Every other network has all 250 rungs, one input each so that the input
+    // table reaches the last ones.
+    CompiledNetwork net = RandomTables(m, n % 2 == 0 ? oneInput : sound);
+    if (n % 2 == 0) net.Or3Count = 250;
+    CoilTables& t = net.Coils;
+    for (auto* table : {&t.MR, &t.MS, &t.MD, &t.MP}) {
+      for (auto& r : *table) r = rung(net.Or3Count);
+    }
+    for (auto* table : {&t.QR, &t.QS, &t.QD, &t.QP, &t.UR, &t.US, &t.UD, &t.UP, &t.VR, &t.VS, &t.VD, &t.VP, &t.WR,
+                        &t.WS, &t.WD, &t.WP}) {
+      for (auto& r : *table) r = rung(net.Or3Count);
+    }
+    CompiledNetwork fromTables = net;
+    FlatNetwork unchecked = BuildFlatNetwork(net);
+    unchecked.PassesPreChecks = false;
+    fromTables.Flat.Keep(unchecked);
+
+    NetworkOnly flat, tables;
+    flat.SeedLeftovers(m);
+    for (auto& e : flat.scanned.Image.entries) e = entry();
+    tables.scanned = flat.scanned;
+    for (int scan = 0; scan < 8; ++scan) {
+      // Some entries change between scans; the rest, the coils' among them, carry over.
+      for (int d = 0; d < kSignalImageSize; ++d) {
+        if (m.Pick(1, 100) <= 5) flat.scanned.Image[d] = tables.scanned.Image[d] = entry();
+      }
+      ASSERT_TRUE(RunScan(flat.program, net, flat.scanned, flat.clock, ScanModeDevice, ScanIo{}, flat.prompts));
+      ASSERT_TRUE(
+          RunScan(tables.program, fromTables, tables.scanned, tables.clock, ScanModeDevice, ScanIo{}, tables.prompts));
+      const std::string d = RunStateDifference(flat.scanned, tables.scanned);
+      ASSERT_TRUE(d.empty()) << "network " << n << ", scan " << scan << ": " << d;
+    }
   }
 }
 
