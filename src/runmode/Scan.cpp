@@ -384,39 +384,31 @@ void ScanRun::FlatCoils() {
   const FlatNetwork& f = flatForm;
   const uint8_t* rung = rungStates.data();
   int16_t* e = image.entries.data();
-  const FlatCoil* c = f.Coils.data();
-  for (const FlatCoil* end = c + f.CoilCounts[kFlatCoilsSetReset]; c < end; ++c) {
-    const FlatCoil k = *c;
+  // The element's entries as the run drove them, with set and then reset over them.
+  const auto drive = [rung, e](const FlatCoil& k, int16_t on, int16_t nc) {
     const bool set = rung[k.set] != 0;
     const bool reset = rung[k.reset] != 0;
-    const int16_t on = set ? int16_t{1} : e[k.onDevId];
-    const int16_t nc = set ? int16_t{0} : e[k.ncDevId];
-    e[k.onDevId] = reset ? int16_t{0} : on;
-    e[k.ncDevId] = reset ? int16_t{1} : nc;
-  }
-  for (const FlatCoil* end = c + f.CoilCounts[kFlatCoilsContactor]; c < end; ++c) {
-    const FlatCoil k = *c;
-    const bool set = rung[k.set] != 0;
-    const bool reset = rung[k.reset] != 0;
-    const int16_t d = rung[k.drive];
-    const int16_t on = set ? int16_t{1} : d;
-    const int16_t nc = set ? int16_t{0} : static_cast<int16_t>(1 - d);
-    e[k.onDevId] = reset ? int16_t{0} : on;
-    e[k.ncDevId] = reset ? int16_t{1} : nc;
-  }
-  for (const FlatCoil* end = c + f.CoilCounts[kFlatCoilsImpulse]; c < end; ++c) {
-    const FlatCoil k = *c;
-    const bool pulse = risen[k.drive] != 0;
-    const bool set = rung[k.set] != 0;
-    const bool reset = rung[k.reset] != 0;
-    const int16_t on0 = e[k.onDevId];
-    const int16_t nc0 = e[k.ncDevId];
-    int16_t on = pulse ? nc0 : on0;
-    int16_t nc = pulse ? on0 : nc0;
     on = set ? int16_t{1} : on;
     nc = set ? int16_t{0} : nc;
     e[k.onDevId] = reset ? int16_t{0} : on;
     e[k.ncDevId] = reset ? int16_t{1} : nc;
+  };
+  const FlatCoil* c = f.Coils.data();
+  for (const FlatCoil* end = c + f.CoilCounts[kFlatCoilsSetReset]; c < end; ++c) {
+    const FlatCoil k = *c;
+    drive(k, e[k.onDevId], e[k.ncDevId]);
+  }
+  for (const FlatCoil* end = c + f.CoilCounts[kFlatCoilsContactor]; c < end; ++c) {
+    const FlatCoil k = *c;
+    const int16_t d = rung[k.drive];
+    drive(k, d, static_cast<int16_t>(1 - d));
+  }
+  for (const FlatCoil* end = c + f.CoilCounts[kFlatCoilsImpulse]; c < end; ++c) {
+    const FlatCoil k = *c;
+    const bool pulse = risen[k.drive] != 0;
+    const int16_t on = e[k.onDevId];
+    const int16_t nc = e[k.ncDevId];
+    drive(k, pulse ? nc : on, pulse ? on : nc);
   }
 }
 
