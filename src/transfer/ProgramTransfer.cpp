@@ -28,6 +28,10 @@ const QString kReadingLadder = QStringLiteral("Reading Ladder from the device. P
 const QString kReadingSfb = QStringLiteral("Reading SFB Data from the device. Please wait...");
 const QString kSaveChanges = QStringLiteral("Do you want to save the changes you made?");
 const QString kReadDone = QStringLiteral("The program has been read successfully.");
+const QString kLossHead = QStringLiteral("Some values read from the device could not be taken into the program:");
+const QString kReadWithLosses = QStringLiteral("The program has been read except for the values listed.");
+const QString kNoProgram = QStringLiteral("The device holds no program.");
+const QString kNoProgramKept = QStringLiteral("The device holds no program. The open program has not been changed.");
 
 bool Serial(const TransferContext& c) { return !c.link.state.EthernetLink; }
 
@@ -282,7 +286,16 @@ TransferOutcome UploadProgram(TransferContext& c, TransferHost& host) {
   ProgramData decoded;
   decoded.DeviceModelIndex = model;
   UnpackProgramImage(image, decoded, c.link.settings.EndianBig);
-  const QStringList losses = UnpackLosses(image, decoded, c.link.settings.EndianBig);
+  const QStringList losses = UnpackLosses(image, decoded, c.link.settings.EndianBig, lang);
+  // Nothing of the image could be taken (a blank device): there is nothing to
+  // replace the open program with.
+  if (!losses.isEmpty() && HoldsNoProgram(decoded)) {
+    if (Serial(c)) CloseCommPort(c.link);
+    host.SetStatusText(kNoProgram);
+    host.SetBusyCursor(false);
+    Box(kNoProgramKept, PromptIcon::Warning);
+    return TransferOutcome::Refused;
+  }
 
   ConfigRecord8 r8{};
   ConfigRecord11 r11{};
@@ -294,24 +307,39 @@ TransferOutcome UploadProgram(TransferContext& c, TransferHost& host) {
   r11.fill(0);
 
   host.ReplaceProgram(model, image, modules);
-  host.SetStatusText(ErrorText(c, 4306));
+  // What could not be taken is never reported as a success.
+  host.SetStatusText(losses.isEmpty() ? ErrorText(c, 4306) : kReadWithLosses);
   if (Serial(c)) CloseCommPort(c.link);
   host.SetBusyCursor(false);
   if (!losses.isEmpty()) {
-    Box(QStringLiteral("Some values read from the device could not be taken into the program:\r\n") +
-            losses.join(QStringLiteral("\r\n")),
+    Box(CaptionText(kLossHead, lang) + QStringLiteral("\r\n") + losses.join(QStringLiteral("\r\n")),
         PromptIcon::Warning);
   }
-  Box(kReadDone, PromptIcon::Information);
+  Box(losses.isEmpty() ? kReadDone : kReadWithLosses, PromptIcon::Information);
   host.SelectFirstContact();
   c.program.ProgramModified = true;
   return TransferOutcome::Done;
 }
 
-QStringList UnpackLosses(const DeviceImageBytes& image, const ProgramData& decoded, bool endianBig) {
+bool HoldsNoProgram(const ProgramData& decoded) {
+  // A block record is in use only through an element that names it, so the
+  // elements alone decide.
+  for (int line = 0; line < kLadderLines; ++line) {
+    for (int column : {0, 3, 6, kColCoilElement}) {
+      ElementKind kind;
+      if (!KindOfElementCode(decoded.Cell(line, column), &kind)) continue;
+      const int number = decoded.Cell(line, column + 1);
+      if (number >= kNumberBase && number - kNumberBase < KindInfo(kind).count) return false;
+    }
+  }
+  return true;
+}
+
+QStringList UnpackLosses(const DeviceImageBytes& image, const ProgramData& decoded, bool endianBig,
+                         int languageOffset) {
   ProgramImage again{};
   const ImageResult packed = PackImageTables(decoded, again, endianBig);
-  if (!packed) return {packed.error};
+  if (!packed) return {MessageText(packed.error, languageOffset)};
   // A record that no element of the ladder uses holds nothing of the program:
   // what it held on the device (zeros on a blank one) is no loss.
   ProgramData uses = decoded;
@@ -362,8 +390,8 @@ QStringList UnpackLosses(const DeviceImageBytes& image, const ProgramData& decod
                       : prefix + QString::number(lost[i]) + QLatin1Char('-') + prefix + QString::number(lost[j]));
       i = j + 1;
     }
-    const bool single = lost.size() == 1;
-    out << QString::fromLatin1(single ? a.one : a.many) + QLatin1Char(' ') + runs.join(QStringLiteral(", "));
+    const QString name = CaptionText(QString::fromLatin1(lost.size() == 1 ? a.one : a.many), languageOffset);
+    out << name + QLatin1Char(' ') + runs.join(QStringLiteral(", "));
   }
   return out;
 }

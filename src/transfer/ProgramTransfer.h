@@ -81,8 +81,16 @@ void RequestTransferStop(LinkState& state, bool& stopRequest);
 // What of `image` did not survive decoding into `decoded`: the image is packed
 // again from the decoded program and compared. Only what the program uses
 // counts: a block record that no element of the ladder uses, and the reserved
-// bytes, hold nothing of it. One entry per kind, neighbours as ranges ("line 7",
-// "lines 1-250", "timers T1-T3, T5"). Empty when everything came through.
-QStringList UnpackLosses(const DeviceImageBytes& image, const ProgramData& decoded, bool endianBig);
+// bytes, hold nothing of it. One entry per kind in the language, neighbours as
+// ranges ("line 7", "lines 1-250", "timers T1-T3, T5"). Empty when everything
+// came through.
+QStringList UnpackLosses(const DeviceImageBytes& image, const ProgramData& decoded, bool endianBig,
+                         int languageOffset = 0);
+
+// Whether a decoded image holds nothing of a program: no element of its ladder
+// names a kind and a number the device has, and so no block record is in use.
+// A blank device decodes so (its zeros are contacts without numbers); so does
+// an empty program, which the caller tells apart by its having lost nothing.
+bool HoldsNoProgram(const ProgramData& decoded);
 
 }  // namespace mirvane

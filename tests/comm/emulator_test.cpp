@@ -163,8 +163,10 @@ TEST(StandaloneOptions, DefaultsAndRefusedValues) {
     QStringList args;
     const char* error;
   } cases[] = {
-      {{"--slave-id", "0"}, "--slave-id must be a number from 1 to 247"},
-      {{"--slave-id", "248"}, "--slave-id must be a number from 1 to 247"},
+      {{"--slave-id", "0"}, "--slave-id must be a number from 1 to 247, or 254"},
+      {{"--slave-id", "248"}, "--slave-id must be a number from 1 to 247, or 254"},
+      {{"--slave-id", "253"}, "--slave-id must be a number from 1 to 247, or 254"},
+      {{"--slave-id", "255"}, "--slave-id must be a number from 1 to 247, or 254"},
       {{"--model", "-1"}, "--model must be a number from 0 to 99"},
       {{"--model", "nine"}, "--model must be a number from 0 to 99"},
       {{"--boot-generation", "3"}, "--boot-generation must be a number from 1 to 2"},
@@ -316,6 +318,26 @@ TEST_F(Emulator, SerialParameterRegistersAnswerAtSlaveAddressOneWhateverItsOwnId
   // At its own address it answers them as usual.
   EXPECT_TRUE(Exchange(Query({5, 3, 3, 0xE8, 0, 4})));
   EXPECT_TRUE(Exchange(Query({5, 100, 0, 6, 0, 0})));
+}
+
+// 254, the address the port settings dialog offers first, is one the device
+// can be given: it answers there, on both channels, and nowhere else.
+TEST_F(Emulator, ServesSlaveAddress254) {
+  timing.ReplyTimeoutMs = 80;  // the request to address 1 goes unanswered
+  SetUpAsStandalone(emu.device(), {QStringLiteral("--slave-id"), QStringLiteral("254")});
+  EXPECT_EQ(emu.device().serialParams[0], 254);
+  settings.ModbusId = 254;
+  for (bool tcp : {false, true}) {
+    SCOPED_TRACE(tcp ? "tcp" : "pty");
+    if (tcp) UseTcp();
+    emu.ClearLog();
+    EXPECT_EQ(ReadDeviceModelCode(link), 9);
+    QByteArray reply;
+    ASSERT_TRUE(Exchange(Query({254, 100, 0, 6, 0, 0}), &reply));
+    EXPECT_EQ(static_cast<uint8_t>(reply[0]), 254);
+    EXPECT_FALSE(Exchange(Query({1, 100, 0, 6, 0, 0})));
+    for (const auto& r : emu.Replies()) EXPECT_EQ(static_cast<uint8_t>(r.bytes[0]), 254);
+  }
 }
 
 TEST_F(Emulator, BootLoaderGenerationIsChosenByItsOption) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <tuple>
 
 namespace mirvane::test {
@@ -240,53 +241,112 @@ std::vector<Box> Boxes(const ScriptedPrompts& prompts) {
 }
 
 
-// A device whose memory is blank (all zeros) and one holding a packed empty
-// program: the exact boxes and the exact cells. Zeros are I contacts and I
-// coils whose numbers (0) name no element: every line comes back with its
-// numbers missing, which one short line reports; the zero block records are
-// unused and are no loss.
-TEST_F(ProgramTransfer, UploadsOfABlankDeviceAndOfAnEmptyProgram) {
-  const QString kLeaveRunMode = ResText(4279, 0) + QStringLiteral("\r\n") + ResText(4282, 0);
-  const QString kReadDone = QStringLiteral("The program has been read successfully.");
-  const QString kLossHead = QStringLiteral("Some values read from the device could not be taken into the program:\r\n");
-  ProgramImage empty{};
-  ASSERT_TRUE(PackImageTables(ProgramData(), empty, true).ok);
-  using Line = std::array<int16_t, kCellsPerLine>;
+// What an upload makes of what a device can hold: the outcome, the exact
+// boxes, the last status and the program afterwards. Blank memory (zeros, as
+// the emulated device comes; 0xFF, as erased memory reads) holds nothing that
+// can be taken: one box says so and the open program stays exactly as it
+// was. An empty and a tiny program are read as they are. What is read with
+// losses lists them and is never called a success.
+TEST_F(ProgramTransfer, UploadsOfBlankEmptyTinyAndDamagedMemories) {
+  const QString leaveRun = ResText(4279, 0) + QStringLiteral("\r\n") + ResText(4282, 0);
+  const QString readDone = QStringLiteral("The program has been read successfully.");
+  const QString lossHead = QStringLiteral("Some values read from the device could not be taken into the program:\r\n");
+  const QString readWithLosses = QStringLiteral("The program has been read except for the values listed.");
+  const QString noProgram = QStringLiteral("The device holds no program.");
+  const QString noProgramKept = QStringLiteral("The device holds no program. The open program has not been changed.");
+  const Box leaveRunBox{leaveRun, PromptIcon::Question, PromptButtons::YesNo};
+  auto memory = [](const ProgramData& p) {
+    ProgramImage image{};
+    EXPECT_TRUE(PackImageTables(p, image, true).ok);
+    return QByteArray(reinterpret_cast<const char*>(image.data()), kProgramImageSize);
+  };
+  using Grid = decltype(ProgramData::LadderGrid);
+  auto everyLine = [](std::array<int16_t, kCellsPerLine> cells) {
+    Grid g;
+    for (int line = 0; line < kLadderLines; ++line) std::copy(cells.begin(), cells.end(), g.begin() + line * kCellsPerLine);
+    return g;
+  };
+  // Zeros are I contacts and I coils whose numbers (0) name no element.
+  const Grid zeroLines = everyLine({73, 128, 0, 73, 128, 0, 73, 128, 0, CoilContactor, 73, 128});
+  const ProgramData tiny = testing::ProgramBuilder().line(0).contact(testing::I(1)).coil(testing::Q(1)).build();
+
+  QByteArray zeros(kProgramImageSize, '\0');
+  QByteArray oneContact = zeros;
+  oneContact[1] = 1;  // line 1: I1, the rest as blank
+  Grid oneContactLines = zeroLines;
+  oneContactLines[1] = EncodeNumber(0);
+  QByteArray emptyLadder = zeros;
+  emptyLadder.replace(0, kLadderBlockSize, QByteArray(kLadderBlockSize, static_cast<char>(kCellEmpty)));
+  QByteArray damaged = memory(FullProgram());
+  damaged[2 * kCellsPerLine + 1] = 0;        // line 3: the first contact's number
+  damaged[kTimerRecordOffset + 2] = 200;     // T1: a mode the device does not have
+  Grid damagedLines = FullProgram().LadderGrid;
+  damagedLines[2 * kCellsPerLine + 1] = kCellEmpty;
+
   struct Case {
     const char* name;
     QByteArray memory;  // the device's blocks 2 and 3
-    Line everyLine;
+    TransferOutcome outcome;
     std::vector<Box> boxes;
+    QString status;
+    std::optional<Grid> ladder;  // the program read; none: the open program stays
   } cases[] = {
-      {"blank device",
-       QByteArray(kProgramImageSize, '\0'),
-       {73, 128, 0, 73, 128, 0, 73, 128, 0, CoilContactor, 73, 128},
-       {{kLeaveRunMode, PromptIcon::Question, PromptButtons::YesNo},
-        {kLossHead + QStringLiteral("lines 1-250"), PromptIcon::Warning, PromptButtons::Ok},
-        {kReadDone, PromptIcon::Information, PromptButtons::Ok}}},
-      {"packed empty program",
-       QByteArray(reinterpret_cast<const char*>(empty.data()), kProgramImageSize),
-       {128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128},
-       {{kLeaveRunMode, PromptIcon::Question, PromptButtons::YesNo},
-        {kReadDone, PromptIcon::Information, PromptButtons::Ok}}},
+      {"blank device", zeros, TransferOutcome::Refused,
+       {leaveRunBox, {noProgramKept, PromptIcon::Warning, PromptButtons::Ok}}, noProgram, std::nullopt},
+      {"erased memory", QByteArray(kProgramImageSize, '\xFF'), TransferOutcome::Refused,
+       {leaveRunBox, {noProgramKept, PromptIcon::Warning, PromptButtons::Ok}}, noProgram, std::nullopt},
+      {"packed empty program", memory(ProgramData()), TransferOutcome::Done,
+       {leaveRunBox, {readDone, PromptIcon::Information, PromptButtons::Ok}}, ResText(4306, 0),
+       everyLine({128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128})},
+      {"empty ladder, zero records", emptyLadder, TransferOutcome::Done,
+       {leaveRunBox, {readDone, PromptIcon::Information, PromptButtons::Ok}}, ResText(4306, 0),
+       everyLine({128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128})},
+      {"one contact and one coil", memory(tiny), TransferOutcome::Done,
+       {leaveRunBox, {readDone, PromptIcon::Information, PromptButtons::Ok}}, ResText(4306, 0), tiny.LadderGrid},
+      {"blank but for one contact", oneContact, TransferOutcome::Done,
+       {leaveRunBox,
+        {lossHead + QStringLiteral("lines 1-250"), PromptIcon::Warning, PromptButtons::Ok},
+        {readWithLosses, PromptIcon::Information, PromptButtons::Ok}},
+       readWithLosses, oneContactLines},
+      {"a damaged program", damaged, TransferOutcome::Done,
+       {leaveRunBox,
+        {lossHead + QStringLiteral("line 3\r\ntimer T1"), PromptIcon::Warning, PromptButtons::Ok},
+        {readWithLosses, PromptIcon::Information, PromptButtons::Ok}},
+       readWithLosses, damagedLines},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     emu.device().ladder = c.memory.left(kLadderBlockSize);
     emu.device().sfb = c.memory.mid(kSfbBlockOffset);
     emu.device().config = QByteArray(11, '\0');
-    rig.program = FullProgram();
+    emu.device().config[4] = 0x02;  // Ext B
+    emu.device().running = true;
+    rig.program = FullProgram(11);
+    rig.program.DeviceModelIndex = 3;
+    rig.program.ProgramTitle = QStringLiteral("open.kw6");
     rig.program.ProgramModified = false;
+    const ProgramData before = rig.program;
     box.clear();
+    host.statuses.clear();
     box.QueueAnswer(PromptAnswer::Yes);  // leave Run mode
-    ASSERT_EQ(UploadProgram(ctx, host), TransferOutcome::Done);
+    EXPECT_EQ(UploadProgram(ctx, host), c.outcome);
     EXPECT_EQ(Boxes(box), c.boxes);
-    for (int line = 0; line < kLadderLines; ++line) {
-      Line cells;
-      std::copy_n(rig.program.LadderGrid.begin() + line * kCellsPerLine, kCellsPerLine, cells.begin());
-      ASSERT_EQ(cells, c.everyLine) << "line " << line + 1;
+    EXPECT_EQ(host.statuses.last(), c.status);
+    EXPECT_FALSE(emu.device().running);
+    EXPECT_FALSE(serial.IsOpen());
+    EXPECT_EQ(host.enables.back(), true);
+    if (!c.ladder) {
+      ExpectSameTables(rig.program, before);
+      EXPECT_EQ(rig.program.DeviceModelIndex, 3);
+      EXPECT_EQ(rig.program.ExtModuleSelected, before.ExtModuleSelected);
+      EXPECT_EQ(rig.program.ProgramTitle, QStringLiteral("open.kw6"));
+      EXPECT_FALSE(rig.program.ProgramModified);
+      continue;
     }
-    EXPECT_EQ(rig.program.ExtModuleSelected, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(rig.program.LadderGrid, *c.ladder);
+    EXPECT_EQ(rig.program.DeviceModelIndex, 9);
+    EXPECT_EQ(rig.program.ExtModuleSelected, (std::array<int, 3>{0, 1, 0}));
+    EXPECT_EQ(rig.program.ProgramTitle, QStringLiteral("Untitled.kw6"));
     EXPECT_TRUE(rig.program.ProgramModified);
   }
 }
@@ -345,6 +405,41 @@ TEST(UploadLosses, NameOnlyWhatTheProgramUsesInRanges) {
     ProgramData decoded;
     UnpackProgramImage(image, decoded, true);
     EXPECT_EQ(UnpackLosses(image, decoded, true), c.losses);
+  }
+}
+
+// The loss list in each language: the kinds' names, one and many, with the
+// places as they are.
+TEST(UploadLosses, AreNamedInTheChosenLanguage) {
+  ProgramData p = FullProgram();  // uses T1, A3, P4 ...
+  p = testing::ProgramBuilder(p).line(8).contact(testing::T(2)).coil(testing::Q(2)).build();
+  ProgramImage image{};
+  ASSERT_TRUE(PackImageTables(p, image, true).ok);
+  for (int line : {0, 4, 5, 6}) image[static_cast<size_t>(line * kCellsPerLine + 1)] = 0;
+  std::fill(image.begin() + kSfbBlockOffset, image.end(), 0);  // A3 and P4 cannot be zero
+  image[kTimerRecordOffset + 2] = image[kTimerRecordOffset + kTimerRecordSize + 2] = 200;
+  for (int channel : {0, 2, 3}) image[static_cast<size_t>(kScalingRecordOffset + channel * kScalingRecordSize)] = 9;
+  ProgramData decoded;
+  UnpackProgramImage(image, decoded, true);
+  struct Case {
+    int language;
+    QStringList losses;
+  } cases[] = {
+      {kLanguageEnglish,
+       {"lines 1, 5-7", "timers T1-T2", "analog function A3", "compare counter P4", "analog scaling V1, V3-V4"}},
+      {kLanguagePortuguese,
+       {"linhas 1, 5-7", "temporizadores T1-T2", "função analógica A3", "contador de comparação P4",
+        "escala analógica V1, V3-V4"}},
+      {kLanguagePolish,
+       {"linie 1, 5-7", "czasomierze T1-T2", "funkcja analogowa A3", "licznik porównujący P4",
+        "skalowanie analogowe V1, V3-V4"}},
+      {kLanguageSpanish,
+       {"líneas 1, 5-7", "temporizadores T1-T2", "función analógica A3", "contador de comparación P4",
+        "escalado analógico V1, V3-V4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    EXPECT_EQ(UnpackLosses(image, decoded, true, c.language), c.losses);
   }
 }
 

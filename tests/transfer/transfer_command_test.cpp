@@ -14,7 +14,9 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/TransferCommand.h"
 #include "transfer/ui/frmUpdateFirmware.h"
+#include "support/ProgramBuilder.h"
 #include "support/WindowPolling.h"
+#include "transfer/ProgramImage.h"
 #include "transfer/ui/transfer_form.h"
 
 #include <QAction>
@@ -27,12 +29,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 
 namespace mirvane::test {
 namespace {
+
+using namespace mirvane::testing;
 
 class TransferCommandTest : public ::testing::Test, public DeviceWindowFixture {
  protected:
@@ -67,9 +70,14 @@ class TransferCommandTest : public ::testing::Test, public DeviceWindowFixture {
 };
 
 TEST_F(TransferCommandTest, TransferProgramOpensTheDialogAndAnUploadReplacesTheProgram) {
-  // A blank device: every byte of the program zero.
-  emu.device().ladder = QByteArray(3000, '\0');
-  emu.device().sfb = QByteArray(1190, '\0');
+  // The device holds I1 driving Q1 and I2 driving M3.
+  const ProgramData held =
+      ProgramBuilder().line(0).contact(I(1)).coil(Q(1)).line(1).contact(I(2)).coil(M(3)).build();
+  ProgramImage image{};
+  ASSERT_TRUE(PackImageTables(held, image, ctx.settings.EndianBig).ok);
+  const QByteArray memory(reinterpret_cast<const char*>(image.data()), kProgramImageSize);
+  emu.device().ladder = memory.left(kLadderBlockSize);
+  emu.device().sfb = memory.mid(kSfbBlockOffset);
   emu.device().config = QByteArray(11, '\0');
   emu.device().config[4] = 0x05;  // Ext A and C
   ctx.program.DeviceModelIndex = 3;
@@ -91,17 +99,9 @@ TEST_F(TransferCommandTest, TransferProgramOpensTheDialogAndAnUploadReplacesTheP
   EXPECT_EQ(ctx.program.ProgramTitle, QStringLiteral("Untitled.kw6"));
   EXPECT_TRUE(ctx.program.ProgramModified);
   EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Untitled.kw6")));
-  // One short report of what could not be taken, then the success.
-  EXPECT_EQ(prompts.texts(),
-            (QStringList{ResText(4279, 0) + QStringLiteral("\r\n") + ResText(4282, 0),
-                         QStringLiteral("Some values read from the device could not be taken into the program:\r\n"
-                                        "lines 1-250"),
-                         QStringLiteral("The program has been read successfully.")}));
-  // Zeros are I contacts and I coils whose numbers (0) name no element.
-  const std::array<int16_t, kCellsPerLine> zeros = {73, 128, 0, 73, 128, 0, 73, 128, 0, CoilContactor, 73, 128};
-  for (int line = 0; line < kLadderLines; ++line)
-    ASSERT_TRUE(std::equal(zeros.begin(), zeros.end(), ctx.program.LadderGrid.begin() + line * kCellsPerLine))
-        << "line " << line + 1;
+  EXPECT_EQ(prompts.texts(), (QStringList{ResText(4279, 0) + QStringLiteral("\r\n") + ResText(4282, 0),
+                                          QStringLiteral("The program has been read successfully.")}));
+  EXPECT_EQ(ctx.program.LadderGrid, held.LadderGrid);
   EXPECT_FALSE(link->serial().IsOpen());
 }
 

@@ -114,6 +114,77 @@ TEST_P(TransferWindowLanguages, StatusTextsAndMessagesOfADownloadAndAnUpload) {
   Shot(dlg, QStringLiteral("transfer-read_") + QString::fromLatin1(GetParam().name));
 }
 
+// An upload with losses and one from a blank device: the boxes as the
+// message box puts them on screen and the status line the upload leaves.
+TEST_P(TransferWindowLanguages, AnUploadWithLossesAndOneFromABlankDevice) {
+  struct Texts {
+    int language;
+    const char* lossHead;
+    const char* losses;
+    const char* readWithLosses;
+    const char* noProgram;
+    const char* noProgramKept;
+  };
+  const Texts all[] = {
+      {kLanguagePortuguese, "Alguns valores lidos do dispositivo não puderam ser incluídos no programa:",
+       "linha 3\r\ntemporizador T1", "O programa foi lido, exceto os valores listados.",
+       "O dispositivo não contém nenhum programa.",
+       "O dispositivo não contém nenhum programa. O programa aberto não foi alterado."},
+      {kLanguagePolish, "Niektórych wartości odczytanych z urządzenia nie można było przenieść do programu:",
+       "linia 3\r\nczasomierz T1", "Program odczytano z pominięciem wymienionych wartości.",
+       "Urządzenie nie zawiera programu.", "Urządzenie nie zawiera programu. Otwarty program nie został zmieniony."},
+      {kLanguageSpanish, "Algunos valores leídos del dispositivo no se pudieron incorporar al programa:",
+       "línea 3\r\ntemporizador T1", "El programa se ha leído, salvo los valores indicados.",
+       "El dispositivo no contiene ningún programa.",
+       "El dispositivo no contiene ningún programa. El programa abierto no se ha modificado."},
+  };
+  const int lang = GetParam().offset;
+  const Texts& want = *std::find_if(std::begin(all), std::end(all), [&](const Texts& t) { return t.language == lang; });
+  auto u8 = [](const char* text) { return QString::fromUtf8(text); };
+  const QString leaveRun = ResText(4279, lang) + QStringLiteral("\r\n") + ResText(4282, lang);
+  auto shown = [&] {
+    QStringList out;
+    for (const ShownPrompt& p : box.shown()) out << MessageText(p.text, lang);
+    return out;
+  };
+  ProgramImage damaged{};
+  ASSERT_TRUE(PackImageTables(FullProgram(), damaged, true).ok);
+  damaged[2 * kCellsPerLine + 1] = 0;     // line 3: the first contact's number
+  damaged[kTimerRecordOffset + 2] = 200;  // T1: a mode the device does not have
+  const QByteArray memory(reinterpret_cast<const char*>(damaged.data()), kProgramImageSize);
+
+  settings.LanguageOffset = lang;
+  transfer_form dlg(dialogCtx);
+  dlg.show();
+
+  emu.device().ladder = memory.left(kLadderBlockSize);
+  emu.device().sfb = memory.mid(kSfbBlockOffset);
+  rig.program = FullProgram(11);
+  rig.program.ProgramModified = false;
+  box.QueueAnswer(PromptAnswer::Yes);  // the device leaves Run mode
+  dlg.leg_to_pc->click();
+  EXPECT_EQ(shown(), (QStringList{leaveRun, u8(want.lossHead) + QStringLiteral("\r\n") + u8(want.losses),
+                                  u8(want.readWithLosses)}));
+  EXPECT_EQ(dlg.Label1->text(), u8(want.readWithLosses));
+  EXPECT_EQ(CutOffCaptions(dlg).join(u'\n').toStdString(), "");
+  EXPECT_TRUE(rig.program.ProgramModified);
+  Shot(dlg, QStringLiteral("transfer-read-with-losses_") + QString::fromLatin1(GetParam().name));
+
+  emu.device().ladder = QByteArray(kLadderBlockSize, '\0');
+  emu.device().sfb = QByteArray(kSfbBlockSize, '\0');
+  rig.program = FullProgram(11);
+  rig.program.ProgramModified = false;
+  box.clear();
+  box.QueueAnswer(PromptAnswer::Yes);
+  dlg.leg_to_pc->click();
+  EXPECT_EQ(shown(), (QStringList{leaveRun, u8(want.noProgramKept)}));
+  EXPECT_EQ(dlg.Label1->text(), u8(want.noProgram));
+  EXPECT_EQ(CutOffCaptions(dlg).join(u'\n').toStdString(), "");
+  EXPECT_EQ(rig.program.LadderGrid, FullProgram(11).LadderGrid);
+  EXPECT_FALSE(rig.program.ProgramModified);
+  Shot(dlg, QStringLiteral("transfer-blank-device_") + QString::fromLatin1(GetParam().name));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TransferWindowLanguages, ::testing::ValuesIn(kOtherUiLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
 

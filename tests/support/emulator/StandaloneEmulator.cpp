@@ -19,11 +19,16 @@ const QString kPackageOption = QStringLiteral("write-package");
 // Models above 15 are devices the program does not know: it refuses them.
 constexpr int kLastModel = 99;
 
-std::optional<int> Number(const QCommandLineParser& parser, const QString& name, int low, int high, QString* error) {
+// The slave address the port settings dialog takes besides 1..247 (its default).
+constexpr int kDefaultAddress = 254;
+
+std::optional<int> Number(const QCommandLineParser& parser, const QString& name, int low, int high, QString* error,
+                          std::optional<int> also = std::nullopt) {
   bool ok = false;
   const int v = parser.value(name).toInt(&ok);
-  if (ok && v >= low && v <= high) return v;
+  if (ok && ((v >= low && v <= high) || v == also)) return v;
   *error = QStringLiteral("--%1 must be a number from %2 to %3").arg(name).arg(low).arg(high);
+  if (also) *error += QStringLiteral(", or %1").arg(*also);
   return std::nullopt;
 }
 
@@ -65,7 +70,7 @@ void AddStandaloneOptions(QCommandLineParser& parser) {
   parser.addOption({kPortOption, QStringLiteral("TCP port on 127.0.0.1 (0: any free port)."), QStringLiteral("port"),
                     QString::number(d.tcpPort)});
   parser.addOption(
-      {kIdOption, QStringLiteral("Slave address, 1..247."), QStringLiteral("id"), QString::number(d.slaveId)});
+      {kIdOption, QStringLiteral("Slave address, 1..247 or %1.").arg(kDefaultAddress), QStringLiteral("id"), QString::number(d.slaveId)});
   parser.addOption({kModelOption, QStringLiteral("Model code, 0..15 (16..%1: a model Mirvane does not know).").arg(kLastModel),
                     QStringLiteral("code"), QString::number(d.model)});
   parser.addOption({kBootOption, QStringLiteral("Boot loader generation, 1 or 2."), QStringLiteral("n"),
@@ -79,7 +84,7 @@ void AddStandaloneOptions(QCommandLineParser& parser) {
 std::optional<StandaloneOptions> ReadStandaloneOptions(const QCommandLineParser& parser, QString* error) {
   StandaloneOptions o;
   const auto port = Number(parser, kPortOption, 0, 65535, error);
-  const auto id = port ? Number(parser, kIdOption, 1, 247, error) : std::nullopt;
+  const auto id = port ? Number(parser, kIdOption, 1, 247, error, kDefaultAddress) : std::nullopt;
   const auto model = id ? Number(parser, kModelOption, 0, kLastModel, error) : std::nullopt;
   const auto boot = model ? Number(parser, kBootOption, 1, 2, error) : std::nullopt;
   if (!boot) return std::nullopt;
