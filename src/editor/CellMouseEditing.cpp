@@ -87,6 +87,8 @@ void CellMouseEditing::CoilClick(int index, int button) {
     if (runMode_ || !Picked()) {
       ops_.ShowNewSelection(kKindCoil, index);
     } else {
+      // The cell shown selected so far goes back to its colour, as a contact placement does.
+      RepaintPresentSelection();
       editor_.SelectedCellKind = kKindCoil;
       editor_.SelectedScreenIndex = index;
       ops_.DrawCell(kKindCoil, index, kSelectedBack);

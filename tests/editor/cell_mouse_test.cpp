@@ -92,6 +92,41 @@ TEST(CellMouse, RightClickKeepsThePickAndTheNextLeftClickPlacesIt) {
   EXPECT_EQ(f.editor.CoilCellSelected, 1);
 }
 
+// Whichever cell was shown selected goes back to its colour before the cell a
+// pick goes to is painted selected, for a coil as for a contact.
+TEST(CellMouse, ClickWithAPickRepaintsThePreviousSelectionFirst) {
+  struct Case {
+    const char* what;
+    int previousKind, previousIndex;
+    bool coil;
+    int index, button;
+    QString repaint, selected;
+  };
+  const Case cases[] = {
+      {"contact, left", kKindContact, 6, false, 3, kButtonLeft, "draw 0 6 ffffff", "draw 0 3 c0c000"},
+      {"coil, left", kKindContact, 6, true, 0, kButtonLeft, "draw 0 6 ffffff", "draw 2 0 c0c000"},
+      {"coil after a link, left", kKindLink, 7, true, 0, kButtonLeft, "draw 1 7 e0e0e0", "draw 2 0 c0c000"},
+      {"coil after a coil, right", kKindCoil, 4, true, 0, kButtonRight, "draw 2 4 ffffc0", "draw 2 0 c0c000"},
+  };
+  for (const Case& c : cases) {
+    MouseFixture f;
+    f.editor.SelectedCellKind = c.previousKind;
+    f.editor.SelectedScreenIndex = c.previousIndex;
+    if (c.coil) {
+      f.pick(Q(1), 3);
+      f.cells.CoilPress(c.index, c.button);
+    } else {
+      f.pick(I(1), 1);
+      f.cells.ContactClick(c.index, c.button);
+    }
+    const qsizetype repaint = f.ladder.log.indexOf(c.repaint);
+    const qsizetype selected = f.ladder.log.indexOf(c.selected);
+    EXPECT_NE(repaint, -1) << c.what << ": " << f.ladder.log.join(" | ").toStdString();
+    EXPECT_NE(selected, -1) << c.what << ": " << f.ladder.log.join(" | ").toStdString();
+    EXPECT_LT(repaint, selected) << c.what;
+  }
+}
+
 TEST(CellMouse, RightClickOnColumnOneDisablesTheJoiningLink) {
   MouseFixture f;
   f.cells.ContactPress(3, kButtonRight, 50, 50, 100, 100);

@@ -392,7 +392,30 @@ DrawContext Form1::MakeDrawContext(const LadderCell* c) const {
   return d;
 }
 
+bool Form1::InSelectedRung(int kind, int index) const {
+  if (ed_.SelectedRung < 0) return false;
+  return (kind == kKindCoil ? index : index / 3) == ed_.SelectedRung;
+}
+
+// Every path that shows a cell as the selection paints it through here, so
+// whichever cell showed the colour before goes back to its own colour, even
+// when the selection values had already moved on without repainting it.
+void Form1::ClearOtherSelectedCells(int kind, int index) {
+  if (InSelectedRung(kind, index)) return;  // the line bar paints its whole line
+  for (int n = 0; n < kScreenContacts; ++n) {
+    if (ed_.Painted.contact[n] && !(kind == kKindContact && n == index) && !InSelectedRung(kKindContact, n))
+      DrawContactCell(n, kContactBack);
+    if (ed_.Painted.link[n] && !(kind == kKindLink && n == index) && !InSelectedRung(kKindLink, n))
+      DrawLinkCell(n, ed_.LinkBackColour);
+  }
+  for (int r = 0; r < kVisibleRows; ++r) {
+    if (ed_.Painted.coil[r] && !(kind == kKindCoil && r == index) && !InSelectedRung(kKindCoil, r))
+      DrawCoilCell(r, kCoilBack);
+  }
+}
+
 void Form1::DrawContactCell(int n, uint32_t back) {
+  if (back == kSelectedBack) ClearOtherSelectedCells(kKindContact, n);
   LadderCell* c = Pict_contact[n];
   const ContactCellView v = mirvane::DrawContactCell(program_, ed_.TopLine, n, back, MakeDrawContext(c));
   c->ApplyPicture(v.picture);
@@ -401,12 +424,14 @@ void Form1::DrawContactCell(int n, uint32_t back) {
 }
 
 void Form1::DrawLinkCell(int n, uint32_t back) {
+  if (back == kSelectedBack) ClearOtherSelectedCells(kKindLink, n);
   LadderCell* c = Pict_connect[n];
   c->ApplyPicture(mirvane::DrawLinkCell(program_, ed_.TopLine, n, back, MakeDrawContext(c)));
   ed_.Painted.link[n] = back == kSelectedBack;
 }
 
 bool Form1::DrawCoilCell(int row, uint32_t back) {
+  if (back == kSelectedBack) ClearOtherSelectedCells(kKindCoil, row);
   LadderCell* c = Pict_coil[row];
   const CoilCellView v = mirvane::DrawCoilCell(program_, ed_.TopLine, row, back, MakeDrawContext(c));
   if (v.missingGlyph) return false;

@@ -193,6 +193,11 @@ class Form1 : public QWidget {
   void CellPressed(int kind, int index, Qt::MouseButton button);
   void Command2_MouseUp(int row, Qt::MouseButton button);
   void SetCellHelpContext();
+  // Whether a cell lies on the line picked with the line-number bar.
+  bool InSelectedRung(int kind, int index) const;
+  // Paints every cell shown selected, but (kind, index) and the picked line,
+  // in its normal colour: one cell at a time shows the selection.
+  void ClearOtherSelectedCells(int kind, int index);
   DrawContext MakeDrawContext(const LadderCell* c) const;
   void HandleWheelDelta(QWheelEvent* e);
   // The clipboard commands, as one change of the program each.
