@@ -24,6 +24,20 @@ struct FooterFields {
 
 constexpr int kFooterTextMax = 44;
 
+// The footer panel's captions (Label4(0..5): project, author, approved by,
+// version, date, page no.), in twips inside the panel. Each reaches to the
+// box beside it, so that the longest caption of the four languages shows
+// whole; the detailed print draws them at the same places.
+struct FooterLabelPlace {
+  int x, y, width;
+  int stringId;
+};
+constexpr FooterLabelPlace kFooterLabelPlaces[6] = {
+    {120, 120, 1200, 4055}, {120, 540, 1200, 4057}, {4560, 540, 1860, 4122},
+    {4560, 120, 1860, 4056}, {8610, 120, 1650, 4050}, {8610, 540, 1650, 4123},
+};
+constexpr int kFooterLabelHeight = 315;
+
 // show false of ShowControls: the fields from the title block. The picker's
 // date stays as `current` when the stored date is empty; false (fields filled,
 // date as `current`) when the stored date is no valid day/month/year.

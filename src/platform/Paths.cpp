@@ -25,12 +25,17 @@ QString SettingsFilePath() { return AppDataFolder() + QStringLiteral("/Pellitor/
 #ifndef MIRVANE_DATA_FROM_BIN
 #define MIRVANE_DATA_FROM_BIN "../share/mirvane"
 #endif
+#ifndef MIRVANE_BUILD_DATA_FROM_BIN
+#define MIRVANE_BUILD_DATA_FROM_BIN "share/mirvane"
+#endif
 
 QString ApplicationFolderFor(const QString& binaryFolder) {
-  // An installed program keeps its data under <prefix>/share/mirvane; in the
-  // build tree the data is copied beside the binary.
-  const QDir installed(QDir(binaryFolder).filePath(QStringLiteral(MIRVANE_DATA_FROM_BIN)));
-  if (installed.exists()) return QDir::cleanPath(installed.absolutePath());
+  // An installed program keeps its data under <prefix>/share/mirvane; the
+  // build tree copies it under the binary's folder in the same folders.
+  for (const char* relative : {MIRVANE_DATA_FROM_BIN, MIRVANE_BUILD_DATA_FROM_BIN}) {
+    const QDir data(QDir(binaryFolder).filePath(QString::fromUtf8(relative)));
+    if (data.exists()) return QDir::cleanPath(data.absolutePath());
+  }
   return binaryFolder;
 }
 

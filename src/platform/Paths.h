@@ -12,8 +12,9 @@ void SetAppDataFolderOverride(const QString& folder);  // empty: back to the sys
 // The settings file under the application-data folder.
 QString SettingsFilePath();
 
-// Read-only data (help pages, print font ...): beside the binary in the build
-// tree, under <prefix>/share/mirvane when installed.
+// Read-only data (help pages, print font ...): under <prefix>/share/mirvane
+// when installed, under share/mirvane of the binary's folder in the build
+// tree, else beside the binary.
 QString ApplicationFolder();
 QString ApplicationFolderFor(const QString& binaryFolder);
 void SetApplicationFolderOverride(const QString& folder);  // empty: the binary's folder

@@ -7,6 +7,7 @@
 #include "platform/Prompts.h"
 #include "printing/PrinterSetup.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace mirvane {
@@ -51,6 +52,8 @@ void PrintElementSection(TextPrint& t, const QString& title, std::initializer_li
       const bool listed = byUsedFlag ? UsedFlag(p, kind, n) : Placed(p, label, n);
       if (!listed) continue;
       if (!any) {
+        // A heading never ends a page: it goes with its first row.
+        KeepLinesTogether(t, kHeadingLines + 1);
         PrintSectionHeader(t, title);
         any = true;
       }
@@ -90,6 +93,9 @@ void PrintCommentSections(TextPrint& t) {
   PrintElementSection(t, QStringLiteral("Soft Text Message Box"), {K::X}, true);
   PrintElementSection(t, QStringLiteral("Z - Keys             "), {K::Z}, false);
   PrintElementSection(t, QStringLiteral("Hour Meter             "), {K::H}, true);
+  const auto& comments = t.program.LineComments;
+  const auto first = std::find_if(comments.begin(), comments.end(), [](const QString& c) { return !c.isEmpty(); });
+  if (first != comments.end()) KeepLinesTogether(t, kHeadingLines + 1);
   PrintSectionHeader(t, QStringLiteral("Program Lines           "));
   for (int n = 0; n < kLadderLines; ++n) {
     const QString& c = t.program.LineComments[static_cast<size_t>(n)];

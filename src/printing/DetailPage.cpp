@@ -21,7 +21,6 @@ constexpr double kHeaderTop = 500;
 constexpr double kGridHeight = 7575;
 constexpr double kCellWidth = 1455, kCellHeight = 735, kRowPitch = 720, kCellTop = 270;
 constexpr int kColumnHeaderIds[8] = {4033, 4036, 4034, 4037, 4035, 4038, 4039, 4040};
-constexpr int kFooterLabelIds[6] = {4055, 4057, 4122, 4056, 4050, 4123};
 
 QRect Tw(double l, double t, double w, double h) { return TwipRectToPixels(l, t, w, h); }
 
@@ -124,13 +123,10 @@ DetailPage LayOutDetailPage(const ProgramData& p, int box, int pageCount, const 
   f.month = look.today.month();
   f.year = look.today.year();
   FooterFromTitleBlock(p, f);
-  const struct {
-    int index;
-    double x, y;
-  } labels[] = {{0, 120, 120}, {1, 120, 540}, {3, 4560, 120}, {2, 4560, 540}, {4, 8610, 120}, {5, 8610, 540}};
-  for (const auto& l : labels)
-    page.footerLabels[static_cast<size_t>(l.index)] = {Tw(l.x, l.y, 1200, 315).translated(panel),
-                                                       ResText(kFooterLabelIds[l.index], lang)};
+  for (size_t i = 0; i < page.footerLabels.size(); ++i) {
+    const FooterLabelPlace& l = kFooterLabelPlaces[i];
+    page.footerLabels[i] = {Tw(l.x, l.y, l.width, kFooterLabelHeight).translated(panel), ResText(l.stringId, lang)};
+  }
   const struct {
     double x, y, w;
   } fields[] = {{1350, 120, 3045}, {1350, 540, 3045}, {6480, 120, 1635}, {6480, 540, 1635}};

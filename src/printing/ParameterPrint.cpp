@@ -108,13 +108,16 @@ QString SoftTextItem(const ProgramData& p, const uint8_t* cells, int k, int* tak
   }
 }
 
+// `keepLines`: the heading's lines after the block heading (the timers'
+// column heading) and the first row's, which go on the heading's page.
 template <class RowFn>
 void Section(TextPrint& t, const QString& heading, int count, const std::function<bool(int)>& used, RowFn row,
-             const std::function<void()>& afterHeading = {}) {
+             int keepLines = 1, const std::function<void()>& afterHeading = {}) {
   bool any = false;
   for (int n = 0; n < count; ++n) {
     if (!used(n)) continue;
     if (!any) {
+      KeepLinesTogether(t, kHeadingLines + keepLines);
       PrintBlockHeader(t, heading);
       if (afterHeading) afterHeading();
       any = true;
@@ -269,7 +272,7 @@ void PrintParameterSections(TextPrint& t) {
   Section(t, QStringLiteral("Timer Switch Block Parameters"), kTimeSwitches,
           [&p](int n) { return Used(p.TimeSwitchTable[static_cast<size_t>(n)][0]); }, rows(&TimeSwitchParameterRow));
   Section(t, QStringLiteral("Timer Block Parameters"), kTimers,
-          [&p](int n) { return Used(p.TimerTable[static_cast<size_t>(n)][0]); }, rows(&TimerParameterRow), [&t] {
+          [&p](int n) { return Used(p.TimerTable[static_cast<size_t>(n)][0]); }, rows(&TimerParameterRow), 3, [&t] {
             PrintLine(t, Tabs(3) + QStringLiteral("TIMER") + Tabs(2) + QStringLiteral("Type  ") + Tabs(3) +
                              QStringLiteral("SP ON") + Tabs(3) + QStringLiteral("SP OFF"));
             PrintLine(t, QString());
@@ -285,8 +288,11 @@ void PrintParameterSections(TextPrint& t) {
   Section(t, QStringLiteral("Soft Text Message Block Parameters"), kSoftTexts,
           [&p](int n) { return p.SoftTextUsed[static_cast<size_t>(n)] == 1; },
           [&t, &p](int n) {
+            // A message's name line goes with its three rows.
+            KeepLinesTogether(t, 1 + kSoftTextRows);
             for (const QString& line : SoftTextParameterLines(p, n)) PrintLine(t, line);
-          });
+          },
+          1 + kSoftTextRows);
   Section(t, QStringLiteral("Hour Meter Block Parameters"), kHourMeters,
           [&p](int n) { return Used(p.HourMeterTable[static_cast<size_t>(n)][0]); }, rows(&HourMeterParameterRow));
 }

@@ -59,6 +59,14 @@ bool PrintPageFooter(TextPrint& t) {
   return true;
 }
 
+int LinesLeftOnPage(const TextPrint& t) { return kLinesPerPage - t.LineCounter; }
+
+void KeepLinesTogether(TextPrint& t, int lines) {
+  if (lines > kLinesPerPage - kTopLinesOfNewPage || LinesLeftOnPage(t) >= lines) return;
+  const int page = t.PageNumber;
+  while (t.PageNumber == page) PrintLine(t, QString());
+}
+
 void PrintBlockHeader(TextPrint& t, const QString& title) {
   for (int i = 0; i < 3; ++i) PrintLine(t, QString());
   PrintLine(t, Tabs(2) + title);

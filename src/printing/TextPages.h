@@ -13,6 +13,7 @@
 namespace mirvane {
 
 constexpr int kFooterAfterCount = 64;   // at 65 the next footer step prints the footer
+constexpr int kLinesPerPage = kFooterAfterCount + 2;  // the footer follows the 66th line
 constexpr int kTopLinesOfNewPage = 4;
 constexpr int kFooterRuleX = 1200;      // twips
 constexpr int kFooterRuleLength = 96;
@@ -35,7 +36,17 @@ void PrintLine(TextPrint& t, const QString& text);
 // page on a printer and starts the next page's count (true).
 bool PrintPageFooter(TextPrint& t);
 
+// Lines the current page still takes before its footer (counted lines that
+// print nothing take their place too).
+int LinesLeftOnPage(const TextPrint& t);
+
+// When fewer than `lines` lines are left on the page, ends it with empty
+// lines, so that the next `lines` lines print together on the next page. A
+// block longer than a page is printed where it stands.
+void KeepLinesTogether(TextPrint& t, int lines);
+
 // The parameter and comment section headings (six lines each).
+constexpr int kHeadingLines = 6;
 void PrintBlockHeader(TextPrint& t, const QString& title);
 void PrintSectionHeader(TextPrint& t, const QString& title);
 

@@ -73,14 +73,23 @@ TEST(HelpService, TopicPageOrContentsOrNothing) {
   SetApplicationFolderOverride({});
 }
 
-TEST(ApplicationFolder, InstalledDataUnderShareElseBesideTheBinary) {
+TEST(ApplicationFolder, InstalledDataUnderShareThenTheBuildTreesElseBesideTheBinary) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString bin = dir.filePath("bin");
   QDir(dir.path()).mkpath("bin");
-  EXPECT_EQ(ApplicationFolderFor(bin), bin);  // build tree: data copied beside the binary
-  QDir(dir.path()).mkpath("share/mirvane/help");
+  EXPECT_EQ(ApplicationFolderFor(bin), bin);
+  QDir(bin).mkpath("share/mirvane/help");  // the build tree's copy
+  EXPECT_EQ(ApplicationFolderFor(bin), dir.filePath("bin/share/mirvane"));
+  QDir(dir.path()).mkpath("share/mirvane/help");  // installed
   EXPECT_EQ(ApplicationFolderFor(bin), dir.filePath("share/mirvane"));
+}
+
+// The program built here finds the data the build copied for it.
+TEST(ApplicationFolder, TheBuildTreesProgramFindsItsHelpAndPrintFont) {
+  const QString folder = ApplicationFolderFor(QStringLiteral(MIRVANE_TEST_BINARY_DIR));
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/help/index.html"))) << folder.toStdString();
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/pascii2.txt"))) << folder.toStdString();
 }
 
 TEST(QtFileDialogs, FilterPairsBecomeNameFilters) {

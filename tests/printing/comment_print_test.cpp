@@ -75,6 +75,73 @@ TEST(CommentPrint, LineCommentsWrapAtFiftyFiveAndSplitAtLineBreaks) {
   EXPECT_EQ(lines[3], QStringLiteral("\t\t\t\tProgram Lines           \t\t\t\tComments")) << "the only section";
 }
 
+// The printed lines of each page up to its footer.
+std::vector<QStringList> PageBodies(const RecordingSurface& s) {
+  std::vector<QStringList> pages(static_cast<size_t>(s.PageCount()));
+  std::vector<bool> footer(pages.size(), false);
+  for (const RecordingSurface::Line& l : s.lines) {
+    const auto page = static_cast<size_t>(l.page);
+    if (l.currentX == kFooterRuleX) footer[page] = true;
+    if (!footer[page]) pages[page] << l.text;
+  }
+  return pages;
+}
+
+// A section heading never sits alone at the foot of a page: when it and its
+// first row do not both fit, empty lines close the page and the heading opens
+// the next one with its row.
+TEST(CommentPrint, AHeadingStaysWithItsFirstRow) {
+  const QString title = QStringLiteral("\t\t\t\tTime Switch          \t\t\t\tComments");
+  const QString rule = QStringLiteral("\t\t\t\t") + QString(kHeadingRuleLength, QLatin1Char('_'));
+  const QString row = QStringLiteral("\t\t\t\tRTC1\t - \t\tMorning");
+  const QStringList heading{QString(), QString(), QString(), title, rule, QString(), row};
+  struct Case {
+    const char* name;
+    int inputs, relays;  // the sections before: inputs, the 16 outputs, relays
+    int linesBefore;     // what they fill of page 1
+    bool moves;
+  } cases[] = {
+      {"heading and row fill the page to its last line", 31, 0, 59, false},
+      {"the row one line past the page", 32, 0, 60, true},
+      {"the heading's title on the last line", 24, 4, 62, true},
+  };
+  const Element inputs[4][8] = {{I(1), I(2), I(3), I(4), I(5), I(6), I(7), I(8)},
+                                {J(1), J(2), J(3), J(4), J(5), J(6), J(7), J(8)},
+                                {K(1), K(2), K(3), K(4), K(5), K(6), K(7), K(8)},
+                                {L(1), L(2), L(3), L(4), L(5), L(6), L(7), L(8)}};
+  const Element outputs[16] = {Q(1), Q(2), Q(3), Q(4), U(1), U(2), U(3), U(4),
+                               V(1), V(2), V(3), V(4), W(1), W(2), W(3), W(4)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramBuilder b;
+    for (int n = 0; n < 16; ++n) {
+      auto& line = b.line(n);
+      for (int k = 2 * n; k < 2 * n + 2; ++k)
+        if (k < c.inputs) line.contact(inputs[k / 8][k % 8]);
+      if (n < c.relays) line.contact(M(n + 1));
+      line.coil(outputs[n]);
+    }
+    b.line(16).contact(TS(1)).coil(Q(1));
+    ProgramData p = b.build();
+    p.Comment(ElementKind::TimeSwitch, 0) = QStringLiteral("Morning");
+    UpdateBlockUsedFlags(p);
+    RecordingSurface s;
+    TextPrint t(s, p);
+    PrintCommentSections(t);
+    ClosePrint(t);
+    const std::vector<QStringList> pages = PageBodies(s);
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[0].size(), 66);
+    if (!c.moves) {
+      EXPECT_EQ(pages[0].mid(c.linesBefore), heading);
+    } else {
+      EXPECT_EQ(pages[0].mid(c.linesBefore), QStringList(66 - c.linesBefore, QString()))
+          << "empty lines close the page";
+      EXPECT_EQ(pages[1].mid(0, 4 + 7), QStringList(4, QString()) + heading);
+    }
+  }
+}
+
 TEST(CommentPrint, NothingToPrintOnlyWithoutLaddersAndLineComments) {
   test::ScopedScriptedPrompts prompts;
   RecordingPrinter printers;

@@ -5,10 +5,18 @@
 
 #include "model/Language.h"
 #include "printing/DetailPage.h"
+#include "printing/ui/DetailPagePainter.h"
 #include "support/LadderShowcase.h"
 #include "support/ProgramBuilder.h"
+#include "support/Screenshots.h"
 
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -141,10 +149,10 @@ TEST(DetailPage, PartsStandWhereThePrintLookPutsThem) {
       {"footer panel", page.footer, QRect(0, 554, 859, 81)},
       {"project label", page.footerLabels[0].rect, QRect(8, 562, 80, 21)},
       {"author label", page.footerLabels[1].rect, QRect(8, 590, 80, 21)},
-      {"version label", page.footerLabels[3].rect, QRect(304, 562, 80, 21)},
-      {"approved label", page.footerLabels[2].rect, QRect(304, 590, 80, 21)},
-      {"date label", page.footerLabels[4].rect, QRect(574, 562, 80, 21)},
-      {"page label", page.footerLabels[5].rect, QRect(574, 590, 80, 21)},
+      {"version label", page.footerLabels[3].rect, QRect(304, 562, 124, 21)},
+      {"approved label", page.footerLabels[2].rect, QRect(304, 590, 124, 21)},
+      {"date label", page.footerLabels[4].rect, QRect(574, 562, 110, 21)},
+      {"page label", page.footerLabels[5].rect, QRect(574, 590, 110, 21)},
       {"project", page.footerFields[0].rect, QRect(90, 562, 203, 21)},
       {"author", page.footerFields[1].rect, QRect(90, 590, 203, 21)},
       {"version", page.footerFields[2].rect, QRect(432, 562, 109, 21)},
@@ -189,6 +197,38 @@ TEST(DetailPage, FooterCarriesTheTitleBlockThePageAndThePath) {
   }
   p.ProgramPath.clear();
   EXPECT_EQ(LayOutDetailPage(p, 0, 3, Look()).path.text, QStringLiteral("Mirvane  -  "));
+}
+
+// The footer's captions are painted whole in every language, down to the
+// colon that closes each of them.
+TEST(DetailPage, FooterCaptionsArePaintedWholeInEveryLanguage) {
+  const QFontMetricsF fm(DetailFooterLabelFont());
+  for (int lang : {kLanguageEnglish, kLanguagePortuguese, kLanguagePolish, kLanguageSpanish}) {
+    DetailPageLook look = Look();
+    look.languageOffset = lang;
+    const DetailPage page = LayOutDetailPage(LadderShowcaseProgram(), 0, 2, look);
+    QImage image(page.size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter p(&image);
+      PaintDetailPage(p, page);
+    }
+    if (!test::ShotDir().isEmpty())
+      image.copy(page.footer).save(test::ShotDir() + QStringLiteral("/detail-print-footer-%1.png").arg(lang));
+    for (const PageText& l : page.footerLabels) {
+      SCOPED_TRACE(l.text.toStdString());
+      ASSERT_TRUE(l.text.endsWith(QLatin1Char(':')));
+      const double width = fm.horizontalAdvance(l.text);
+      EXPECT_LE(width, l.rect.width());
+      // The colon's place, where the text ends: it holds ink.
+      const int right = l.rect.left() + static_cast<int>(std::ceil(width));
+      const int left = right - static_cast<int>(std::ceil(fm.horizontalAdvance(QLatin1Char(':')))) - 1;
+      int ink = 0;
+      for (int y = l.rect.top(); y <= l.rect.bottom(); ++y)
+        for (int x = left; x <= std::min(right, l.rect.right()); ++x) ink += qGray(image.pixel(x, y)) < 128;
+      EXPECT_GT(ink, 0);
+    }
+  }
 }
 
 // The cells are drawn in the window's symbol style, in the print colours, and

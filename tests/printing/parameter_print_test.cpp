@@ -206,6 +206,97 @@ TEST(ParameterPrint, ANoBlockProgramStillPrintsOnePageAndUsedBlocksGetSections) 
   EXPECT_EQ(texts.indexOf(QStringLiteral("\t\tTimer Switch Block Parameters")), -1);
 }
 
+// The printed lines of each page up to its footer.
+std::vector<QStringList> PageBodies(const RecordingSurface& s) {
+  std::vector<QStringList> pages(static_cast<size_t>(s.PageCount()));
+  std::vector<bool> footer(pages.size(), false);
+  for (const RecordingSurface::Line& l : s.lines) {
+    const auto page = static_cast<size_t>(l.page);
+    if (l.currentX == kFooterRuleX) footer[page] = true;
+    if (!footer[page]) pages[page] << l.text;
+  }
+  return pages;
+}
+
+// The pages of a program with `timeSwitches` time switches, `timers` timers
+// and `counters` counters (sections of 8 lines besides their rows, the
+// timers' 10), the two counted lines after the compare counters, and then two
+// hour meters, or two soft text messages instead.
+std::vector<QStringList> PrintedPages(int timeSwitches, int timers, int counters, bool messages) {
+  ProgramBuilder b;
+  for (int i = 0; i < 16; ++i)
+    b.line(i).contact(i < timeSwitches ? TS(i + 1) : I(1)).coil(i < timers ? T(i + 1) : Q(1));
+  for (int j = 0; j < counters; ++j) b.line(16 + j).contact(I(1)).coil(C(j + 1));
+  if (messages) {
+    b.line(30).contact(I(2)).coil(X(1));
+    b.line(31).contact(I(3)).coil(X(2));
+  } else {
+    b.line(30).contact(I(2)).coil(H(1));
+    b.line(31).contact(I(3)).coil(H(2));
+  }
+  ProgramData p = b.build();
+  for (auto& m : p.SoftTextTable) m.fill('o');
+  UpdateBlockUsedFlags(p);
+  RecordingSurface s;
+  TextPrint t(s, p);
+  PrintParameterSections(t);
+  ClosePrint(t);
+  return PageBodies(s);
+}
+
+// A section heading goes with its first row: where both do not fit on the
+// page, empty lines close it and the section starts the next page.
+TEST(ParameterPrint, TheLastSectionsHeadingStaysWithItsFirstRow) {
+  const QString h1 = QStringLiteral("\t\t\tH1\tSet Point   =\t999.99");
+  const QString h2 = QStringLiteral("\t\t\tH2\tSet Point   =\t999.99");
+  const QStringList heading{QString(), QString(), QString(), QStringLiteral("\t\tHour Meter Block Parameters"),
+                            QStringLiteral("\t\t") + QString(kHeadingRuleLength, QLatin1Char('_')), QString()};
+  struct Case {
+    const char* name;
+    int timeSwitches, timers, counters;
+    int linesBefore;  // counted on page 1 before the hour meters
+    bool moves;
+  } cases[] = {
+      {"heading and first row end on the page's last line", 16, 14, 1, 59, false},
+      {"the first row one line past the page", 16, 15, 1, 60, true},
+      {"the heading's title on the page's last line", 16, 16, 2, 62, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<QStringList> pages = PrintedPages(c.timeSwitches, c.timers, c.counters, false);
+    ASSERT_EQ(pages.size(), 2u);
+    // Two of the page's counted lines are the footer steps, which print nothing.
+    const int printedBefore = c.linesBefore - 2;
+    ASSERT_EQ(pages[0].size(), 64);
+    if (!c.moves) {
+      const QStringList foot = heading + QStringList{h1};
+      const QStringList next = QStringList(4, QString()) + QStringList{h2, QString(), QString()};
+      EXPECT_EQ(pages[0].mid(printedBefore), foot);
+      EXPECT_EQ(pages[1].mid(0, 7), next);
+    } else {
+      EXPECT_EQ(pages[0].mid(printedBefore), QStringList(66 - c.linesBefore, QString()));
+      const QStringList next = QStringList(4, QString()) + heading + QStringList{h1, h2, QString()};
+      EXPECT_EQ(pages[1].mid(0, 4 + 9), next);
+    }
+  }
+}
+
+// A soft text message's name line and its three rows print on one page.
+TEST(ParameterPrint, AMessageStaysWithItsRows) {
+  const QString rows = QStringLiteral("\t\t\t\t\t") + QString(12, QLatin1Char('o'));
+  // Page 1 is counted to 63 when the second message would start: its name on
+  // line 64, its last row on the next page.
+  const std::vector<QStringList> pages = PrintedPages(16, 15, 0, true);
+  ASSERT_EQ(pages.size(), 2u);
+  ASSERT_EQ(pages[0].size(), 64);
+  const QStringList foot{QStringLiteral("\t\t\tX1 - "), rows, rows, rows, QStringLiteral(" "), QStringLiteral(" "),
+                         QString(), QString(), QString()};
+  const QStringList next = QStringList(4, QString()) + QStringList{QStringLiteral("\t\t\tX2 - "), rows, rows, rows,
+                                                                   QStringLiteral(" "), QStringLiteral(" ")};
+  EXPECT_EQ(pages[0].mid(55), foot);
+  EXPECT_EQ(pages[1].mid(0, 10), next);
+}
+
 TEST(ParameterPrint, EmptyProgramSaysNothingToPrint) {
   test::ScopedScriptedPrompts prompts;
   RecordingPrinter printers;

@@ -49,6 +49,38 @@ TEST(QtPrintSurface, TextPagesFitA4AndLetter) {
   }
 }
 
+// A page of a text print fills its sheet: the footer of a full page ends
+// near the foot of the sheet, not a dozen empty lines above it.
+TEST(QtPrintSurface, ATextPageFillsItsSheet) {
+  QTemporaryDir dir;
+  for (auto paper : {QPageSize::A4, QPageSize::Letter}) {
+    SCOPED_TRACE(paper);
+    QtPrinterAccess printers;
+    printers.forcedPdf = dir.filePath(QStringLiteral("full-%1.pdf").arg(paper));
+    std::unique_ptr<QtPrintSurface> s = Open(printers, paper, PrintOrientation::Portrait);
+    ASSERT_TRUE(s);
+    ProgramData p;
+    p.ProgramPath = QStringLiteral("/p/a.kw6");
+    TextPrint t(*s, p);
+    for (int i = 1; i <= 66; ++i) PrintLine(t, QStringLiteral("line%1").arg(i));
+    ClosePrint(t);
+    const PdfInfo info = ReadPdfInfo(printers.forcedPdf);
+    ASSERT_EQ(info.pages, 2);
+    const auto first = PdfWordBox(printers.forcedPdf, 1, QStringLiteral("line1"));
+    const auto project = PdfWordBox(printers.forcedPdf, 1, QStringLiteral("Project"));
+    const auto author = PdfWordBox(printers.forcedPdf, 1, QStringLiteral("Author"));
+    const auto file = PdfWordBox(printers.forcedPdf, 1, QStringLiteral("File"));
+    ASSERT_TRUE(first && project && author && file);
+    const double pitch = author->top() - project->top();
+    const double margin = 0.25 * 72;
+    EXPECT_NEAR(first->top(), margin, pitch);
+    // 75 of the sheet's 80 lines are taken: the footer ends five lines above its foot.
+    const double below = info.heightPt - margin - file->bottom();
+    EXPECT_LE(below, 6 * pitch) << below / pitch << " lines left below the footer";
+    EXPECT_GE(below, 4 * pitch);
+  }
+}
+
 TEST(QtPrintSurface, ShortFooterEndsOnItsPageOnLetter) {
   QTemporaryDir dir;
   QtPrinterAccess printers;

@@ -53,6 +53,39 @@ TEST(TextPages, SixtySixLinesGiveTwoPagesAndNoThirdSheet) {
   EXPECT_TRUE(page2.contains(QStringLiteral("\t\tPage         : 2")));
 }
 
+// Lines kept together start a new page when fewer are left on this one; a
+// block longer than a page is printed where it stands.
+TEST(TextPages, LinesKeptTogetherMoveWholeToTheNextPage) {
+  const ProgramData p = Titled(QString());
+  struct Case {
+    const char* name;
+    int before, keep;
+    int page, at;  // page and place of the first kept line
+  } cases[] = {
+      {"the last seven lines of a page", 59, 7, 0, 59},
+      {"one line short", 60, 7, 1, 4},
+      {"the last line", 65, 1, 0, 65},
+      {"a fresh page takes a whole page's lines", 0, 66, 0, 0},
+      {"more than a new page takes", 10, 63, 0, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingSurface s;
+    TextPrint t(s, p);
+    for (int i = 0; i < c.before; ++i) PrintLine(t, QStringLiteral("before"));
+    EXPECT_EQ(LinesLeftOnPage(t), 66 - c.before);
+    KeepLinesTogether(t, c.keep);
+    PrintLine(t, QStringLiteral("kept"));
+    const QStringList page = s.Texts(c.page);
+    EXPECT_EQ(page.indexOf(QStringLiteral("kept")), c.at);
+    // Only empty lines stand between the last line before and the kept one.
+    if (c.page == 1) {
+      EXPECT_EQ(s.Texts(0).mid(c.before, 66 - c.before), QStringList(66 - c.before, QString()));
+      EXPECT_EQ(page.mid(0, c.at), QStringList(c.at, QString()));
+    }
+  }
+}
+
 TEST(TextPages, ALastLineAtSixtyFiveClosesWithoutPadding) {
   const ProgramData p = Titled(QString());
   RecordingSurface s;

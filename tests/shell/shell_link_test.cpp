@@ -13,7 +13,11 @@
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"
 #include "model/Language.h"
+#include "utilities/PasswordEntry.h"
+#include "utilities/ui/PasswordPanel.h"
 #include "utilities/ui/frmClockSettings.h"
+#include "utilities/ui/frmDeviceUtilities.h"
+#include "utilities/ui/frmDeviceUtilities_Other.h"
 #include "support/WindowPolling.h"
 
 #include <QCheckBox>
@@ -31,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +238,104 @@ TEST_F(ShellLinkTest, DroppedConnectionResetsTheDialog) {
   EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
   EXPECT_FALSE(link->socket().IsOpen());
   EXPECT_TRUE(ctx.Link.EthernetLink);  // the error leaves the link choice alone
+}
+
+// Esc, pressed in the window that has the keyboard, closes each device
+// utilities window and the clock window as their Close button does: at once,
+// with a password entry open, and after a command the device did not answer,
+// once the communication error dialog over the window is cancelled.
+class EscKeyTest : public ShellLinkTest {
+ protected:
+  // Opens W from the menu, lets `use` work in it, presses Esc and hands the
+  // closed window to `closed`.
+  template <class W>
+  void EscAfter(CommandId command, const std::function<void(W*)>& use, const std::function<void(W*)>& closed = {}) {
+    bool reached = false;
+    OnWindow<W>([&](W* d) {
+      reached = true;
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+      if (use) use(d);
+      // The user presses Esc once what opened over the window is gone.
+      (void)QTest::qWaitFor([d] { return QGuiApplication::focusWindow() == d->windowHandle(); }, 1000);
+      QWindow* keyboard = QGuiApplication::focusWindow();
+      EXPECT_EQ(keyboard, d->windowHandle()) << "the window does not have the keyboard";
+      if (keyboard) QTest::keyClick(keyboard, Qt::Key_Escape);
+      if (d->isVisible()) {
+        ADD_FAILURE() << "Esc left the window open";
+        d->done(QDialog::Rejected);
+        return;
+      }
+      EXPECT_EQ(d->result(), QDialog::Rejected);
+      if (closed) closed(d);
+    });
+    w->action(command)->trigger();
+    EXPECT_TRUE(reached);
+  }
+  // The next communication error dialog is cancelled as the user would.
+  void CancelTheCommErrorDialog() {
+    OnWindow<frmCommunicationErrorMsg>([this](frmCommunicationErrorMsg* e) {
+      ++commErrors;
+      e->btCancel->click();
+    });
+  }
+  int commErrors = 0;
+};
+
+TEST_F(EscKeyTest, ClosesTheDeviceUtilitiesOfBothKindsAndTheClock) {
+  emu.device().slaveId = 5;
+  ctx.program.DeviceModelIndex = 8;
+  EscAfter<frmDeviceUtilities>(CommandId::mnuConfigDeviceUtilities, {});
+  ctx.program.DeviceModelIndex = 0;
+  EscAfter<frmDeviceUtilities_Other>(CommandId::mnuConfigDeviceUtilities, {});
+  EscAfter<frmClockSettings>(CommandId::mnuTransferDeviceClock, {});
+
+  // An open password entry goes as Close drops it: the entry closed, the typed digits wiped.
+  emu.device().SetModel(9);
+  EscAfter<frmDeviceUtilities_Other>(
+      CommandId::mnuConfigDeviceUtilities,
+      [](frmDeviceUtilities_Other* d) {
+        d->Panel()->askLevel = [](bool) { return 1; };
+        d->Panel()->SetPasswordClicked();
+        ASSERT_TRUE(d->Panel()->EntryActive());
+        QLineEdit* box = d->Panel()->Box(kBoxNew);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("12"));
+        EXPECT_EQ(box->text(), QStringLiteral("12"));
+      },
+      [](frmDeviceUtilities_Other* d) {
+        EXPECT_FALSE(d->Panel()->EntryActive());
+        for (int b = 0; b < kPasswordBoxCount; ++b) EXPECT_TRUE(d->Panel()->Box(b)->text().isEmpty()) << b;
+      });
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(EscKeyTest, ClosesThemAfterTheDeviceDidNotAnswer) {
+  emu.InjectFault(EmulatorFault::Silence, -1);
+  ctx.program.DeviceModelIndex = 8;
+  EscAfter<frmDeviceUtilities>(CommandId::mnuConfigDeviceUtilities, [this](frmDeviceUtilities* d) {
+    CancelTheCommErrorDialog();
+    d->btnDeviceStop()->click();
+  });
+  ctx.program.DeviceModelIndex = 0;
+  EscAfter<frmDeviceUtilities_Other>(CommandId::mnuConfigDeviceUtilities, [this](frmDeviceUtilities_Other* d) {
+    CancelTheCommErrorDialog();
+    d->btnDeviceStart()->click();
+  });
+  // The clock window keeps the rule choice for the next opening, as after Close.
+  EscAfter<frmClockSettings>(CommandId::mnuTransferDeviceClock, [this](frmClockSettings* d) {
+    CancelTheCommErrorDialog();
+    d->cmdReadClock->click();
+    d->CheckDST->setChecked(true);
+    d->ComDSTDay[0]->setCurrentIndex(3);
+  });
+  EXPECT_EQ(commErrors, 3);
+  bool kept = false;
+  OnWindow<frmClockSettings>([&](frmClockSettings* d) {
+    kept = d->CheckDST->isChecked() && d->ComDSTDay[0]->currentIndex() == 3;
+    d->cmdClose->click();
+  });
+  w->action(CommandId::mnuTransferDeviceClock)->trigger();
+  EXPECT_TRUE(kept);
 }
 
 }  // namespace

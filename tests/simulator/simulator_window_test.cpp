@@ -13,10 +13,13 @@
 #include "simulator/ScreenRows.h"
 #include "simulator/SimulationImageFile.h"
 #include "simulator/SimulatorReadBack.h"
+#include "simulator/ui/SimulatorPictures.h"
+#include "model/ModelTable.h"
 #include "shell/ui/SimulatorHost.h"
 #include "support/CommandPrinters.h"
 #include "support/RealMainWindow.h"
 #include "support/FakeSimulationLibrary.h"
+#include "support/ImageCompare.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Screenshots.h"
@@ -25,7 +28,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -329,6 +336,81 @@ TEST_F(SimulatorWindowTest, ScreenshotsOfThreeModels) {
     QApplication::processEvents();
     test::Shot(win, QString::fromLatin1(c.name));
     CloseWindow();
+  }
+}
+
+// The base's name plate carries the program's model, as the model table names
+// it: two models on the same body picture show two names, each drawn as the
+// body picture with that name.
+TEST_F(SimulatorWindowTest, TheBaseCarriesTheModelsName) {
+  std::map<int, QImage> plates;
+  for (int model : {4, 10, 6}) {
+    SCOPED_TRACE(model);
+    ProgramBuilder b;
+    b.model(model);
+    b.line(0).contact(I(1)).coil(Q(1));
+    LoadProgram(b);
+    Open();
+    ASSERT_TRUE(host->window());
+    SimulatorCanvas* canvas = host->window()->canvas();
+    const QString name = QString::fromLatin1(ModelRowOf(model)->name);
+    EXPECT_EQ(canvas->BaseName(), name);
+    const QRect body = SimulatorCanvas::BodyRect(0).toRect();
+    const QRect plate(0, body.height() - 62, body.width(), 22);  // the plate's strip of the body
+    const QImage shown = canvas->grab(body).toImage().convertToFormat(QImage::Format_RGB32).copy(plate);
+    QImage expected(body.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      QPainter p(&expected);
+      p.setRenderHint(QPainter::Antialiasing);
+      QSvgRenderer svg(SimulatorPictureSvg(LayoutForModel(model, {0, 0, 0}).baseBody, name));
+      svg.render(&p, QRectF(expected.rect()));
+    }
+    EXPECT_LT(DifferingShare(shown, expected.copy(plate)), 0.001) << DifferingShare(shown, expected.copy(plate));
+    plates[model] = shown;
+    test::Shot(*canvas, QStringLiteral("simulator_name_model%1").arg(model));
+    CloseWindow();
+  }
+  EXPECT_GT(DifferingShare(plates[4], plates[10]), 0.003) << "one body picture, two names";
+}
+
+// The voltage labels of inputs 7 and 8 stand clear of every wire, bar and
+// switch of the picture, inside it, and hold their widest text.
+TEST(SimulatorCanvasGeometry, VoltageLabelsCrossNoWire) {
+  const auto crosses = [](const QRectF& r, const QLineF& l) {
+    if (r.contains(l.p1()) || r.contains(l.p2())) return true;
+    const QLineF edges[4] = {{r.topLeft(), r.topRight()}, {r.topRight(), r.bottomRight()},
+                             {r.bottomRight(), r.bottomLeft()}, {r.bottomLeft(), r.topLeft()}};
+    for (const QLineF& e : edges)
+      if (l.intersects(e) == QLineF::BoundedIntersection) return true;
+    return false;
+  };
+  for (int model = 0; model < 16; ++model) {
+    SCOPED_TRACE(model);
+    FakeSimulationLibraries libs;
+    DeviceSimulation sim(model, {1, 1, 1}, libs.Library(SimVariantOf(model)));
+    SimulatorCanvas canvas(sim);
+    const std::vector<SimulatorCanvas::Wire> wires = SimulatorCanvas::Wires(sim.Layout());
+    for (int m = 0; m < 4; ++m) {
+      for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(QStringLiteral("module %1 input %2").arg(m).arg(7 + k).toStdString());
+        const QLabel* label = canvas.VoltageLabel(m, k);
+        EXPECT_EQ(label->isVisibleTo(&canvas), SimAnalogModel(model));
+        const QRect r = label->geometry();
+        EXPECT_TRUE(canvas.rect().contains(r));
+        // The pen is two pixels wide.
+        const QRectF clear = QRectF(r).adjusted(-1, -1, 1, 1);
+        for (const auto& w : wires) EXPECT_FALSE(crosses(clear, w.line)) << w.line.x1() << "," << w.line.y1();
+        for (int i = 0; i < 8; ++i) EXPECT_FALSE(clear.intersects(SimulatorCanvas::SwitchRect(m, i))) << i;
+        for (int b = 0; b < 4; ++b) {
+          EXPECT_FALSE(clear.intersects(SimulatorCanvas::BodyRect(b))) << b;
+          for (int j = 0; j < 2; ++j) EXPECT_FALSE(r.intersects(canvas.VoltageBar(b, j)->geometry())) << b << j;
+        }
+        EXPECT_FALSE(r.intersects(canvas.VoltageLabel(m, 1 - k)->geometry()));
+        const QString widest = QStringLiteral("%1%2 10.00").arg(QChar(u"IJKL"[m])).arg(7 + k);
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(widest), label->contentsRect().width());
+      }
+    }
   }
 }
 

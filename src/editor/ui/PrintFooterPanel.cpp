@@ -46,13 +46,11 @@ void PrintFooterPanel::Build() {
   panel_->setAutoFillBackground(true);
   panel_->setStyleSheet(QStringLiteral("#Picture1 { background: #F0F0F0; border: 1px solid #A0A0A0; }"));
 
-  const struct {
-    int index, x, y;
-  } labels[] = {{0, 120, 120}, {1, 120, 540}, {3, 4560, 120}, {2, 4560, 540}, {4, 8610, 120}, {5, 8610, 540}};
-  for (const auto& l : labels) {
-    auto* label = new QLabel(panel_);
-    label->setGeometry(TwipRectToPixels(l.x, l.y, 1200, 315));
-    labels_[static_cast<size_t>(l.index)] = label;
+  // Made column by column, each top to bottom.
+  for (size_t i : {0, 1, 3, 2, 4, 5}) {
+    const FooterLabelPlace& l = kFooterLabelPlaces[i];
+    labels_[i] = new QLabel(panel_);
+    labels_[i]->setGeometry(TwipRectToPixels(l.x, l.y, l.width, kFooterLabelHeight));
   }
   QFont boxFont(QStringLiteral("Liberation Sans"));
   boxFont.setPointSizeF(8.25);
@@ -119,8 +117,8 @@ QPushButton* PrintFooterPanel::okButton() {
 void PrintFooterPanel::ApplyLanguage(int languageOffset) {
   languageOffset_ = languageOffset;
   if (!panel_) return;
-  const int ids[6] = {4055, 4057, 4122, 4056, 4050, 4123};
-  for (int i = 0; i < 6; ++i) labels_[static_cast<size_t>(i)]->setText(ResText(ids[i], languageOffset));
+  for (size_t i = 0; i < labels_.size(); ++i)
+    labels_[i]->setText(ResText(kFooterLabelPlaces[i].stringId, languageOffset));
   ok_->setText(ResText(4084, languageOffset));
 }
 

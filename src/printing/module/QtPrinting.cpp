@@ -61,6 +61,10 @@ void QtPrintSurface::ChooseFont() {
   font_ = QFont(PrintFontFamily());
   font_.setPointSizeF(TextPointSizeFor(PrintableTwips(), kTextLinesPerSheet, printer_.get()));
   metrics_ = TextMetricsOf(font_, printer_.get());
+  // The widest line decides the size, which leaves the lines short of the
+  // sheet's height: they are spread over it, so that a page's 66 lines and
+  // footer fill its sheet and the page ends where the sheet does.
+  metrics_.line = std::max(metrics_.line, PrintableTwips().height() / kTextLinesPerSheet);
 }
 
 double QtPrintSurface::Px(double twips) const { return twips * printer_->resolution() / kTwipsPerInch; }
@@ -117,7 +121,9 @@ void QtPrintSurface::PrintText(const QString& line) {
 void QtPrintSurface::SetTextTop(int yTwips, int linesBelow) {
   textTop_ = yTwips;
   if (linesBelow <= 0) return;
-  // The lines must end on this page: a smaller size where the room is short.
+  // The lines must end on this page: a smaller size where the room is short,
+  // at the font's own line spacing.
+  metrics_ = TextMetricsOf(font_, printer_.get());
   const double room = PrintableTwips().height() - yTwips;
   for (double pt = font_.pointSizeF(); metrics_.line * linesBelow > room && pt > 5.0;) {
     pt -= 0.5;

@@ -85,6 +85,8 @@ void Comment(QPainter& p, const PageText& t, const QFont& font) {
 
 }  // namespace
 
+QFont DetailFooterLabelFont() { return QGuiApplication::font(); }
+
 DetailPageLook CurrentDetailPageLook(int symbolStyle, double drawScale, int languageOffset) {
   DetailPageLook look;
   look.symbolStyle = symbolStyle;
@@ -119,7 +121,7 @@ void PaintDetailPage(QPainter& p, const DetailPage& page) {
   for (const PageText& c : page.comments) Comment(p, c, gridFont);
 
   Box(p, page.footer, QColor(0xF0, 0xF0, 0xF0), QColor(0xA0, 0xA0, 0xA0));
-  const QFont windowFont = QGuiApplication::font();
+  const QFont windowFont = DetailFooterLabelFont();
   for (const PageText& l : page.footerLabels)
     Text(p, l.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, l.text, windowFont);
   const QFont fieldFont = FooterFieldFont();

@@ -5,6 +5,8 @@
 
 #include "printing/DetailPage.h"
 
+#include <QFont>
+
 class QPainter;
 
 namespace mirvane {
@@ -14,5 +16,8 @@ namespace mirvane {
 DetailPageLook CurrentDetailPageLook(int symbolStyle, double drawScale, int languageOffset);
 
 void PaintDetailPage(QPainter& p, const DetailPage& page);
+
+// The font of the footer's captions and date: the window's, as its labels have.
+QFont DetailFooterLabelFont();
 
 }  // namespace mirvane

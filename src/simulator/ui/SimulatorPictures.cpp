@@ -1,9 +1,12 @@
 #include "simulator/ui/SimulatorPictures.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPixmap>
 #include <QSvgRenderer>
 
+#include <algorithm>
+#include <cmath>
 
 namespace mirvane {
 
@@ -15,24 +18,38 @@ struct BodyStyle {
   bool display;  // display window and eight keys; else LED panel and start key
   const char* face;
   const char* rim;
-  const char* label;
+  const char* label;  // an expansion's plate; a base carries its model's name
 };
 
-// Tolmere: light grey; Orlix AC/DC: warm grey; 24 V analog: blue-grey.
+// AC models: light grey; DC models: cool grey; 24 V AC/DC: warm grey; 24 V analog: blue-grey.
 const BodyStyle kBodies[] = {
-    {"Tolmere_ACModelBase1", true, true, "#e6e6e1", "#9a9a94", "TOLMERE  AC"},
-    {"Tolmere_DCModelBase1", true, true, "#dde3e6", "#8c979c", "TOLMERE  DC"},
-    {"LED_ACModelBase", true, false, "#e6e6e1", "#9a9a94", "TOLMERE  AC"},
-    {"LED_DCModelBase", true, false, "#dde3e6", "#8c979c", "TOLMERE  DC"},
-    {"LCD_ACDCModelBase", true, true, "#ebe4d6", "#a0967f", "ORLIX  AC/DC"},
-    {"LED_ACDC_ModelBase", true, false, "#ebe4d6", "#a0967f", "ORLIX  AC/DC"},
-    {"24VACDC_Analog_DCBase1", true, true, "#d5dde8", "#7e8ea3", "ORLIX  24V ANALOG"},
-    {"24VACDC_Analog_LED_DCBase", true, false, "#d5dde8", "#7e8ea3", "ORLIX  24V ANALOG"},
+    {"Tolmere_ACModelBase1", true, true, "#e6e6e1", "#9a9a94", ""},
+    {"Tolmere_DCModelBase1", true, true, "#dde3e6", "#8c979c", ""},
+    {"LED_ACModelBase", true, false, "#e6e6e1", "#9a9a94", ""},
+    {"LED_DCModelBase", true, false, "#dde3e6", "#8c979c", ""},
+    {"LCD_ACDCModelBase", true, true, "#ebe4d6", "#a0967f", ""},
+    {"LED_ACDC_ModelBase", true, false, "#ebe4d6", "#a0967f", ""},
+    {"24VACDC_Analog_DCBase1", true, true, "#d5dde8", "#7e8ea3", ""},
+    {"24VACDC_Analog_LED_DCBase", true, false, "#d5dde8", "#7e8ea3", ""},
     {"Tolmere_ACModelExt1", false, false, "#e6e6e1", "#9a9a94", "EXPANSION AC"},
     {"Tolmere_DCModelExt1", false, false, "#dde3e6", "#8c979c", "EXPANSION DC"},
     {"Orlix_ACDC_Ext1", false, false, "#ebe4d6", "#a0967f", "EXPANSION AC/DC"},
     {"24VACDC_Analog_DCExt1", false, false, "#d5dde8", "#7e8ea3", "EXPANSION 24V"},
 };
+
+constexpr double kPlateFontSize = 11;
+
+// The name plate's font size: 11 px, smaller for a name that would not fit
+// between the body's rims.
+double PlateFontSize(const QString& text, double bodyWidth) {
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setBold(true);
+  f.setPixelSize(100);
+  const double at100 = QFontMetricsF(f).horizontalAdvance(text);
+  const double room = bodyWidth - 24;
+  if (at100 <= 0) return kPlateFontSize;
+  return std::min(kPlateFontSize, std::floor(100 * room / at100 * 10) / 10);
+}
 
 QString Terminals(int count, double left, double step, double y) {
   QString s;
@@ -51,7 +68,7 @@ QString Terminals(int count, double left, double step, double y) {
   return s;
 }
 
-QByteArray BodySvg(const BodyStyle& b) {
+QByteArray BodySvg(const BodyStyle& b, const QString& modelName) {
   const double w = b.base ? 243 : 244, h = b.base ? 308 : 311;
   QString s = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' width='%1' height='%2' viewBox='0 0 %1 %2'>")
                   .arg(w)
@@ -66,11 +83,13 @@ QByteArray BodySvg(const BodyStyle& b) {
   s += QStringLiteral("<rect x='8' y='%1' width='%2' height='30' rx='3' fill='#4a4a4a'/>").arg(h - 36).arg(w - 16);
   s += Terminals(4, 32 + 17, 52, h - 21);
   // The name plate.
-  s += QStringLiteral("<text x='%1' y='%2' font-family='DejaVu Sans' font-size='11' font-weight='bold' "
-                      "text-anchor='middle' fill='#333'>%3</text>")
+  const QString plate = b.base ? modelName : QLatin1String(b.label);
+  s += QStringLiteral("<text x='%1' y='%2' font-family='DejaVu Sans' font-size='%3' font-weight='bold' "
+                      "text-anchor='middle' fill='#333'>%4</text>")
            .arg(w / 2)
            .arg(h - 48)
-           .arg(QLatin1String(b.label));
+           .arg(PlateFontSize(plate, w))
+           .arg(plate.toHtmlEscaped());
   if (!b.base) {
     // Input and output LED sockets of an expansion.
     for (int i = 0; i < 8; ++i)
@@ -161,23 +180,23 @@ QByteArray SmallSvg(const QString& key) {
 
 }  // namespace
 
-QByteArray SimulatorPictureSvg(const QString& key) {
+QByteArray SimulatorPictureSvg(const QString& key, const QString& modelName) {
   for (const BodyStyle& b : kBodies)
-    if (key == QLatin1String(b.key)) return BodySvg(b);
+    if (key == QLatin1String(b.key)) return BodySvg(b, modelName);
   return SmallSvg(key);
 }
 
-void DrawSimulatorPicture(QPainter& p, const QString& key, const QRectF& rect) {
+void DrawSimulatorPicture(QPainter& p, const QString& key, const QRectF& rect, const QString& modelName) {
   // Each picture is rendered once per size and scale; the tick repaints often.
   static QHash<QString, QPixmap> cache;  // pictures only, no program state
   const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
   const QSize size = (rect.size() * dpr).toSize();
-  const QString id = QStringLiteral("%1/%2x%3").arg(key).arg(size.width()).arg(size.height());
+  const QString id = QStringLiteral("%1/%2x%3/%4").arg(key).arg(size.width()).arg(size.height()).arg(modelName);
   auto it = cache.find(id);
   if (it == cache.end()) {
     QPixmap pix(size);
     pix.fill(Qt::transparent);
-    QSvgRenderer renderer(SimulatorPictureSvg(key));
+    QSvgRenderer renderer(SimulatorPictureSvg(key, modelName));
     if (renderer.isValid()) {
       QPainter pp(&pix);
       pp.setRenderHint(QPainter::Antialiasing);

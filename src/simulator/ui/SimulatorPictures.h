@@ -11,11 +11,12 @@
 namespace mirvane {
 
 // The SVG of a picture key; a body key gives the body in its model's colours
-// (base bodies with their display window or LED panel). Unknown keys give an
-// empty picture.
-QByteArray SimulatorPictureSvg(const QString& key);
+// (base bodies with their display window or LED panel, and `modelName` on
+// their name plate). Unknown keys give an empty picture.
+QByteArray SimulatorPictureSvg(const QString& key, const QString& modelName = {});
 
-// Draws the picture of `key` into `rect` (rendered once per key and kept).
-void DrawSimulatorPicture(QPainter& p, const QString& key, const QRectF& rect);
+// Draws the picture of `key` into `rect` (rendered once per key, size and
+// name, and kept).
+void DrawSimulatorPicture(QPainter& p, const QString& key, const QRectF& rect, const QString& modelName = {});
 
 }  // namespace mirvane

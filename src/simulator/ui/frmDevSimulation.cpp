@@ -1,6 +1,7 @@
 #include "simulator/ui/frmDevSimulation.h"
 
 #include "model/Language.h"
+#include "model/ModelTable.h"
 #include "platform/ui/HelpKey.h"
 #include "simulator/ui/SimulatorPictures.h"
 
@@ -49,8 +50,16 @@ QRectF SimulatorCanvas::SwitchRect(int module, int input) {
 }
 QRectF SimulatorCanvas::LampRect(int module, int output) { return {kLampLeft[module] + output * kLampStep, 582, 34, 34}; }
 QRectF SimulatorCanvas::SupplySwitchRect() { return {970, 46, 21, 21}; }
+QRect SimulatorCanvas::VoltageBarRect(int module, int k) {
+  return QRectF(SwitchRect(module, 6 + k).left() + 1, 178, 16, 56).toRect();
+}
+QRect SimulatorCanvas::VoltageLabelRect(int module, int k) {
+  // Right of the bars, where no wire runs before the next module's supply feed.
+  return QRect(VoltageBarRect(module, 1).right() + 4, 182 + 24 * k, 44, 18);
+}
 
 SimulatorCanvas::SimulatorCanvas(DeviceSimulation& sim, QWidget* parent) : QWidget(parent), sim_(sim) {
+  if (const ModelRow* row = ModelRowOf(sim_.Model())) baseName_ = QString::fromLatin1(row->name);
   setFixedSize(kCanvasWidth, kCanvasHeight);
   setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);
@@ -64,14 +73,15 @@ SimulatorCanvas::SimulatorCanvas(DeviceSimulation& sim, QWidget* parent) : QWidg
       bar->setRange(0, 1000);
       bar->setSingleStep(1);
       bar->setPageStep(100);
-      bar->setGeometry(QRectF(SwitchRect(m, 6 + k).left() + 1, 178, 16, 56).toRect());
+      bar->setGeometry(VoltageBarRect(m, k));
       bar->setFocusPolicy(Qt::NoFocus);
       bar->setVisible(l.voltageBars[static_cast<size_t>(m)]);
       connect(bar, &QScrollBar::valueChanged, this, [this, m, k](int v) { sim_.SetBarValue(m, k, v); });
       bars_[static_cast<size_t>(m)][static_cast<size_t>(k)] = bar;
       auto* label = new QLabel(this);
-      label->setGeometry(QRectF(SwitchRect(m, 3).left() - 6, 182 + 24 * k, 60, 18).toRect());
-      label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      label->setGeometry(VoltageLabelRect(m, k));
+      label->setFont(QFont(QStringLiteral("DejaVu Sans"), 7));  // as the picture's other texts
+      label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       label->setAutoFillBackground(true);
       label->setVisible(l.voltageBars[static_cast<size_t>(m)]);
       labels_[static_cast<size_t>(m)][static_cast<size_t>(k)] = label;
@@ -92,23 +102,16 @@ void SimulatorCanvas::SyncControls() {
   }
 }
 
-void SimulatorCanvas::PaintWiring(QPainter& p) {
-  const SimulatorLayout& l = sim_.Layout();
+std::vector<SimulatorCanvas::Wire> SimulatorCanvas::Wires(const SimulatorLayout& l) {
+  std::vector<Wire> wires;
   const auto line = [&](const QColor& c, double x1, double y1, double x2, double y2) {
-    p.setPen(QPen(c, 2));
-    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    wires.push_back({c, QLineF(x1, y1, x2, y2)});
   };
   // Supply lines across all modules, with their switches at the right end.
   line(kLive, 4, kInLive, 995, kInLive);
   line(Qt::black, 4, kInNeutral, 995, kInNeutral);
   line(kLive, 4, kOutLive, 995, kOutLive);
   line(Qt::black, 4, kOutNeutral, 995, kOutNeutral);
-  p.setPen(Qt::black);
-  p.setFont(QFont(QStringLiteral("DejaVu Sans"), 7));
-  p.drawText(QPointF(6, kInLive - 4), QStringLiteral("L"));
-  p.drawText(QPointF(6, kInNeutral - 4), QStringLiteral("N"));
-  p.drawText(QPointF(6, kOutLive - 4), QStringLiteral("L"));
-  p.drawText(QPointF(6, kOutNeutral - 4), QStringLiteral("N"));
   for (int m = 0; m < 4; ++m) {
     if (!l.moduleShown[static_cast<size_t>(m)]) continue;
     const QRectF b = BodyRect(m);
@@ -144,6 +147,20 @@ void SimulatorCanvas::PaintWiring(QPainter& p) {
   if (l.baseDrops) drops(0);
   for (int e = 0; e < 3; ++e)
     if (l.extDrops[static_cast<size_t>(e)]) drops(e + 1);
+  return wires;
+}
+
+void SimulatorCanvas::PaintWiring(QPainter& p) {
+  for (const Wire& w : Wires(sim_.Layout())) {
+    p.setPen(QPen(w.colour, 2));
+    p.drawLine(w.line);
+  }
+  p.setPen(Qt::black);
+  p.setFont(QFont(QStringLiteral("DejaVu Sans"), 7));
+  p.drawText(QPointF(6, kInLive - 4), QStringLiteral("L"));
+  p.drawText(QPointF(6, kInNeutral - 4), QStringLiteral("N"));
+  p.drawText(QPointF(6, kOutLive - 4), QStringLiteral("L"));
+  p.drawText(QPointF(6, kOutNeutral - 4), QStringLiteral("N"));
 }
 
 void SimulatorCanvas::PaintScreen(QPainter& p, const QRectF& body) {
@@ -202,7 +219,8 @@ void SimulatorCanvas::paintEvent(QPaintEvent*) {
   for (int m = 0; m < 4; ++m) {
     if (!l.moduleShown[static_cast<size_t>(m)]) continue;
     const QRectF b = BodyRect(m);
-    DrawSimulatorPicture(p, m == 0 ? l.baseBody : l.extBody, b);
+    if (m == 0) DrawSimulatorPicture(p, l.baseBody, b, baseName_);
+    else DrawSimulatorPicture(p, l.extBody, b);
     for (int i = 0; i < 8; ++i) {
       DrawSimulatorPicture(p, sim_.inputChecked[static_cast<size_t>(m)][static_cast<size_t>(i)] ? QStringLiteral("I_ON")
                                                                                                  : QStringLiteral("I_OFF"),

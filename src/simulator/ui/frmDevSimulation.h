@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace mirvane {
 
@@ -28,6 +29,20 @@ class SimulatorCanvas : public QWidget {
   static QRectF SwitchRect(int module, int input);
   static QRectF LampRect(int module, int output);
   static QRectF SupplySwitchRect();
+  static QRect VoltageBarRect(int module, int k);    // k 0: input 7, 1: input 8
+  static QRect VoltageLabelRect(int module, int k);
+
+  // The wiring of a layout, as it is drawn.
+  struct Wire {
+    QColor colour;
+    QLineF line;
+  };
+  static std::vector<Wire> Wires(const SimulatorLayout& l);
+
+  // The name on the base's plate: the model's.
+  const QString& BaseName() const { return baseName_; }
+  QScrollBar* VoltageBar(int module, int k) const { return bars_[static_cast<size_t>(module)][static_cast<size_t>(k)]; }
+  QLabel* VoltageLabel(int module, int k) const { return labels_[static_cast<size_t>(module)][static_cast<size_t>(k)]; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -42,6 +57,7 @@ class SimulatorCanvas : public QWidget {
   void PaintScreen(QPainter& p, const QRectF& body);
 
   DeviceSimulation& sim_;
+  QString baseName_;
   bool pressInBody_ = false;
   std::array<std::array<QScrollBar*, 2>, 4> bars_{};
   std::array<std::array<QLabel*, 2>, 4> labels_{};

@@ -5,6 +5,7 @@
 #include "platform/Prompts.h"
 #include "platform/TimingProfile.h"
 #include "platform/ui/HelpKey.h"
+#include "platform/ui/KeyboardReturn.h"
 #include "utilities/DeviceConfigRecord.h"
 #include "utilities/DeviceUtilities.h"
 #include "utilities/ui/frmDeviceUtilities.h"
@@ -59,6 +60,8 @@ DeviceUtilitiesBase::DeviceUtilitiesBase(UtilityLink& link, int deviceModelIndex
       lang_(lang) {
   setWindowTitle(ResText(4125, lang));
   SetHelpContextId(this, kHelpContext);
+  // Esc closes the window also after a message or the communication error dialog.
+  ReturnKeyboardAfterChildWindows(this);
 
   backlight_ = new QWidget(this);
   backlight_->setObjectName(QStringLiteral("BacklightGroup"));

@@ -4,6 +4,7 @@
 #include "model/ui/ApplyLanguage.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/HelpKey.h"
+#include "platform/ui/KeyboardReturn.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -130,6 +131,8 @@ frmClockSettings::frmClockSettings(UtilityLink& link, int lang, ClockDialogMemor
   setWindowIcon(QIcon(QStringLiteral(":/pictures/toolbar/clock.svg")));
   ApplyLanguage(this, lang_);
   SetHelpContextId(this, kHelpContext);
+  // Esc closes the window also after a message or the communication error dialog.
+  ReturnKeyboardAfterChildWindows(this);
   FillDstCombos();
   // First opening of the run: First Sunday January to Second Monday February, off.
   ShowRule(memory_.rule.value_or(DstRule{}));
