@@ -46,12 +46,14 @@ void PrintFooterPanel::Build() {
   panel_->setAutoFillBackground(true);
   panel_->setStyleSheet(QStringLiteral("#Picture1 { background: #F0F0F0; border: 1px solid #A0A0A0; }"));
 
+  // Each caption reaches up to its box ("Aprobado por :").
   const struct {
-    int index, x, y;
-  } labels[] = {{0, 120, 120}, {1, 120, 540}, {3, 4560, 120}, {2, 4560, 540}, {4, 8610, 120}, {5, 8610, 540}};
+    int index, x, y, w;
+  } labels[] = {{0, 120, 120, 1200},  {1, 120, 540, 1200},  {3, 4560, 120, 1800},
+                {2, 4560, 540, 1800}, {4, 8610, 120, 1620}, {5, 8610, 540, 1620}};
   for (const auto& l : labels) {
     auto* label = new QLabel(panel_);
-    label->setGeometry(TwipRectToPixels(l.x, l.y, 1200, 315));
+    label->setGeometry(TwipRectToPixels(l.x, l.y, l.w, 315));
     labels_[static_cast<size_t>(l.index)] = label;
   }
   QFont boxFont(QStringLiteral("Liberation Sans"));
