@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace mirvane::testing {
 namespace {
@@ -245,6 +246,39 @@ TEST(FunctionToolbox, PickedTimerPlacedOnAContactIsMarkedAndUndoable) {
   f.ctx.program = hooks.undoSnapshots.back();  // one undo
   EXPECT_EQ(f.ctx.program.LadderGrid[0], 128);
   EXPECT_EQ(f.ctx.program.LadderGrid[1], 128);
+}
+
+TEST(FunctionToolbox, EveryClassButtonNamesItsClassInEveryLanguage) {
+  // The tool tips of the class buttons, top to bottom.
+  struct Case {
+    int language;
+    std::vector<const char*> tips;
+  };
+  const Case cases[] = {
+      {kLanguageEnglish,
+       {"Inputs", "Relay Outputs", "Auxiliary relays", "Counters", "Timers", "Time switches (RTC)", "Compare counters",
+        "Analog functions", "Soft Text Message", "Z-Keys", "Hour Meter"}},
+      {kLanguagePortuguese,
+       {"Entradas", "Saídas a relé", "Relés auxiliares", "Contadores", "Temporizadores",
+        "Interruptores horários (RTC)", "Contadores de comparação", "Funções analógicas", "Mensagem de texto",
+        "Teclas Z", "Horímetro"}},
+      {kLanguagePolish,
+       {"Wejścia", "Wyjścia przekaźnikowe", "Przekaźniki pomocnicze", "Liczniki", "Czasomierze",
+        "Zegary sterujące (RTC)", "Liczniki porównujące", "Funkcje analogowe", "Komunikat tekstowy", "Klawisze Z",
+        "Licznik godzin"}},
+      {kLanguageSpanish,
+       {"Entradas", "Salidas de relé", "Relés auxiliares", "Contadores", "Temporizadores",
+        "Interruptores horarios (RTC)", "Contadores de comparación", "Func. analógicas", "Mensaje de texto", "Teclas Z",
+        "Horómetro"}},
+  };
+  ToolboxFixture f;
+  for (const Case& c : cases) {
+    f.box->ApplyLanguage(c.language);
+    QStringList shown, expected;
+    for (int i = 1; i <= static_cast<int>(c.tips.size()); ++i) shown << f.box->button(f.box->ButtonKey(i))->toolTip();
+    for (const char* tip : c.tips) expected << QString::fromUtf8(tip);
+    EXPECT_EQ(shown.join(u'|').toStdString(), expected.join(u'|').toStdString()) << c.language;
+  }
 }
 
 TEST(FunctionToolbox, EveryClassScreenshot) {

@@ -217,8 +217,8 @@ TEST_F(FirstRun, CloseBoxKeepsEnglishAndAsksAgain) {
 
 TEST_F(FirstRun, DialogKeepsItsDesignSize) {
   frmSelectLanguage dlg(settings, path(), prompts);
-  EXPECT_EQ(dlg.size(), QSize(TwipsToPixels(3705), TwipsToPixels(1545)));
-  EXPECT_EQ(dlg.cmdOK->geometry(), TwipRectToPixels(1118, 900, 1572, 468));
+  EXPECT_EQ(dlg.size(), QSize(TwipsToPixels(4185), TwipsToPixels(1545)));
+  EXPECT_EQ(dlg.cmdOK->geometry(), TwipRectToPixels(1358, 900, 1572, 468));
   EXPECT_TRUE(dlg.cmdOK->isDefault());
 }
 

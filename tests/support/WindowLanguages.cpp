@@ -2,6 +2,7 @@
 
 #include "model/Language.h"
 #include "support/Screenshots.h"
+#include "support/TextFit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -136,75 +137,9 @@ QStringList EnglishLeftOvers(QWidget& window, int offset, const QStringList& nam
   return out;
 }
 
-QStringList CutOffCaptions(QWidget& window) {
-  QStringList out;
-  for (QWidget* w : window.findChildren<QWidget*>()) {
-    if (!w->isVisibleTo(&window) || w->isWindow()) continue;
-    // Tool bars lay out their own buttons.
-    if (qobject_cast<QToolBar*>(w->parentWidget())) continue;
-    const QString name = NameOf(w);
-    const QFontMetrics fm = w->fontMetrics();
-    auto wide = [&](const QString& text, int room) {
-      int width = 0;
-      for (const QString& line : Plain(text).split(u'\n')) width = std::max(width, fm.horizontalAdvance(line));
-      if (width > room) out << name + QStringLiteral(": \"") + text + QStringLiteral("\" needs %1 px, has %2").arg(width).arg(room);
-    };
-    if (auto* l = qobject_cast<QLabel*>(w)) {
-      if (l->text().isEmpty() || !l->pixmap().isNull()) continue;
-      if (l->wordWrap()) {
-        const int need = l->heightForWidth(l->width());
-        if (need > l->height() + 1)
-          out << name + QStringLiteral(": \"") + l->text() + QStringLiteral("\" needs %1 px high, has %2").arg(need).arg(l->height());
-        // A word longer than the line is cut, not wrapped.
-        for (const QString& word : Plain(l->text()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-          if (fm.horizontalAdvance(word) > l->contentsRect().width())
-            out << name + QStringLiteral(": \"") + word + QStringLiteral("\" is wider than its label");
-      } else {
-        const int frame = 2 * l->frameWidth() + 2 * l->margin() + 2 * std::max(0, l->indent());
-        wide(l->text(), l->width() - frame);
-      }
-    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
-      // The size hint keeps a few pixels beyond the text.
-      auto* b = static_cast<QAbstractButton*>(w);
-      if (!b->text().isEmpty() && b->sizeHint().width() > b->width() + 3)
-        out << name + QStringLiteral(": \"") + b->text() +
-                   QStringLiteral("\" needs %1 px, has %2").arg(b->sizeHint().width()).arg(b->width());
-    } else if (auto* b = qobject_cast<QPushButton*>(w)) {
-      wide(b->text(), b->width() - 6);
-    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-      wide(g->title(), g->width() - 16);
-    } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
-      // Tabs that do not fit scroll whole, unless the bar elides their texts.
-      if (bar->elideMode() != Qt::ElideNone && bar->count() > 0 && bar->sizeHint().width() > bar->width() + 1)
-        out << name + QStringLiteral(": tabs need %1 px, have %2").arg(bar->sizeHint().width()).arg(bar->width());
-    }
-  }
-  return out;
-}
+QStringList CutOffCaptions(QWidget& window) { return DescribeMisfits(TextMisfits(window)); }
 
-QStringList CutTableTexts(const QTableWidget& grid) {
-  // The table's and headers' own size hints: what the item view and the header
-  // need to draw a text without eliding it.
-  QStringList out;
-  auto report = [&](const QString& where, int need, int room) {
-    if (need > room) out << QStringLiteral("%1 needs %2 px, has %3").arg(where).arg(need).arg(room);
-  };
-  const QHeaderView* top = grid.horizontalHeader();
-  for (int c = 0; c < grid.columnCount(); ++c) {
-    if (grid.isColumnHidden(c)) continue;
-    const QString where = NameOf(&grid) + QStringLiteral(" column %1").arg(c);
-    if (const QTableWidgetItem* h = grid.horizontalHeaderItem(c))
-      report(where + QStringLiteral(" heading \"") + h->text() + u'"', top->sectionSizeHint(c), grid.columnWidth(c));
-    QStringList texts;
-    for (int r = 0; r < grid.rowCount(); ++r)
-      if (const QTableWidgetItem* item = grid.item(r, c)) texts << item->text();
-    report(where + QStringLiteral(" (") + texts.join(QStringLiteral(", ")) + u')',
-           static_cast<const QAbstractItemView&>(grid).sizeHintForColumn(c), grid.columnWidth(c));
-  }
-  const QHeaderView* side = grid.verticalHeader();
-  if (!side->isHidden()) report(NameOf(&grid) + QStringLiteral(" row headings"), side->sizeHint().width(), side->width());
-  return out;
-}
+QStringList CutTableTexts(const QTableWidget& grid) { return DescribeMisfits(TableMisfits(grid)); }
 
 void ExpectTranslated(QWidget& window, const UiLanguage& language, const QString& shot, const QStringList& names) {
   window.show();

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
 class QTableWidget;
 class QWidget;
 
@@ -14,6 +16,9 @@ struct UiLanguage {
   int offset;
   const char* name;
 };
+// Test names carry the language; this keeps gtest from printing the bytes.
+inline void PrintTo(const UiLanguage& l, std::ostream* os) { *os << l.name; }
+
 // Portuguese, Polish and Spanish.
 extern const UiLanguage kOtherUiLanguages[3];
 
@@ -22,12 +27,11 @@ extern const UiLanguage kOtherUiLanguages[3];
 // English left over. `names` are words shown as they are in every language.
 QStringList EnglishLeftOvers(QWidget& window, int languageOffset, const QStringList& names = {});
 
-// Captions wider (or, wrapped, taller) than their visible control, and
-// controls reaching outside their parent.
+// The visible texts of `window` that do not fit their controls or crowd a
+// neighbour (TextMisfits), one line each.
 QStringList CutOffCaptions(QWidget& window);
 
-// Headings and cell texts of `grid` wider than their column (or the row
-// headings wider than their header), as the table and its headers measure them.
+// Headings and cell texts of `grid` wider than their column (TableMisfits).
 QStringList CutTableTexts(const QTableWidget& grid);
 
 // Shows `window`, expects both lists empty and takes the picture <shot>_<language>.

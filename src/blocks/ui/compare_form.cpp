@@ -29,7 +29,7 @@ compare_form::compare_form(const BlockDialogContext& ctx, int compare, QWidget* 
     : BlockParameterDialog(ctx, BlockFrameValues{ElementKind::P, kCompares, kHelpCompare, 4219, QStringLiteral("P")},
                            compare, parent) {
   setObjectName(QStringLiteral("compare_form"));
-  FormKit kit(this, 7350, 3780, QStringLiteral("Compare counters"), QStringLiteral("4068"));
+  FormKit kit(this, 8130, 3780, QStringLiteral("Compare counters"), QStringLiteral("4068"));
 
   auto* frame1 = kit.Frame(QStringLiteral("Frame1"), {120, 60, 2175, 615}, QStringLiteral("Locked"),
                            QStringLiteral("4000"));
@@ -37,7 +37,7 @@ compare_form::compare_form(const BlockDialogContext& ctx, int compare, QWidget* 
   LockedNo = kit.Option(QStringLiteral("Option2"), {1200, 270, 855, 255}, QStringLiteral("No"), QString(), frame1);
   UsedInProgram = kit.CheckBox(QStringLiteral("Check1"), {2520, 300, 2415, 255}, QStringLiteral("Used in program"),
                                QStringLiteral("4016"));
-  Combo1 = kit.ComboBox(QStringLiteral("Combo4"), {5790, 240, 1440, 315});
+  Combo1 = kit.ComboBox(QStringLiteral("Combo4"), {6570, 240, 1440, 315});
 
   auto* frame3 = kit.Frame(QStringLiteral("Frame3"), {120, 780, 5595, 1095}, QStringLiteral("Compare selection"),
                            QStringLiteral("4001"));
@@ -55,18 +55,18 @@ compare_form::compare_form(const BlockDialogContext& ctx, int compare, QWidget* 
   op->setBuddy(ComboOp);
   f2->setBuddy(ComboF2);
 
-  ReferenceFrame = kit.Frame(QStringLiteral("Frame4"), {5835, 780, 1395, 1095}, QStringLiteral("Reference count"),
+  ReferenceFrame = kit.Frame(QStringLiteral("Frame4"), {5835, 780, 2175, 1095}, QStringLiteral("Reference count"),
                              QStringLiteral("4002"));
-  Text2 = kit.TextBox(QStringLiteral("Text2"), {120, 600, 1155, 315}, {}, ReferenceFrame);
+  Text2 = kit.TextBox(QStringLiteral("Text2"), {120, 600, 1935, 315}, {}, ReferenceFrame);
 
-  auto* frame2 = kit.Frame(QStringLiteral("Frame2"), {120, 1980, 7110, 735}, QStringLiteral("&Comments..."),
+  auto* frame2 = kit.Frame(QStringLiteral("Frame2"), {120, 1980, 7890, 735}, QStringLiteral("&Comments..."),
                            QStringLiteral("155"));
-  CommentBox = kit.TextBox(QStringLiteral("Text1"), {120, 270, 6870, 315}, {}, frame2);
+  CommentBox = kit.TextBox(QStringLiteral("Text1"), {120, 270, 7650, 315}, {}, frame2);
 
-  StatusFrame = kit.Frame(QStringLiteral("Frame5"), {120, 1980, 7110, 1095}, QStringLiteral("Current status"),
+  StatusFrame = kit.Frame(QStringLiteral("Frame5"), {120, 1980, 7890, 1095}, QStringLiteral("Current status"),
                           QStringLiteral("4003"));
   for (int i = 0; i < 2; ++i) {
-    QLabel* l = kit.Label(QStringLiteral("Label3_%1").arg(i), {240.0 + 3435 * i, 390, 3195, 435}, QString(),
+    QLabel* l = kit.Label(QStringLiteral("Label3_%1").arg(i), {240.0 + 3825 * i, 390, 3585, 435}, QString(),
                           QString(), StatusFrame);
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Box);
@@ -74,9 +74,9 @@ compare_form::compare_form(const BlockDialogContext& ctx, int compare, QWidget* 
     Label3[static_cast<size_t>(i)] = l;
   }
 
-  OkButton = kit.Button(QStringLiteral("Command1_0"), {4710, 3240, 1155, 405}, QStringLiteral("&OK"),
+  OkButton = kit.Button(QStringLiteral("Command1_0"), {5490, 3240, 1155, 405}, QStringLiteral("&OK"),
                         QStringLiteral("4084"));
-  CancelButton = kit.Button(QStringLiteral("Command1_1"), {6075, 3240, 1155, 405}, QStringLiteral("Ca&ncel"),
+  CancelButton = kit.Button(QStringLiteral("Command1_1"), {6855, 3240, 1155, 405}, QStringLiteral("Ca&ncel"),
                             QStringLiteral("4085"));
 
   for (int c = 1; c <= kCounters; ++c) ComboF1->addItem(QStringLiteral("C%1").arg(c));

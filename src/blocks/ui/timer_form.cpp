@@ -42,7 +42,7 @@ timer_form::timer_form(const BlockDialogContext& ctx, int timer, QWidget* parent
     : BlockParameterDialog(ctx, BlockFrameValues{ElementKind::T, kTimers, kHelpTimers, 4227, QStringLiteral("T")},
                            timer, parent) {
   setObjectName(QStringLiteral("timer_form"));
-  FormKit kit(this, 9240, 9480, QStringLiteral("Timers"), QStringLiteral("4066"));
+  FormKit kit(this, 9645, 9480, QStringLiteral("Timers"), QStringLiteral("4066"));
 
   auto* frame1 = kit.Frame(QStringLiteral("Frame1"), {120, 60, 2175, 615}, QStringLiteral("Locked"),
                            QStringLiteral("4000"));
@@ -50,16 +50,16 @@ timer_form::timer_form(const BlockDialogContext& ctx, int timer, QWidget* parent
   LockedNo = kit.Option(QStringLiteral("Option1_1"), {1200, 270, 855, 255}, QStringLiteral("No"), QString(), frame1);
   UsedInProgram = kit.CheckBox(QStringLiteral("Check1_2"), {2520, 300, 2775, 255}, QStringLiteral("Used in program"),
                                QStringLiteral("4016"));
-  Combo1 = kit.ComboBox(QStringLiteral("Combo1"), {7560, 240, 1560, 315});
+  Combo1 = kit.ComboBox(QStringLiteral("Combo1"), {7965, 240, 1560, 315});
 
-  auto* frame4 = kit.Frame(QStringLiteral("Frame4"), {120, 780, 9000, 4020}, QStringLiteral("Mode"),
+  auto* frame4 = kit.Frame(QStringLiteral("Frame4"), {120, 780, 9405, 4020}, QStringLiteral("Mode"),
                            QStringLiteral("4099"));
-  gd1 = kit.Place(new QTableWidget(kTimerModes, 2, frame4), QStringLiteral("gd1"), {120, 270, 4200, 3630});
-  imgTimingDiag = kit.Place(new TimingDiagramView(frame4), QStringLiteral("imgTimingDiag"), {4440, 270, 4440, 3630},
+  gd1 = kit.Place(new QTableWidget(kTimerModes, 2, frame4), QStringLiteral("gd1"), {120, 270, 4605, 3630});
+  imgTimingDiag = kit.Place(new TimingDiagramView(frame4), QStringLiteral("imgTimingDiag"), {4845, 270, 4440, 3630},
                             ControlKind::Picture);
 
-  auto* frame6 = kit.Frame(QStringLiteral("Frame6"), {120, 4860, 9000, 1695}, QStringLiteral("Mode Description"));
-  txtDescription = kit.Place(new QPlainTextEdit(frame6), QStringLiteral("txtDescription"), {120, 270, 8760, 1305});
+  auto* frame6 = kit.Frame(QStringLiteral("Frame6"), {120, 4860, 9405, 1695}, QStringLiteral("Mode Description"));
+  txtDescription = kit.Place(new QPlainTextEdit(frame6), QStringLiteral("txtDescription"), {120, 270, 9165, 1305});
 
   // Preset frames 0 (preset 1) and 2 (preset 2), each with its box pair and base options.
   const double presetLeft[2] = {120, 3120};
@@ -84,18 +84,18 @@ timer_form::timer_form(const BlockDialogContext& ctx, int timer, QWidget* parent
     }
   }
 
-  auto* frame3 = kit.Frame(QStringLiteral("Frame3"), {6120, 6615, 3000, 1215}, QStringLiteral("Input &status"),
+  auto* frame3 = kit.Frame(QStringLiteral("Frame3"), {6120, 6615, 3405, 1215}, QStringLiteral("Input &status"),
                            QStringLiteral("4112"));
   Check1[0] = kit.CheckBox(QStringLiteral("Check1_0"), {240, 360, 2640, 255}, QStringLiteral("Trigger"),
                            QStringLiteral("4102"), frame3);
   Check1[1] = kit.CheckBox(QStringLiteral("Check1_1"), {240, 720, 2640, 255}, QStringLiteral("Reset"),
                            QStringLiteral("4113"), frame3);
 
-  auto* frame5 = kit.Frame(QStringLiteral("Frame5"), {120, 7890, 6480, 735}, QStringLiteral("&Comments..."),
+  auto* frame5 = kit.Frame(QStringLiteral("Frame5"), {120, 7890, 6885, 735}, QStringLiteral("&Comments..."),
                            QStringLiteral("155"));
-  CommentBox = kit.TextBox(QStringLiteral("Text2"), {120, 270, 6240, 315}, {}, frame5);
+  CommentBox = kit.TextBox(QStringLiteral("Text2"), {120, 270, 6645, 315}, {}, frame5);
 
-  StatusFrame = kit.Frame(QStringLiteral("timer_running"), {120, 7890, 6480, 1455}, QStringLiteral("Current status"),
+  StatusFrame = kit.Frame(QStringLiteral("timer_running"), {120, 7890, 6885, 1455}, QStringLiteral("Current status"),
                           QStringLiteral("4003"));
   // Run displays 1 (on time) and 3 (off time).
   const double displayLeft[2] = {120, 2280};
@@ -122,13 +122,13 @@ timer_form::timer_form(const BlockDialogContext& ctx, int timer, QWidget* parent
   }
   const char* const statusNames[3] = {"Trigger:", "Reset:", "Output:"};
   for (int i = 0; i < 3; ++i) {
-    Label6[static_cast<size_t>(i)] = kit.Label(QStringLiteral("Label6_%1").arg(i), {4440, 360.0 + 300 * i, 1935, 255},
+    Label6[static_cast<size_t>(i)] = kit.Label(QStringLiteral("Label6_%1").arg(i), {4440, 360.0 + 300 * i, 2340, 255},
                                                QString::fromLatin1(statusNames[i]), QString(), StatusFrame);
   }
 
-  OkButton = kit.Button(QStringLiteral("Command3"), {6720, 8940, 1155, 405}, QStringLiteral("&OK"),
+  OkButton = kit.Button(QStringLiteral("Command3"), {7125, 8940, 1155, 405}, QStringLiteral("&OK"),
                         QStringLiteral("4084"));
-  CancelButton = kit.Button(QStringLiteral("Command4"), {7965, 8940, 1155, 405}, QStringLiteral("Ca&ncel"),
+  CancelButton = kit.Button(QStringLiteral("Command4"), {8370, 8940, 1155, 405}, QStringLiteral("Ca&ncel"),
                             QStringLiteral("4085"));
 
   // The mode grid: letters in a narrow fixed column, names beside them.

@@ -20,12 +20,12 @@ frmSelectLanguage::frmSelectLanguage(Settings& settings, const QString& settings
       settingsPath_(settingsPath),
       prompts_(prompts) {
   setObjectName(QStringLiteral("frmSelectLanguage"));
-  FormKit kit(this, 3705, 1545, QStringLiteral("Language / Idioma"));
-  cmbLanguage = kit.ComboBox(QStringLiteral("cmbLanguage"), {413, 210, 2865, 315});
+  FormKit kit(this, 4185, 1545, QStringLiteral("Language / Idioma"));
+  cmbLanguage = kit.ComboBox(QStringLiteral("cmbLanguage"), {413, 210, 3345, 315});
   cmbLanguage->addItem(QString::fromUtf8("English / Inglês"), kLanguageEnglish);
   cmbLanguage->addItem(QString::fromUtf8("Portuguese( BR ) / Português (BR)"), kLanguagePortuguese);
-  kit.Line(QStringLiteral("Line1"), 120, 810, 3580, 810, /*etched=*/true);
-  cmdOK = kit.Button(QStringLiteral("cmdOK"), {1118, 900, 1572, 468}, QString::fromUtf8("OK / Aprovação"));
+  kit.Line(QStringLiteral("Line1"), 120, 810, 4060, 810, /*etched=*/true);
+  cmdOK = kit.Button(QStringLiteral("cmdOK"), {1358, 900, 1572, 468}, QString::fromUtf8("OK / Aprovação"));
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 

@@ -48,17 +48,19 @@ run_parameters::run_parameters(const ParametersContext& ctx, CommandSet& command
       commands_(commands) {
   setObjectName(QStringLiteral("run_parameters"));
   setAttribute(Qt::WA_DeleteOnClose);
-  FormKit kit(this, 9465, 4890, QStringLiteral("Parameters"), QStringLiteral("4144"));
-  tabParameters = kit.Place(new QTabWidget(this), QStringLiteral("tabParameters"), {120, 120, 9255, 4155});
+  FormKit kit(this, 11940, 4890, QStringLiteral("Parameters"), QStringLiteral("4144"));
+  tabParameters = kit.Place(new QTabWidget(this), QStringLiteral("tabParameters"), {120, 120, 11700, 4155});
   for (int t = 0; t < kParameterTabs; ++t) {
     const ParameterGridSpec& spec = GridSpec(t);
     tabParameters->addTab(new QWidget, ResText(spec.captionId, ctx_.settings.LanguageOffset));
-    auto* g = kit.Place(new QTableWidget(this), spec.objectName, {270, 600, 8955, 3525});
+    auto* g = kit.Place(new QTableWidget(this), spec.objectName, {270, 600, 11400, 3525});
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setWordWrap(false);
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 4);
     g->horizontalHeader()->setHighlightSections(false);
+    // The comments take what the other columns leave of the grid's width.
+    g->horizontalHeader()->setStretchLastSection(true);
     g->verticalHeader()->setHighlightSections(false);
     const QStringList headers = GridHeaders(t, ctx_.settings.LanguageOffset);
     g->setColumnCount(static_cast<int>(headers.size()) - 1);
@@ -79,7 +81,7 @@ run_parameters::run_parameters(const ParametersContext& ctx, CommandSet& command
     connect(g->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this, t](int row) { RowDoubleClicked(t, row); });
   }
-  CloseButton = kit.Button(QStringLiteral("CloseButton"), {7920, 4350, 1395, 525}, QStringLiteral("&Close"),
+  CloseButton = kit.Button(QStringLiteral("CloseButton"), {10395, 4350, 1395, 525}, QStringLiteral("&Close"),
                            QStringLiteral("4086"));
   ApplyTwipGeometry(this);
   ApplyLanguage(this, ctx_.settings.LanguageOffset);

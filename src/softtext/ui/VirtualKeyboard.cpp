@@ -13,10 +13,14 @@ const char* const kRows[] = {
     "# < Space > @ & _",
 };
 
+// The widest row in units: the digits with Erase. Erase and Shift are wide
+// enough for their captions in every language ("\u2190 Apagar").
+constexpr double kRowUnits = 14.2;
+
 // Keys wider than one unit: their width in units.
 double Units(const QString& face) {
   if (face == QStringLiteral("Space")) return 5.0;
-  if (face == QStringLiteral("Erase") || face == QStringLiteral("Shift")) return 1.8;
+  if (face == QStringLiteral("Erase") || face == QStringLiteral("Shift")) return 2.2;
   return 1.0;
 }
 
@@ -93,7 +97,7 @@ void VirtualKeyboard::Relayout() {
   for (int r = 0; r < rowCount; ++r) {
     double units = 0;
     for (QPushButton* b : rows_[r]) units += Units(b->objectName().mid(4));
-    const double unitW = (width() - gap * (static_cast<double>(rows_[r].size()) + 1)) / 13.8;
+    const double unitW = (width() - gap * (static_cast<double>(rows_[r].size()) + 1)) / kRowUnits;
     double x = gap + (width() - gap * (rows_[r].size() + 1) - units * unitW) / 2.0;
     for (QPushButton* b : rows_[r]) {
       const double w = Units(b->objectName().mid(4)) * unitW;

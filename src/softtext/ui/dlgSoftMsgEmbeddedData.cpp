@@ -65,7 +65,7 @@ dlgSoftMsgEmbeddedData::dlgSoftMsgEmbeddedData(const SoftTextContext& ctx, Promp
   setObjectName(QStringLiteral("dlgSoftMsgEmbeddedData"));
   setModal(true);
   SetHelpContextId(this, kHelpContext);
-  FormKit kit(this, 5520, 3000, QStringLiteral("Embedded Data"), QString::number(kStrEmbeddedCaption));
+  FormKit kit(this, 5670, 3000, QStringLiteral("Embedded Data"), QString::number(kStrEmbeddedCaption));
   auto* kindGroup = new QButtonGroup(this);
   for (int i = 0; i < 6; ++i) {
     const KindRow& r = kKindRows[i];
@@ -86,18 +86,18 @@ dlgSoftMsgEmbeddedData::dlgSoftMsgEmbeddedData(const SoftTextContext& ctx, Promp
     const EmbeddedKind kind = r.kind;
     connect(kinds_[i], &QRadioButton::clicked, this, [this, kind] { ChooseKind(kind); });
   }
-  frame_ = kit.Frame(QStringLiteral("Frame1"), {4140, 120, 1260, 1560}, QStringLiteral("Data option"),
+  frame_ = kit.Frame(QStringLiteral("Frame1"), {4140, 120, 1410, 1560}, QStringLiteral("Data option"),
                      QStringLiteral("4052"));
   optionGroup_ = new QButtonGroup(this);
   for (int i = 0; i < 3; ++i) {
-    options_[i] = kit.Option(QStringLiteral("Option%1").arg(i + 1), {150, 330 + 390.0 * i, 1050, 300}, QString(),
+    options_[i] = kit.Option(QStringLiteral("Option%1").arg(i + 1), {150, 330 + 390.0 * i, 1200, 300}, QString(),
                              QString(), frame_);
     optionGroup_->addButton(options_[i], i);
     connect(options_[i], &QRadioButton::clicked, this, [this, i] { ClickOption(i); });
   }
-  QPushButton* ok = kit.Button(QStringLiteral("OKButton"), {4140, 1950, 1260, 375}, QStringLiteral("&OK"),
+  QPushButton* ok = kit.Button(QStringLiteral("OKButton"), {4140, 1950, 1410, 375}, QStringLiteral("&OK"),
                                QStringLiteral("4084"));
-  QPushButton* cancel = kit.Button(QStringLiteral("CancelButton"), {4140, 2430, 1260, 375},
+  QPushButton* cancel = kit.Button(QStringLiteral("CancelButton"), {4140, 2430, 1410, 375},
                                    QStringLiteral("Ca&ncel"), QStringLiteral("4085"));
   ok->setDefault(true);
   cancel->setAutoDefault(false);

@@ -31,9 +31,9 @@ transfer_form::transfer_form(TransferDialogContext& ctx, QWidget* parent)
   setObjectName(QStringLiteral("transfer_form"));
   setModal(true);
   FormKit kit(this, 6780, 2955, QStringLiteral("Transfer"), QStringLiteral("4032"));
-  pc_to_leg = kit.Button(QStringLiteral("pc_to_leg"), {120, 120, 1755, 465}, QStringLiteral("&PC > Device"),
+  pc_to_leg = kit.Button(QStringLiteral("pc_to_leg"), {120, 120, 2055, 465}, QStringLiteral("&PC > Device"),
                          QStringLiteral("4028"));
-  leg_to_pc = kit.Button(QStringLiteral("leg_to_pc"), {2040, 120, 1755, 465}, QStringLiteral("&Device > PC"),
+  leg_to_pc = kit.Button(QStringLiteral("leg_to_pc"), {2295, 120, 2055, 465}, QStringLiteral("&Device > PC"),
                          QStringLiteral("4029"));
   cmd_stop = kit.Button(QStringLiteral("cmd_stop"), {5310, 120, 1395, 465}, QStringLiteral("&Stop"),
                         QStringLiteral("4197"));

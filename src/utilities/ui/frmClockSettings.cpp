@@ -44,22 +44,22 @@ frmClockSettings::frmClockSettings(UtilityLink& link, int lang, ClockDialogMemor
   setModal(true);
   auto id = [](int n) { return QString::number(n); };
   auto en = [](int n) { return ResText(n, 0); };
-  FormKit kit(this, 5535, 8130, en(4074), id(4074));
+  FormKit kit(this, 5910, 8130, en(4074), id(4074));
 
-  QGroupBox* outer = kit.Frame(QStringLiteral("frmClockSettings"), {119, 0, 5295, 8055}, en(4073), id(4073));
+  QGroupBox* outer = kit.Frame(QStringLiteral("frmClockSettings"), {119, 0, 5670, 8055}, en(4073), id(4073));
   kit.Label(QStringLiteral("Label2"), {360, 270, 1125, 315}, en(4051), id(4051), outer);
   kit.Line(QStringLiteral("Line2"), 270, 480, 2205, 495, true, outer);
   dtpTime = kit.Place(new QTimeEdit(outer), QStringLiteral("dtpTime"), {240, 600, 1935, 350});
   kit.Label(QStringLiteral("Label1"), {360, 1050, 615, 315}, en(4050), id(4050), outer);
   kit.Line(QStringLiteral("Line1"), 240, 1260, 2175, 1275, true, outer);
   dtpDate = kit.Place(new QDateEdit(outer), QStringLiteral("dtpDate"), {240, 1410, 1935, 350});
-  cmdSetClock = kit.Button(QStringLiteral("cmdSetClock"), {2640, 480, 2055, 495}, en(4017), id(4017), outer);
-  cmdReadClock = kit.Button(QStringLiteral("cmdReadClock"), {2640, 1200, 2055, 495}, en(4018), id(4018), outer);
+  cmdSetClock = kit.Button(QStringLiteral("cmdSetClock"), {3015, 480, 2415, 495}, en(4017), id(4017), outer);
+  cmdReadClock = kit.Button(QStringLiteral("cmdReadClock"), {3015, 1200, 2415, 495}, en(4018), id(4018), outer);
   cmdSetSystemClock =
-      kit.Button(QStringLiteral("cmdSetSystemClock"), {240, 1920, 2055, 495}, en(4192), id(4192), outer);
-  cmdSysClock = kit.Button(QStringLiteral("cmdSysClock"), {2640, 1920, 2055, 495}, en(4019), id(4019), outer);
+      kit.Button(QStringLiteral("cmdSetSystemClock"), {240, 1920, 2415, 495}, en(4192), id(4192), outer);
+  cmdSysClock = kit.Button(QStringLiteral("cmdSysClock"), {3015, 1920, 2415, 495}, en(4019), id(4019), outer);
   CheckDST = kit.CheckBox(QStringLiteral("CheckDST"), {240, 2450, 3375, 400}, en(284), id(284), outer);
-  frmDst = kit.Frame(QStringLiteral("frmDst"), {240, 2880, 4815, 4455}, en(285), id(285), outer);
+  frmDst = kit.Frame(QStringLiteral("frmDst"), {240, 2880, 5190, 4455}, en(285), id(285), outer);
 
   // The rule's controls, placed in the frame.
   struct Slot {
@@ -70,12 +70,12 @@ frmClockSettings::frmClockSettings(UtilityLink& link, int lang, ClockDialogMemor
     TwipRect listRect;
   };
   const Slot slots[6] = {
-      {"Label18", 0, {240, 360, 1245, 315}, 286, {240, 660, 1065, 315}},
-      {"Label18", 2, {1680, 360, 1095, 315}, 287, {1440, 660, 1455, 315}},
-      {"Label18", 1, {3120, 360, 1500, 315}, 288, {3000, 660, 1695, 315}},
-      {"Label18", 3, {240, 1650, 1005, 315}, 289, {240, 2040, 1065, 315}},
-      {"Label18", 4, {1680, 1650, 1095, 315}, 290, {1440, 2040, 1455, 315}},
-      {"Label18", 5, {3120, 1650, 1380, 315}, 291, {3000, 2040, 1695, 315}},
+      {"Label18", 0, {240, 360, 1215, 315}, 286, {240, 660, 1215, 315}},
+      {"Label18", 2, {1815, 360, 1410, 315}, 287, {1575, 660, 1650, 315}},
+      {"Label18", 1, {3465, 360, 1575, 315}, 288, {3345, 660, 1695, 315}},
+      {"Label18", 3, {240, 1650, 1215, 315}, 289, {240, 2040, 1215, 315}},
+      {"Label18", 4, {1815, 1650, 1410, 315}, 290, {1575, 2040, 1650, 315}},
+      {"Label18", 5, {3465, 1650, 1575, 315}, 291, {3345, 2040, 1695, 315}},
   };
   for (int i = 0; i < 6; ++i) {
     const Slot& s = slots[i];
@@ -83,25 +83,25 @@ frmClockSettings::frmClockSettings(UtilityLink& link, int lang, ClockDialogMemor
               id(s.caption), frmDst);
     ComDSTDay[static_cast<size_t>(i)] = kit.ComboBox(QStringLiteral("ComDSTDay_%1").arg(i), s.listRect, frmDst);
   }
-  kit.Label(QStringLiteral("Label18_6"), {240, 1080, 1125, 495}, en(292), id(292), frmDst);
+  kit.Label(QStringLiteral("Label18_6"), {240, 1080, 1215, 495}, en(292), id(292), frmDst);
   DSTSelectByDay_Time[0] =
-      kit.Place(new QTimeEdit(frmDst), QStringLiteral("DSTSelectByDay_Time_0"), {1440, 1080, 1455, 345});
-  kit.Line(QStringLiteral("Line3"), 360, 1560, 4320, 1560, true, frmDst);
-  kit.Label(QStringLiteral("Label18_7"), {240, 2520, 1035, 375}, en(293), id(293), frmDst);
+      kit.Place(new QTimeEdit(frmDst), QStringLiteral("DSTSelectByDay_Time_0"), {1575, 1080, 1455, 345});
+  kit.Line(QStringLiteral("Line3"), 360, 1560, 4695, 1560, true, frmDst);
+  kit.Label(QStringLiteral("Label18_7"), {240, 2520, 1215, 495}, en(293), id(293), frmDst);
   DSTSelectByDay_Time[1] =
-      kit.Place(new QTimeEdit(frmDst), QStringLiteral("DSTSelectByDay_Time_1"), {1440, 2520, 1455, 345});
-  kit.Line(QStringLiteral("Line5"), 360, 3000, 4320, 3000, true, frmDst);
-  kit.Label(QStringLiteral("Label8"), {240, 3240, 1170, 435}, en(294), id(294), frmDst);
-  cmbDSTOffHr = kit.ComboBox(QStringLiteral("cmbDSTOffHr"), {1200, 3210, 945, 315}, frmDst);
-  kit.Label(QStringLiteral("Label10"), {2205, 3240, 510, 225}, en(295), id(295), frmDst);
-  cmbDSTOffMin = kit.ComboBox(QStringLiteral("cmbDSTOffMin"), {2640, 3210, 915, 315}, frmDst);
-  kit.Label(QStringLiteral("Label11"), {3600, 3240, 585, 315}, en(296), id(296), frmDst);
-  CmdSetDst = kit.Button(QStringLiteral("CmdSetDst"), {360, 3720, 1935, 495}, en(297), id(297), frmDst);
-  CmdReadDst = kit.Button(QStringLiteral("CmdReadDst"), {2484, 3720, 1935, 495}, en(298), id(298), frmDst);
+      kit.Place(new QTimeEdit(frmDst), QStringLiteral("DSTSelectByDay_Time_1"), {1575, 2520, 1455, 345});
+  kit.Line(QStringLiteral("Line5"), 360, 3000, 4695, 3000, true, frmDst);
+  kit.Label(QStringLiteral("Label8"), {240, 3240, 1215, 435}, en(294), id(294), frmDst);
+  cmbDSTOffHr = kit.ComboBox(QStringLiteral("cmbDSTOffHr"), {1575, 3210, 945, 315}, frmDst);
+  kit.Label(QStringLiteral("Label10"), {2610, 3240, 675, 225}, en(295), id(295), frmDst);
+  cmbDSTOffMin = kit.ComboBox(QStringLiteral("cmbDSTOffMin"), {3345, 3210, 915, 315}, frmDst);
+  kit.Label(QStringLiteral("Label11"), {4320, 3240, 585, 315}, en(296), id(296), frmDst);
+  CmdSetDst = kit.Button(QStringLiteral("CmdSetDst"), {300, 3720, 2175, 495}, en(297), id(297), frmDst);
+  CmdReadDst = kit.Button(QStringLiteral("CmdReadDst"), {2715, 3720, 2175, 495}, en(298), id(298), frmDst);
 
   Command1 = kit.Button(QStringLiteral("Command1"), {360, 7440, 1875, 495}, en(118), id(118));
-  StopButton = kit.Button(QStringLiteral("StopButton"), {2491, 7440, 1212, 495}, en(4030), id(4030));
-  cmdClose = kit.Button(QStringLiteral("cmdClose"), {3960, 7440, 1212, 495}, en(4086), id(4086));
+  StopButton = kit.Button(QStringLiteral("StopButton"), {2678, 7440, 1212, 495}, en(4030), id(4030));
+  cmdClose = kit.Button(QStringLiteral("cmdClose"), {4335, 7440, 1212, 495}, en(4086), id(4086));
 
   dtpTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   dtpDate->setDisplayFormat(DateDisplayFormat());

@@ -1,0 +1,424 @@
+// Every window of the program in English, Portuguese, Polish and Spanish:
+// each label, frame title, button, option, check box, drop-down entry and
+// list entry has the room its control gives it, no label runs into the
+// control beside it, and each window fits a 1366 x 768 screen.
+#include "blocks/ui/HourMeterFrm.h"
+#include "blocks/ui/analog_form.h"
+#include "blocks/ui/compare_form.h"
+#include "blocks/ui/counter_form.h"
+#include "blocks/ui/frmAnalogScaling.h"
+#include "blocks/ui/frmTimeswitchBlock.h"
+#include "blocks/ui/timer_form.h"
+#include "cellmenus/ui/frmAllComments.h"
+#include "check/Compiler.h"
+#include "comm/ui/frmCommunicationErrorMsg.h"
+#include "comm/ui/ser_setting_form.h"
+#include "editor/ui/Form1.h"
+#include "editor/ui/FunctionToolbox.h"
+#include "editor/ui/frmFind.h"
+#include "model/Language.h"
+#include "model/ui/frmSelectLanguage.h"
+#include "platform/TimingProfile.h"
+#include "platform/ui/DesktopHelp.h"
+#include "printing/ui/print_pages_form.h"
+#include "runmode/ui/I_O_form.h"
+#include "runmode/ui/run_parameters.h"
+#include "shell/AppContext.h"
+#include "shell/ui/ShellLink.h"
+#include "shell/ui/SimulatorHost.h"
+#include "shell/ui/SoftTextScreenHost.h"
+#include "shell/ui/WindowContexts.h"
+#include "shell/ui/config_form.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/opening_form.h"
+#include "simulator/ui/frmDevSimulation.h"
+#include "softtext/ui/dlgSoftMsgEmbeddedData.h"
+#include "softtext/ui/VirtualKeyboard.h"
+#include "softtext/ui/run_text_form.h"
+#include "transfer/ui/frmUpdateFirmware.h"
+#include "transfer/ui/transfer_form.h"
+#include "utilities/ui/frmClockSettings.h"
+#include "utilities/ui/frmDeviceUtilities.h"
+#include "utilities/ui/frmDeviceUtilities_Other.h"
+#include "utilities/ui/frmPasswordCheck.h"
+#include "utilities/ui/frmPasswordSelection.h"
+#include "utilities/ui/PasswordPanel.h"
+#include "utilities/ui/frmSetRstPasswordConf.h"
+#include "utilities/UtilityFixture.h"
+
+#include "support/CommandPrinters.h"
+#include "support/FakeSimulationLibrary.h"
+#include "support/FakeUsbBridgeEnumerator.h"
+#include "support/ProgramBuilder.h"
+#include "support/RealMainWindow.h"
+#include "support/Screenshots.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TextFit.h"
+#include "support/WindowLanguages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace mirvane {
+namespace {
+
+const test::UiLanguage kLanguages[] = {{kLanguageEnglish, "English"},
+                                       {kLanguagePortuguese, "Portuguese"},
+                                       {kLanguagePolish, "Polish"},
+                                       {kLanguageSpanish, "Spanish"}};
+
+// A program using the first timer, counter and hour meter with every input
+// of their blocks wired, so their windows show the "used" state, a run shows
+// each input "not active" (the second blocks: "unconnected") and the soft
+// texts can embed their values.
+ProgramData SampleProgram() {
+  using namespace mirvane::testing;
+  ProgramBuilder b;
+  b.line(0).contact(T(1)).contact(C(1)).coil(Q(1));
+  b.line(1).contact(I(1)).coil(T(1));
+  b.line(2).contact(I(2)).coil(T(1), CoilReset);
+  b.line(3).contact(I(3)).coil(C(1));
+  b.line(4).contact(I(4)).coil(C(1), CoilReset);
+  b.line(5).contact(I(5)).coil(C(1), CoilDirection);
+  b.line(6).contact(I(6)).coil(H(1));
+  return b.build();
+}
+
+// Shows windows in one language, measures every text and takes their pictures.
+class WindowLooks {
+ public:
+  virtual ~WindowLooks() = default;
+
+ protected:
+  virtual const test::UiLanguage& Language() const = 0;
+  int lang() const { return Language().offset; }
+
+  void Look(QWidget& w, const QString& name) {
+    if (!w.isVisible()) w.show();
+    QApplication::processEvents();
+    const QString language = QString::fromLatin1(Language().name);
+    misfits << test::DescribeMisfits(test::TextMisfits(w), name, language);
+    test::Shot(w, QStringLiteral("textfit_%1_%2").arg(name, language));
+  }
+  void Look(std::unique_ptr<QWidget> w, const QString& name) {
+    Look(*w, name);
+    w->close();
+  }
+
+  void ExpectEverythingFits() {
+    if (!misfits.isEmpty())
+      ADD_FAILURE() << misfits.size() << " texts do not fit:\n" << misfits.join(u'\n').toStdString();
+  }
+
+  QStringList misfits;
+};
+
+class TextFit : public ::testing::TestWithParam<test::UiLanguage>, protected WindowLooks {
+ protected:
+  void SetUp() override {
+    ctx.settings.LanguageOffset = lang();
+    ctx.program = SampleProgram();
+    CompileProgram(ctx.program, ctx.Network);
+  }
+  const test::UiLanguage& Language() const override { return GetParam(); }
+
+  test::ScopedScriptedPrompts prompts;
+  AppContext ctx;
+  ScaleFactors scale;
+};
+
+TEST_P(TextFit, BlockParameterDialogs) {
+  auto block = [this] { return BlockDialogContextOf(ctx); };
+  // While editing, then during a run with the live values shown as the run refreshes them.
+  for (const bool run : {false, true}) {
+    ctx.RunMode = run;
+    auto look = [&](std::unique_ptr<BlockParameterDialog> w, const QString& name) {
+      if (run) w->RefreshFromRun();
+      Look(std::move(w), name + (run ? QStringLiteral("_run") : QString()));
+    };
+    ctx.program.TimerTable[0][2] = 0;
+    look(std::make_unique<timer_form>(block(), 0), QStringLiteral("timer_form"));
+    look(std::make_unique<timer_form>(block(), 1), QStringLiteral("timer_form_unused"));
+    // A mode with an on and an off time.
+    ctx.program.TimerTable[0][2] = 3;
+    look(std::make_unique<timer_form>(block(), 0), QStringLiteral("timer_form_two_presets"));
+    look(std::make_unique<counter_form>(block(), 0), QStringLiteral("counter_form"));
+    look(std::make_unique<counter_form>(block(), 1), QStringLiteral("counter_form_unused"));
+    {
+      // F2 set to a fixed reference count brings up its frame.
+      compare_form w(block(), 0);
+      Look(w, QStringLiteral("compare_form") + (run ? QStringLiteral("_run") : QString()));
+      w.ComboF2->setCurrentIndex(0);
+      Q_EMIT w.ComboF2->activated(0);
+      ASSERT_TRUE(w.ReferenceFrame->isVisible());
+      if (run) w.RefreshFromRun();
+      Look(w, QStringLiteral("compare_form_reference") + (run ? QStringLiteral("_run") : QString()));
+    }
+    look(std::make_unique<frmTimeswitchBlock>(block(), 0), QStringLiteral("frmTimeswitchBlock"));
+    look(std::make_unique<HourMeterFrm>(block(), 0), QStringLiteral("HourMeterFrm"));
+    look(std::make_unique<HourMeterFrm>(block(), 1), QStringLiteral("HourMeterFrm_unused"));
+  }
+  ctx.RunMode = false;
+  // The time switch of the newer models: days ticked one by one.
+  ctx.program.DeviceModelIndex = 13;
+  Look(std::make_unique<frmTimeswitchBlock>(block(), 0), QStringLiteral("frmTimeswitchBlock_days"));
+  // The analog windows on a model with analog inputs and every extension module.
+  ctx.program.DeviceModelIndex = 6;
+  ctx.program.ExtModuleSelected = {1, 1, 1};
+  {
+    // F2 the reference value, then a channel.
+    analog_form w(block(), 0);
+    Look(w, QStringLiteral("analog_form"));
+    w.ComboF2->setCurrentIndex(w.ComboF2->currentIndex() == 0 ? 1 : 0);
+    Q_EMIT w.ComboF2->activated(w.ComboF2->currentIndex());
+    Look(w, QStringLiteral("analog_form_f2"));
+  }
+  {
+    // The scaling of the main unit and of each module.
+    frmAnalogScaling w(block());
+    for (int tab = 0; tab < w.tabModule->count(); ++tab) {
+      w.tabModule->setCurrentIndex(tab);
+      Look(w, QStringLiteral("frmAnalogScaling_%1").arg(tab));
+    }
+  }
+  ExpectEverythingFits();
+}
+
+TEST_P(TextFit, ProgramAndTextDialogs) {
+  Look(std::make_unique<config_form>(ctx), QStringLiteral("config_form"));
+  Look(std::make_unique<frmFind>(ctx.program, ctx.editor, ctx.settings, ctx.scale, prompts), QStringLiteral("frmFind"));
+  Look(std::make_unique<frmAllComments>(ctx.document, ctx.settings, ctx.scale), QStringLiteral("frmAllComments"));
+  Look(std::make_unique<print_pages_form>(lang(), scale), QStringLiteral("print_pages_form"));
+  {
+    // Embedded data: each kind with its number list, and the data options of
+    // a counter, an hour meter and timers of one and of two presets.
+    dlgSoftMsgEmbeddedData w(SoftTextContextOf(ctx), prompts);
+    Look(w, QStringLiteral("dlgSoftMsgEmbeddedData"));
+    for (EmbeddedKind kind : {EmbeddedKind::Counter, EmbeddedKind::HourMeter, EmbeddedKind::Timer}) {
+      w.kindOption(kind)->click();
+      QComboBox* list = w.list(kind);
+      ASSERT_GT(list->count(), 0);
+      list->setCurrentIndex(0);
+      Q_EMIT list->activated(0);
+      Look(w, QStringLiteral("dlgSoftMsgEmbeddedData_%1").arg(int(kind)));
+    }
+  }
+  ctx.program.TimerTable[0][2] = 3;
+  {
+    dlgSoftMsgEmbeddedData w(SoftTextContextOf(ctx), prompts);
+    w.kindOption(EmbeddedKind::Timer)->click();
+    w.list(EmbeddedKind::Timer)->setCurrentIndex(0);
+    Q_EMIT w.list(EmbeddedKind::Timer)->activated(0);
+    Look(w, QStringLiteral("dlgSoftMsgEmbeddedData_two_presets"));
+  }
+  {
+    // The soft text editor, then with its virtual keyboard open.
+    run_text_form w(SoftTextContextOf(ctx), prompts, 0);
+    Look(w, QStringLiteral("run_text_form"));
+    w.keyboardToggle()->click();
+    ASSERT_TRUE(w.keyboard()->isVisible());
+    Look(w, QStringLiteral("run_text_form_keyboard"));
+  }
+  Look(std::make_unique<about_form>(lang()), QStringLiteral("about_form"));
+  QWidget owner;
+  opening_form splash(lang(), &owner, 60000);
+  Look(splash, QStringLiteral("opening_form"));
+  splash.CloseSplash();
+  ExpectEverythingFits();
+}
+
+TEST_P(TextFit, FirstStartLanguageQuestion) {
+  // Asked before any language is known: the same bilingual texts whatever the setting.
+  QTemporaryDir dir;
+  frmSelectLanguage ask(ctx.settings, dir.filePath(QStringLiteral("Config.ini")), prompts);
+  Look(ask, QStringLiteral("frmSelectLanguage"));
+  // On its second entry.
+  ask.cmbLanguage->setCurrentIndex(1);
+  Look(ask, QStringLiteral("frmSelectLanguage_second"));
+  ExpectEverythingFits();
+}
+
+// The device windows as the main window opens them, on its link.
+TEST_P(TextFit, DeviceWindows) {
+  QTemporaryDir dir;
+  auto main = test::OpenRealMainWindow(ctx, dir);
+  auto shellLink = std::make_unique<ShellLink>(ctx, main.get(), std::make_unique<test::FakeUsbBridgeEnumerator>(),
+                                               dir.filePath("Config.ini"));
+  ShellLink& shell = *shellLink;
+  UtilityLink utility{shell.link(), shell.probe(), shell.commandHooks(), {}};
+  ProgramErrorList errors;
+  CompiledNetwork network;
+  TransferContext transfer{shell.link(), shell.probe(), ctx.program, network, errors, CompileOptions{},
+                           DeviceCommandHooks{}, dir.path()};
+  TransferDialogContext transferDialog{transfer, {}, nullptr, nullptr, nullptr};
+  FirmwareDialogContext firmware{shell.link(), shell.socket(), dir.filePath("fw"), QString(), nullptr, {}};
+  ClockDialogMemory clock;
+
+  {
+    // A model with the parameter buttons; the serial port list, then Ethernet.
+    shell.portSettings().deviceModelIndex = 13;
+    ser_setting_form w(shell.portSettings());
+    Look(w, QStringLiteral("ser_setting_form"));
+    w.optUART->click();
+    Look(w, QStringLiteral("ser_setting_form_serial"));
+    w.optEthernet->click();
+    Look(w, QStringLiteral("ser_setting_form_ethernet"));
+  }
+  Look(std::make_unique<frmCommunicationErrorMsg>(shell.probe()), QStringLiteral("frmCommunicationErrorMsg"));
+  Look(std::make_unique<transfer_form>(transferDialog), QStringLiteral("transfer_form"));
+  {
+    frmUpdateFirmware w(firmware);
+    Look(w, QStringLiteral("frmUpdateFirmware"));
+    w.Check1->click();  // its instructions
+    Look(w, QStringLiteral("frmUpdateFirmware_help"));
+  }
+  Look(std::make_unique<frmDeviceUtilities>(utility, 9, lang()), QStringLiteral("frmDeviceUtilities"));
+  Look(std::make_unique<frmDeviceUtilities_Other>(utility, 3, lang()), QStringLiteral("frmDeviceUtilities_Other"));
+  Look(std::make_unique<frmSetRstPasswordConf>(utility, lang()), QStringLiteral("frmSetRstPasswordConf"));
+  {
+    // The clock with daylight saving ticked: the rule's lists in use.
+    frmClockSettings w(utility, lang(), clock);
+    w.CheckDST->setChecked(true);
+    Look(w, QStringLiteral("frmClockSettings"));
+  }
+  Look(std::make_unique<frmPasswordCheck>(lang()), QStringLiteral("frmPasswordCheck"));
+  Look(std::make_unique<frmPasswordSelection>(true, lang()), QStringLiteral("frmPasswordSelection_set"));
+  Look(std::make_unique<frmPasswordSelection>(false, lang()), QStringLiteral("frmPasswordSelection_reset"));
+  shellLink.reset();
+  test::CloseRealMainWindow(main);
+  ExpectEverythingFits();
+}
+
+// The password windows while a password is typed in: the entry boxes of both
+// levels, against the emulated device.
+class TextFitOnDevice : public test::UtilityFixture,
+                        public ::testing::WithParamInterface<test::UiLanguage>,
+                        protected WindowLooks {
+ protected:
+  const test::UiLanguage& Language() const override { return GetParam(); }
+};
+
+TEST_P(TextFitOnDevice, PasswordEntry) {
+  emu.device().SetModel(9);
+  emu.device().config = test::RecordBytes({0x04, 0xD2, 0x03, 1, 0x05, 0x55, 0x16, 0x2E, 0x0A, 0x99, 0xAA});
+  typedPassword = 1234;
+  {
+    frmSetRstPasswordConf w(ulink, lang());
+    Look(w, QStringLiteral("frmSetRstPasswordConf"));
+    w.Panel()->askLevel = [](bool) { return 3; };
+    w.Panel()->SetPasswordClicked();
+    ASSERT_TRUE(w.Panel()->EntryActive());
+    Look(w, QStringLiteral("frmSetRstPasswordConf_entry"));
+  }
+  {
+    frmDeviceUtilities_Other w(ulink, 0, lang());
+    Look(w, QStringLiteral("frmDeviceUtilities_Other_display"));
+    w.Panel()->askLevel = [](bool) { return 3; };
+    w.Panel()->SetPasswordClicked();
+    ASSERT_TRUE(w.Panel()->EntryActive());
+    Look(w, QStringLiteral("frmDeviceUtilities_Other_entry"));
+  }
+  ExpectEverythingFits();
+}
+
+TEST_P(TextFit, MainWindowItsChildWindowsAndRunWindows) {
+  QTemporaryDir dir;
+  TimingProfile timing;
+  timing.RunPassMs = 0;
+  timing.RunRepaintMs = 0;
+  timing.SimLibraryWaitMs = 0;
+  SetTiming(&timing);
+  auto w = test::OpenRealMainWindow(ctx, dir);
+  testing::FakeSimulationLibraries libs;
+  SimulatorHost* sim = InstallDeviceSimulator(*w, ctx, &libs);
+  sim->showMaximized = false;
+  QApplication::processEvents();
+  // The menu bar, the ladder window, the error list and the toolbox on the inputs.
+  Look(*w, QStringLiteral("frmMain"));
+
+  // The toolbox on every class.
+  FunctionToolbox* box = w->toolboxWindow();
+  ASSERT_TRUE(box);
+  for (int i = 1; !box->ButtonKey(i).isEmpty(); ++i) {
+    const QString key = box->ButtonKey(i);
+    if (key == QLatin1String("Hide") || key == QLatin1String("Show")) continue;
+    box->toolBarIOFunction_ButtonClick(key);
+    Look(*box, QStringLiteral("toolbox_") + QString(key).remove(u' '));
+  }
+
+  // Print-footer mode over the ladder window.
+  w->action(CommandId::mnuEditPrintFooter)->trigger();
+  QApplication::processEvents();
+  Look(*w->ladderWindow(), QStringLiteral("Form1_print_footer"));
+  w->action(CommandId::mnuEditPrintFooter)->trigger();
+  QApplication::processEvents();
+
+  w->action(CommandId::mnuViewParameters)->trigger();
+  QApplication::processEvents();
+  run_parameters* parameters = OpenParametersWindow(w.get());
+  ASSERT_TRUE(parameters);
+  for (int tab = 0; tab < parameters->tabs()->count(); ++tab) {
+    parameters->tabs()->setCurrentIndex(tab);
+    Look(*parameters, QStringLiteral("run_parameters_%1").arg(tab));
+  }
+  // All six tabs in view at once, none behind the scroll buttons.
+  const QTabBar* tabs = parameters->tabs()->tabBar();
+  EXPECT_LE(tabs->sizeHint().width(), tabs->width());
+  parameters->close();
+  QApplication::processEvents();
+
+  std::array<int16_t, 8> analog{};
+  bool monitorActive = false, deviceLinkOpen = false;
+  {
+    I_O_form panel(analog, monitorActive, deviceLinkOpen, lang(), nullptr);
+    panel.SetModel(true, {1, 1, 1});
+    Look(panel, QStringLiteral("I_O_form"));
+  }
+
+  w->RunCommand(CommandId::mnuOptionDevSim);
+  QApplication::processEvents();
+  ASSERT_TRUE(sim->window());
+  Look(*sim->window(), QStringLiteral("frmDevSimulation"));
+  sim->window()->close();
+  QApplication::processEvents();
+
+  SoftTextScreenHost* screen = DeviceScreenOf(*w);
+  ASSERT_TRUE(screen);
+  screen->LoadHidden();
+  screen->SetUpForPc();
+  ASSERT_TRUE(screen->window());
+  Look(*screen->window(), QStringLiteral("device_screen"));
+  screen->Unload();
+  QApplication::processEvents();
+
+  test::CloseRealMainWindow(w);
+  SetTiming(nullptr);
+
+  // The help window of our own, when the desktop has no browser for the pages.
+  HelpBrowserWindow help;
+  Look(help, QStringLiteral("HelpWindow"));
+  ExpectEverythingFits();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitOnDevice, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mirvane
