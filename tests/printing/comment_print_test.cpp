@@ -75,18 +75,6 @@ TEST(CommentPrint, LineCommentsWrapAtFiftyFiveAndSplitAtLineBreaks) {
   EXPECT_EQ(lines[3], QStringLiteral("\t\t\t\tProgram Lines           \t\t\t\tComments")) << "the only section";
 }
 
-// The printed lines of each page up to its footer.
-std::vector<QStringList> PageBodies(const RecordingSurface& s) {
-  std::vector<QStringList> pages(static_cast<size_t>(s.PageCount()));
-  std::vector<bool> footer(pages.size(), false);
-  for (const RecordingSurface::Line& l : s.lines) {
-    const auto page = static_cast<size_t>(l.page);
-    if (l.currentX == kFooterRuleX) footer[page] = true;
-    if (!footer[page]) pages[page] << l.text;
-  }
-  return pages;
-}
-
 // A section heading never sits alone at the foot of a page: when it and its
 // first row do not both fit, empty lines close the page and the heading opens
 // the next one with its row.

@@ -206,18 +206,6 @@ TEST(ParameterPrint, ANoBlockProgramStillPrintsOnePageAndUsedBlocksGetSections) 
   EXPECT_EQ(texts.indexOf(QStringLiteral("\t\tTimer Switch Block Parameters")), -1);
 }
 
-// The printed lines of each page up to its footer.
-std::vector<QStringList> PageBodies(const RecordingSurface& s) {
-  std::vector<QStringList> pages(static_cast<size_t>(s.PageCount()));
-  std::vector<bool> footer(pages.size(), false);
-  for (const RecordingSurface::Line& l : s.lines) {
-    const auto page = static_cast<size_t>(l.page);
-    if (l.currentX == kFooterRuleX) footer[page] = true;
-    if (!footer[page]) pages[page] << l.text;
-  }
-  return pages;
-}
-
 // The pages of a program with `timeSwitches` time switches, `timers` timers
 // and `counters` counters (sections of 8 lines besides their rows, the
 // timers' 10), the two counted lines after the compare counters, and then two

@@ -4,6 +4,9 @@
 
 #include "printing/PrinterSetup.h"
 #include "printing/RecordingSurface.h"
+#include "printing/TextPages.h"
+
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -44,5 +47,17 @@ class RecordingPrinter : public PrinterAccess {
     int budget_;
   };
 };
+
+// The printed lines of each page of a text print, up to its footer.
+inline std::vector<QStringList> PageBodies(const RecordingSurface& s) {
+  std::vector<QStringList> pages(static_cast<size_t>(s.PageCount()));
+  std::vector<bool> footer(pages.size(), false);
+  for (const RecordingSurface::Line& l : s.lines) {
+    const auto page = static_cast<size_t>(l.page);
+    if (l.currentX == kFooterRuleX) footer[page] = true;
+    if (!footer[page]) pages[page] << l.text;
+  }
+  return pages;
+}
 
 }  // namespace mirvane
