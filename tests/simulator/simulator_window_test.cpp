@@ -28,6 +28,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -36,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -303,14 +306,15 @@ struct ShotCase {
   const char* name;
 };
 
-TEST_F(SimulatorWindowTest, ScreenshotsOfThreeModels) {
+TEST_F(SimulatorWindowTest, ScreenshotsOfFourModels) {
   ManualRunClock clock(3, 9 * 360000 + 41 * 6000);
   QuendraLibraries real(&clock);
   host = InstallDeviceSimulator(*w, ctx, &real);
   host->showMaximized = false;
   const ShotCase cases[] = {{4, {0, 0, 0}, "simulator_model4"},
                             {13, {1, 0, 1}, "simulator_model13_AC"},
-                            {9, {0, 1, 0}, "simulator_model9_B"}};
+                            {9, {0, 1, 0}, "simulator_model9_B"},
+                            {11, {1, 1, 1}, "simulator_model11_ABC"}};
   for (const ShotCase& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramBuilder b;
@@ -374,43 +378,121 @@ TEST_F(SimulatorWindowTest, TheBaseCarriesTheModelsName) {
   EXPECT_GT(DifferingShare(plates[4], plates[10]), 0.003) << "one body picture, two names";
 }
 
-// The voltage labels of inputs 7 and 8 stand clear of every wire, bar and
-// switch of the picture, inside it, and hold their widest text.
-TEST(SimulatorCanvasGeometry, VoltageLabelsCrossNoWire) {
-  const auto crosses = [](const QRectF& r, const QLineF& l) {
-    if (r.contains(l.p1()) || r.contains(l.p2())) return true;
-    const QLineF edges[4] = {{r.topLeft(), r.topRight()}, {r.topRight(), r.bottomRight()},
-                             {r.bottomRight(), r.bottomLeft()}, {r.bottomLeft(), r.topLeft()}};
-    for (const QLineF& e : edges)
-      if (l.intersects(e) == QLineF::BoundedIntersection) return true;
-    return false;
-  };
+// Whether a line drawn with the picture's two-pixel pen touches `r`.
+bool Crosses(const QRectF& r, const QLineF& l) {
+  const QRectF clear = r.adjusted(-1, -1, 1, 1);
+  if (clear.contains(l.p1()) || clear.contains(l.p2())) return true;
+  const QLineF edges[4] = {{clear.topLeft(), clear.topRight()}, {clear.topRight(), clear.bottomRight()},
+                           {clear.bottomRight(), clear.bottomLeft()}, {clear.bottomLeft(), clear.topLeft()}};
+  for (const QLineF& e : edges)
+    if (l.intersects(e) == QLineF::BoundedIntersection) return true;
+  return false;
+}
+
+QString RectText(const QRectF& r) {
+  return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Every label of the picture -- the names over the input switches and beside
+// the output lamps, and the voltage labels of inputs 7 and 8 -- stands clear
+// of every wire, bar, switch, lamp and body drawn and of every other label,
+// inside the picture, and holds its widest text: for each of the 16 models
+// with each choice of expansion modules.
+TEST(SimulatorCanvasGeometry, LabelsCrossNothingDrawn) {
+  QStringList problems;
+  for (int model = 0; model < 16; ++model) {
+    for (int mask = 0; mask < 8; ++mask) {
+      const std::array<int, 3> ext = {mask & 1, (mask >> 1) & 1, (mask >> 2) & 1};
+      const QString where = QStringLiteral("model %1 ext %2%3%4: ").arg(model).arg(ext[0]).arg(ext[1]).arg(ext[2]);
+      FakeSimulationLibraries libs;
+      DeviceSimulation sim(model, ext, libs.Library(SimVariantOf(model)));
+      SimulatorCanvas canvas(sim);
+      const SimulatorLayout& l = sim.Layout();
+      const std::vector<SimulatorCanvas::Wire> wires = SimulatorCanvas::Wires(l);
+
+      struct Label {
+        QString name;
+        QRectF rect;
+        QString widest;
+        QFontMetricsF metrics;
+      };
+      std::vector<Label> labels;
+      std::vector<std::pair<QString, QRectF>> drawn = {{"supply switch", SimulatorCanvas::SupplySwitchRect()},
+                                                       {"output supply switch",
+                                                        SimulatorCanvas::OutputSupplySwitchRect()}};
+      const QFontMetricsF picture(SimulatorCanvas::LabelFont(), &canvas);
+      for (int m = 0; m < 4; ++m) {
+        for (int k = 0; k < 2; ++k) {
+          const QLabel* label = canvas.VoltageLabel(m, k);
+          if (label->isVisibleTo(&canvas) != l.voltageBars[static_cast<size_t>(m)])
+            problems << where + QStringLiteral("voltage label %1/%2 shown wrongly").arg(m).arg(k);
+          if (canvas.VoltageBar(m, k)->isVisibleTo(&canvas))
+            drawn.push_back({QStringLiteral("bar %1/%2").arg(m).arg(k), canvas.VoltageBar(m, k)->geometry()});
+          if (l.voltageBars[static_cast<size_t>(m)])
+            labels.push_back({QStringLiteral("voltage label %1/%2").arg(m).arg(k),
+                              QRectF(label->contentsRect().translated(label->pos())),
+                              QStringLiteral("%1%2 10.00").arg(QChar(u"IJKL"[m])).arg(7 + k), label->fontMetrics()});
+        }
+        if (!l.moduleShown[static_cast<size_t>(m)]) continue;
+        drawn.push_back({QStringLiteral("body %1").arg(m), SimulatorCanvas::BodyRect(m)});
+        for (int i = 0; i < 8; ++i) {
+          drawn.push_back({QStringLiteral("switch %1/%2").arg(m).arg(i), SimulatorCanvas::SwitchRect(m, i)});
+          labels.push_back({QStringLiteral("input label %1/%2").arg(m).arg(i), SimulatorCanvas::InputLabelRect(m, i),
+                            QString(QChar(u"IJKL"[m])) + QString::number(i + 1), picture});
+        }
+        for (int k = 0; k < 4; ++k) {
+          drawn.push_back({QStringLiteral("lamp %1/%2").arg(m).arg(k), SimulatorCanvas::LampRect(m, k)});
+          labels.push_back({QStringLiteral("output label %1/%2").arg(m).arg(k), SimulatorCanvas::OutputLabelRect(m, k),
+                            QString(QChar(u"QUVW"[m])) + QString::number(k + 1), picture});
+        }
+      }
+
+      for (const Label& a : labels) {
+        const QString who = where + a.name + RectText(a.rect);
+        if (!QRectF(canvas.rect()).contains(a.rect)) problems << who + QStringLiteral(" leaves the picture");
+        for (const auto& w : wires)
+          if (Crosses(a.rect, w.line))
+            problems << who + QStringLiteral(" crosses the wire %1,%2-%3,%4")
+                                  .arg(w.line.x1()).arg(w.line.y1()).arg(w.line.x2()).arg(w.line.y2());
+        for (const auto& [name, r] : drawn)
+          if (a.rect.adjusted(-1, -1, 1, 1).intersects(r)) problems << who + QStringLiteral(" covers the ") + name;
+        for (const Label& b : labels)
+          if (&a != &b && a.rect.intersects(b.rect)) problems << who + QStringLiteral(" covers the ") + b.name;
+        if (a.metrics.horizontalAdvance(a.widest) > a.rect.width() || a.metrics.height() > a.rect.height())
+          problems << who + QStringLiteral(" cannot hold \"%1\"").arg(a.widest);
+      }
+    }
+  }
+  EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems, the first:\n"
+                                  << problems.mid(0, 12).join(u'\n').toStdString();
+}
+
+// As drawn: each red wire from the live line down to an input switch shows
+// whole, no name painted across it.
+TEST(SimulatorCanvasGeometry, InputWiresShowWholeDownToTheirSwitches) {
   for (int model = 0; model < 16; ++model) {
     SCOPED_TRACE(model);
     FakeSimulationLibraries libs;
     DeviceSimulation sim(model, {1, 1, 1}, libs.Library(SimVariantOf(model)));
     SimulatorCanvas canvas(sim);
-    const std::vector<SimulatorCanvas::Wire> wires = SimulatorCanvas::Wires(sim.Layout());
+    const QImage shown = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int checked = 0;
+    QStringList marred;
     for (int m = 0; m < 4; ++m) {
-      for (int k = 0; k < 2; ++k) {
-        SCOPED_TRACE(QStringLiteral("module %1 input %2").arg(m).arg(7 + k).toStdString());
-        const QLabel* label = canvas.VoltageLabel(m, k);
-        EXPECT_EQ(label->isVisibleTo(&canvas), SimAnalogModel(model));
-        const QRect r = label->geometry();
-        EXPECT_TRUE(canvas.rect().contains(r));
-        // The pen is two pixels wide.
-        const QRectF clear = QRectF(r).adjusted(-1, -1, 1, 1);
-        for (const auto& w : wires) EXPECT_FALSE(crosses(clear, w.line)) << w.line.x1() << "," << w.line.y1();
-        for (int i = 0; i < 8; ++i) EXPECT_FALSE(clear.intersects(SimulatorCanvas::SwitchRect(m, i))) << i;
-        for (int b = 0; b < 4; ++b) {
-          EXPECT_FALSE(clear.intersects(SimulatorCanvas::BodyRect(b))) << b;
-          for (int j = 0; j < 2; ++j) EXPECT_FALSE(r.intersects(canvas.VoltageBar(b, j)->geometry())) << b << j;
-        }
-        EXPECT_FALSE(r.intersects(canvas.VoltageLabel(m, 1 - k)->geometry()));
-        const QString widest = QStringLiteral("%1%2 10.00").arg(QChar(u"IJKL"[m])).arg(7 + k);
-        EXPECT_LE(label->fontMetrics().horizontalAdvance(widest), label->contentsRect().width());
+      for (int i = 0; i < 8; ++i) {
+        const QRectF s = SimulatorCanvas::SwitchRect(m, i);
+        const int x = static_cast<int>(std::floor(s.center().x()));  // wholly under the two-pixel pen
+        int y = 0;
+        for (const auto& w : SimulatorCanvas::Wires(sim.Layout()))
+          if (w.colour == QColor(Qt::red) && w.line.x1() == s.center().x() && w.line.y2() == s.top())
+            y = static_cast<int>(w.line.y1()) + 2;
+        ASSERT_GT(y, 0) << "the wire to switch " << m << "/" << i;
+        for (; y < s.top() - 1; ++y, ++checked)
+          if (shown.pixelColor(x, y) != QColor(Qt::red)) marred << QStringLiteral("%1/%2 at y %3").arg(m).arg(i).arg(y);
       }
     }
+    EXPECT_GT(checked, 32 * 80);
+    EXPECT_TRUE(marred.isEmpty()) << marred.join(u'\n').toStdString();
   }
 }
 

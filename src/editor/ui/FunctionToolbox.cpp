@@ -139,6 +139,14 @@ FunctionToolbox::FunctionToolbox(const ToolboxContext& c, QWidget* parent)
   editor_.ToolboxCategory = 0;
   editor_.PickedRow = kNoPick;
   ShowElementNumberPicker();
+  // The rows show the program's comments and used marks: another program in
+  // this one's place (New, Open, an upload, Undo, Redo) is shown at once, and
+  // so are comments changed elsewhere.
+  connect(&c.document, &ProgramDocument::programReplaced, this, [this] {
+    RefillComments();
+    MarkUsedNumbersInToolbox();
+  });
+  connect(&c.document, &ProgramDocument::elementCommentsChanged, this, &FunctionToolbox::RefillComments);
 }
 
 void FunctionToolbox::BuildToolbar() {

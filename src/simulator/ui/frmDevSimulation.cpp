@@ -50,6 +50,7 @@ QRectF SimulatorCanvas::SwitchRect(int module, int input) {
 }
 QRectF SimulatorCanvas::LampRect(int module, int output) { return {kLampLeft[module] + output * kLampStep, 582, 34, 34}; }
 QRectF SimulatorCanvas::SupplySwitchRect() { return {970, 46, 21, 21}; }
+QRectF SimulatorCanvas::OutputSupplySwitchRect() { return {978, 638, 21, 21}; }
 QRect SimulatorCanvas::VoltageBarRect(int module, int k) {
   return QRectF(SwitchRect(module, 6 + k).left() + 1, 178, 16, 56).toRect();
 }
@@ -57,6 +58,18 @@ QRect SimulatorCanvas::VoltageLabelRect(int module, int k) {
   // Right of the bars, where no wire runs before the next module's supply feed.
   return QRect(VoltageBarRect(module, 1).right() + 4, 182 + 24 * k, 44, 18);
 }
+
+QRectF SimulatorCanvas::InputLabelRect(int module, int input) {
+  // Just right of the switch's own live wire, short of the next one: the
+  // switches stand shoulder to shoulder, so above them is the only room.
+  const double wire = SwitchRect(module, input).center().x();
+  return {wire + 2, 114, 15, 14};
+}
+QRectF SimulatorCanvas::OutputLabelRect(int module, int output) {
+  // Between the lamp and the next one.
+  return {LampRect(module, output).right() + 1, 590, 16, 14};
+}
+QFont SimulatorCanvas::LabelFont() { return QFont(QStringLiteral("DejaVu Sans"), 7); }
 
 SimulatorCanvas::SimulatorCanvas(DeviceSimulation& sim, QWidget* parent) : QWidget(parent), sim_(sim) {
   if (const ModelRow* row = ModelRowOf(sim_.Model())) baseName_ = QString::fromLatin1(row->name);
@@ -80,7 +93,7 @@ SimulatorCanvas::SimulatorCanvas(DeviceSimulation& sim, QWidget* parent) : QWidg
       bars_[static_cast<size_t>(m)][static_cast<size_t>(k)] = bar;
       auto* label = new QLabel(this);
       label->setGeometry(VoltageLabelRect(m, k));
-      label->setFont(QFont(QStringLiteral("DejaVu Sans"), 7));  // as the picture's other texts
+      label->setFont(LabelFont());  // as the picture's other texts
       label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       label->setAutoFillBackground(true);
       label->setVisible(l.voltageBars[static_cast<size_t>(m)]);
@@ -156,7 +169,7 @@ void SimulatorCanvas::PaintWiring(QPainter& p) {
     p.drawLine(w.line);
   }
   p.setPen(Qt::black);
-  p.setFont(QFont(QStringLiteral("DejaVu Sans"), 7));
+  p.setFont(LabelFont());
   p.drawText(QPointF(6, kInLive - 4), QStringLiteral("L"));
   p.drawText(QPointF(6, kInNeutral - 4), QStringLiteral("N"));
   p.drawText(QPointF(6, kOutLive - 4), QStringLiteral("L"));
@@ -232,16 +245,16 @@ void SimulatorCanvas::paintEvent(QPaintEvent*) {
       }
     }
     p.setPen(Qt::black);
-    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 7));
+    p.setFont(LabelFont());
     const QString in = QString(QChar(u"IJKL"[m]));
     const QString out = QString(QChar(u"QUVW"[m]));
     for (int i = 0; i < 8; ++i)
-      p.drawText(QRectF(SwitchRect(m, i).left() - 4, 112, 27, 14), Qt::AlignCenter, in + QString::number(i + 1));
+      p.drawText(InputLabelRect(m, i), Qt::AlignLeft | Qt::AlignVCenter, in + QString::number(i + 1));
     for (int k = 0; k < 4; ++k) {
       const bool on = sim_.lampOn[static_cast<size_t>(m)][static_cast<size_t>(k)];
       DrawSimulatorPicture(p, on ? QStringLiteral("Q_ON") : QStringLiteral("Q_OFF"), LampRect(m, k));
       p.setPen(Qt::black);
-      p.drawText(QRectF(LampRect(m, k).right() + 1, 590, 20, 14), Qt::AlignLeft, out + QString::number(k + 1));
+      p.drawText(OutputLabelRect(m, k), Qt::AlignLeft, out + QString::number(k + 1));
       if (sim_.outputLed[static_cast<size_t>(m)][static_cast<size_t>(k)]) {
         p.setPen(Qt::NoPen);
         p.setBrush(Bgr(0x0000FF));
@@ -251,7 +264,7 @@ void SimulatorCanvas::paintEvent(QPaintEvent*) {
   }
   PaintBase(p);
   DrawSimulatorPicture(p, l.supplyPicture, SupplySwitchRect());
-  DrawSimulatorPicture(p, QStringLiteral("AC_ON"), QRectF(978, 638, 21, 21));
+  DrawSimulatorPicture(p, QStringLiteral("AC_ON"), OutputSupplySwitchRect());
 }
 
 void SimulatorCanvas::mousePressEvent(QMouseEvent* e) {

@@ -6,6 +6,7 @@
 
 #include "simulator/DeviceSimulation.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,8 +30,14 @@ class SimulatorCanvas : public QWidget {
   static QRectF SwitchRect(int module, int input);
   static QRectF LampRect(int module, int output);
   static QRectF SupplySwitchRect();
+  static QRectF OutputSupplySwitchRect();
   static QRect VoltageBarRect(int module, int k);    // k 0: input 7, 1: input 8
   static QRect VoltageLabelRect(int module, int k);
+  // Where the names of the input switches ("I1") and output lamps ("Q1") are drawn.
+  static QRectF InputLabelRect(int module, int input);
+  static QRectF OutputLabelRect(int module, int output);
+  // The font of the picture's own texts.
+  static QFont LabelFont();
 
   // The wiring of a layout, as it is drawn.
   struct Wire {
