@@ -26,7 +26,7 @@ const QString kWritingSfb = QStringLiteral("Writing SFB Data into the device. Pl
 const QString kReading = QStringLiteral("Reading from the device. Please wait...");
 const QString kReadingLadder = QStringLiteral("Reading Ladder from the device. Please wait...");
 const QString kReadingSfb = QStringLiteral("Reading SFB Data from the device. Please wait...");
-const QString kSaveChanges = QStringLiteral("Do you want to save the changes you made?");
+constexpr int kStrSaveChanges = 4211;
 const QString kReadDone = QStringLiteral("The program has been read successfully.");
 const QString kLossHead = QStringLiteral("Some values read from the device could not be taken into the program:");
 const QString kReadWithLosses = QStringLiteral("The program has been read except for the values listed.");
@@ -267,7 +267,8 @@ TransferOutcome UploadProgram(TransferContext& c, TransferHost& host) {
   }
 
   if (c.program.ProgramModified) {
-    const PromptAnswer a = Box(kSaveChanges, PromptIcon::Warning, PromptButtons::YesNoCancel);
+    // The same question as every other save prompt, in the chosen language.
+    const PromptAnswer a = Box(ErrorText(c, kStrSaveChanges), PromptIcon::Warning, PromptButtons::YesNoCancel);
     if (a == PromptAnswer::Cancel || (a == PromptAnswer::Yes && !host.SaveOpenProgram())) {
       host.SetStatusText(QString());
       return TransferOutcome::Refused;

@@ -9,12 +9,15 @@
 #include "comm/ui/ser_setting_form.h"
 #include "model/Config.h"
 #include "model/Language.h"
+#include "model/ui/ApplyLanguage.h"
 #include "platform/Paths.h"
 #include "shell/AppContext.h"
 #include "shell/ui/ShellLink.h"
 #include "shell/ui/frmMain.h"
 #include "support/ProgramBuilder.h"
 #include "support/RealMainWindow.h"
+#include "support/Screenshots.h"
+#include "support/WindowLanguages.h"
 #include "support/WindowPolling.h"
 #include "transfer/ProgramImage.h"
 #include "transfer/ui/transfer_form.h"
@@ -59,11 +62,13 @@ class EthernetWindowTest : public ::testing::Test, public DeviceWindowFixture {
     SetTiming(nullptr);
   }
 
-  // The program starting: the settings file, then the main window.
+  // The program starting: the settings file, then the main window in the
+  // language the file names.
   void Start() {
     SetAppDataFolderOverride(dir.filePath("appdata"));
     LoadConfig(ctx.settings, SettingsFilePath(), prompts);
     w = OpenRealMainWindow(ctx, dir, true);
+    ApplyLanguage(w.get(), ctx.settings.LanguageOffset);
     link = MainShellLink(w.get());
     ASSERT_NE(link, nullptr);
     link->portSettings().candidatePorts = [] { return std::vector<int>{}; };  // no COM port on this machine
@@ -77,6 +82,16 @@ class EthernetWindowTest : public ::testing::Test, public DeviceWindowFixture {
     s.CommPort = 1000;
     s.IpAddress = QStringLiteral("127.0.0.1");
     s.EthernetPort = port;
+    ASSERT_TRUE(SaveConfig(s, SettingsFilePath(), prompts));
+    prompts.clear();
+  }
+  // The language chosen in an earlier run.
+  void StoreLanguage(int offset) {
+    SetAppDataFolderOverride(dir.filePath("appdata"));
+    Settings s;
+    LoadConfig(s, SettingsFilePath(), prompts);
+    s.LanguageOffset = offset;
+    s.LanguageDlg = 1;
     ASSERT_TRUE(SaveConfig(s, SettingsFilePath(), prompts));
     prompts.clear();
   }
@@ -336,6 +351,97 @@ TEST_F(EthernetWindowTest, EveryDeviceOperationConnectsFirst) {
   }
   EXPECT_TRUE(emu.Requests().empty());
 }
+
+// Connect and Disconnect in every language: one click connects, the next
+// disconnects, and the caption always says what the next click does, in the
+// language of the window -- at opening, after each click and after the device
+// drops off the network.
+struct ConnectCaptions {
+  UiLanguage language;
+  const char* connect;
+  const char* disconnect;
+};
+void PrintTo(const ConnectCaptions& c, std::ostream* os) { *os << c.language.name; }
+
+const ConnectCaptions kConnectCaptions[] = {
+    {{kLanguageEnglish, "English"}, "Connect", "Disconnect"},
+    {{kLanguagePortuguese, "Portuguese"}, "Conectar", "Desconectar"},
+    {{kLanguagePolish, "Polish"}, "Połącz", "Rozłącz"},
+    {{kLanguageSpanish, "Spanish"}, "Conectar", "Desconectar"},
+};
+
+class ConnectButtonLanguages : public EthernetWindowTest, public ::testing::WithParamInterface<ConnectCaptions> {};
+
+TEST_P(ConnectButtonLanguages, OneClickConnectsTheNextDisconnects) {
+  const int lang = GetParam().language.offset;
+  const std::string connectText = GetParam().connect;
+  const std::string disconnectText = GetParam().disconnect;
+  auto caption = [](ser_setting_form* d) { return d->cmdConnect->text().toStdString(); };
+  const QString lost = QStringLiteral("Port Number is busy.\r\nPlease enter a valid available Port Number.");
+  const QString shot = QStringLiteral("ser_setting_form-%1_") + QString::fromLatin1(GetParam().language.name);
+  auto connected = [&] { return ctx.Link.EthernetLink && ctx.Link.EthernetConnected && link->socket().IsOpen(); };
+  auto disconnected = [&] { return !ctx.Link.EthernetConnected && !link->socket().IsOpen(); };
+  StoreLanguage(lang);
+  Start();
+  ASSERT_EQ(ctx.settings.LanguageOffset, lang);
+
+  // The first opening: Ethernet, the emulator's address, one click.
+  CommPortDialog([&](ser_setting_form* d) {
+    EXPECT_EQ(caption(d), connectText);
+    d->optEthernet->click();
+    Type(d->txtIPAddress[0], QStringLiteral("127"));
+    Type(d->txtIPAddress[1], QStringLiteral("0"));
+    Type(d->txtIPAddress[2], QStringLiteral("0"));
+    Type(d->txtIPAddress[3], QStringLiteral("1"));
+    Type(d->txtPortNumber, QString::number(emu.TcpPort()));
+    d->cmdConnect->click();
+    EXPECT_TRUE(connected());
+    EXPECT_EQ(caption(d), disconnectText);
+    EXPECT_FALSE(d->CancelButton->isEnabled());
+    EXPECT_FALSE(d->txtIPAddress[0]->isEnabled());
+    EXPECT_EQ(CutOffCaptions(*d).join(u'\n').toStdString(), "");  // the longer caption fits too
+    Shot(*d, shot.arg(QStringLiteral("connected")));
+    d->Command1->click();
+  });
+  // Opening on the serial choice: this machine has no serial port.
+  EXPECT_EQ(prompts.texts(), QStringList{ResText(4223, lang)}) << Shown();
+  prompts.clear();
+  EXPECT_TRUE(connected());
+
+  // The next opening shows the connection; one click ends it, one more makes
+  // it again, and the device going away gives Connect back.
+  CommPortDialog([&](ser_setting_form* d) {
+    EXPECT_EQ(caption(d), disconnectText);
+    EXPECT_FALSE(d->CancelButton->isEnabled());
+    d->cmdConnect->click();
+    EXPECT_TRUE(disconnected());
+    EXPECT_FALSE(ctx.Link.EthernetLink);
+    EXPECT_EQ(caption(d), connectText);
+    EXPECT_TRUE(d->CancelButton->isEnabled());
+    EXPECT_TRUE(d->txtIPAddress[0]->isEnabled());
+    Shot(*d, shot.arg(QStringLiteral("disconnected")));
+
+    d->cmdConnect->click();
+    EXPECT_TRUE(connected());
+    EXPECT_EQ(caption(d), disconnectText);
+
+    emu.StopTcp();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ctx.Link.EthernetConnected; }, 3000));
+    EXPECT_TRUE(disconnected());
+    EXPECT_EQ(caption(d), connectText);
+    EXPECT_TRUE(d->cmdConnect->isEnabled());
+    EXPECT_TRUE(d->CancelButton->isEnabled());
+    EXPECT_TRUE(d->Command1->isEnabled());
+    EXPECT_TRUE(d->txtIPAddress[0]->isEnabled());
+    Shot(*d, shot.arg(QStringLiteral("lost")));
+    d->CancelButton->click();
+  });
+  EXPECT_EQ(prompts.texts(), QStringList{lost}) << Shown();
+  EXPECT_TRUE(emu.Requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ConnectButtonLanguages, ::testing::ValuesIn(kConnectCaptions),
+                         [](const auto& info) { return std::string(info.param.language.name); });
 
 }  // namespace
 }  // namespace mirvane::test

@@ -185,6 +185,70 @@ TEST_P(TransferWindowLanguages, AnUploadWithLossesAndOneFromABlankDevice) {
   Shot(dlg, QStringLiteral("transfer-blank-device_") + QString::fromLatin1(GetParam().name));
 }
 
+// Device > PC with unsaved changes asks the save question of every other
+// save prompt in the window's language; No reads the device's program over
+// the changes, Cancel ends the upload before anything is read.
+TEST_P(TransferWindowLanguages, SaveQuestionBeforeAnUploadOverChanges) {
+  struct Texts {
+    int language;
+    const char* saveQuestion;
+    const char* readDone;
+  };
+  const Texts all[] = {
+      {kLanguagePortuguese, "Deseja salvar as alterações?", "O programa foi lido com sucesso."},
+      {kLanguagePolish, "Czy zapisać wprowadzone zmiany?", "Program został odczytany pomyślnie."},
+      {kLanguageSpanish, "¿Desea guardar los cambios?", "El programa se ha leído correctamente."},
+  };
+  const int lang = GetParam().offset;
+  const Texts& want = *std::find_if(std::begin(all), std::end(all), [&](const Texts& t) { return t.language == lang; });
+  const QString question = QString::fromUtf8(want.saveQuestion);
+  const QString leaveRun = ResText(4279, lang) + QStringLiteral("\r\n") + ResText(4282, lang);
+  auto shown = [&] {
+    QStringList out;
+    for (const ShownPrompt& p : box.shown()) out << MessageText(p.text, lang);
+    return out;
+  };
+  ProgramImage onDevice{};
+  ASSERT_TRUE(PackImageTables(FullProgram(), onDevice, true).ok);
+  const QByteArray memory(reinterpret_cast<const char*>(onDevice.data()), kProgramImageSize);
+  emu.device().ladder = memory.left(kLadderBlockSize);
+  emu.device().sfb = memory.mid(kSfbBlockOffset);
+  ProgramData edited = testing::ProgramBuilder().line(5).contact(testing::I(4)).coil(testing::Q(4)).build();
+  edited.DeviceModelIndex = 9;
+
+  settings.LanguageOffset = lang;
+  transfer_form dlg(dialogCtx);
+  dlg.show();
+
+  struct Case {
+    const char* name;
+    PromptAnswer answer;
+    QStringList boxes;
+    bool read;
+  };
+  const Case cases[] = {
+      {"No", PromptAnswer::No, {leaveRun, question, QString::fromUtf8(want.readDone)}, true},
+      {"Cancel", PromptAnswer::Cancel, {leaveRun, question}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rig.program = edited;
+    rig.program.ProgramModified = true;
+    box.clear();
+    emu.ClearLog();
+    box.QueueAnswer(PromptAnswer::Yes);  // the device leaves Run mode
+    box.QueueAnswer(c.answer);           // the changes
+    dlg.leg_to_pc->click();
+    EXPECT_EQ(shown().join(u'|').toStdString(), c.boxes.join(u'|').toStdString());
+    ASSERT_GE(box.shown().size(), 2u);
+    EXPECT_EQ(box.shown()[1].icon, PromptIcon::Warning);
+    EXPECT_EQ(box.shown()[1].buttons, PromptButtons::YesNoCancel);
+    EXPECT_EQ(box.shown()[1].title, kProductTitle);
+    EXPECT_EQ(ItemRequests(kFnReadItem, kItemLadder).empty(), !c.read);
+    EXPECT_EQ(rig.program.LadderGrid, c.read ? FullProgram().LadderGrid : edited.LadderGrid);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TransferWindowLanguages, ::testing::ValuesIn(kOtherUiLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -28,6 +28,7 @@ namespace mirvane {
 namespace {
 
 constexpr int kHelpTopic = 290;
+// English keys of Connect's two captions in the caption table.
 const QString kConnect = QStringLiteral("Connect");
 const QString kDisconnect = QStringLiteral("Disconnect");
 
@@ -215,13 +216,13 @@ void ser_setting_form::Activate() {
   Settings& s = ctx_.link.settings;
   LinkState& st = ctx_.link.state;
   txtModbusID->setText(QString::number(s.ModbusId));
+  // Also under the serial or USB choice: a connection left up by an earlier
+  // OK is what Connect acts on once Ethernet is chosen again.
+  ShowConnectCaption();
   if (s.CommPort == kCommPortTcp) {
     optEthernet->setChecked(true);
     cmbCommPort->hide();
-    if (st.EthernetConnected) {
-      cmdConnect->setText(kDisconnect);
-      CancelButton->setEnabled(false);
-    }
+    if (st.EthernetConnected) CancelButton->setEnabled(false);
     EnableDisableCtrls(!st.EthernetConnected);
     if (s.IpAddress != kNoIpAddress && !s.IpAddress.isEmpty()) DisplayIPAddress();
     return;
@@ -446,20 +447,21 @@ void ser_setting_form::cmdConnect_Click() {
   LinkState& st = ctx_.link.state;
   s.IpAddress = QStringList{boxes[0], boxes[1], boxes[2], boxes[3]}.join(u'.');
   s.EthernetPort = BoxValue(boxes[kPortBox]);
-  if (cmdConnect->text() == kConnect) {
+  // The link state decides, never the caption: that is in the user's language.
+  if (!st.EthernetConnected) {
     if (!ConnectSocket()) return;
-    cmdConnect->setText(kDisconnect);
     st.EthernetLink = true;
+    st.EthernetConnected = true;
+    ShowConnectCaption();
     Command1->setEnabled(true);
     CancelButton->setEnabled(false);
-    st.EthernetConnected = true;
     EnableDisableCtrls(false);
   } else {
     ctx_.socket.Close();
     st.EthernetLink = false;
-    cmdConnect->setText(kConnect);
-    CancelButton->setEnabled(true);
     st.EthernetConnected = false;
+    ShowConnectCaption();
+    CancelButton->setEnabled(true);
     EnableDisableCtrls(true);
   }
   if (ctx_.saveConfig) ctx_.saveConfig();
@@ -482,11 +484,16 @@ void ser_setting_form::ConnectionLost() {
   EnableDisableCommParameters(true);
   unsetCursor();
   EnableDisableCtrls(true);
-  cmdConnect->setText(kConnect);
+  ctx_.link.state.EthernetConnected = false;
+  ShowConnectCaption();
   Command1->setEnabled(true);
   cmdConnect->setEnabled(true);
   CancelButton->setEnabled(true);
-  ctx_.link.state.EthernetConnected = false;
+}
+
+void ser_setting_form::ShowConnectCaption() {
+  cmdConnect->setText(CaptionText(ctx_.link.state.EthernetConnected ? kDisconnect : kConnect,
+                                  ctx_.link.settings.LanguageOffset));
 }
 
 IpBoxes ser_setting_form::Boxes() const {

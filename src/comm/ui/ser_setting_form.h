@@ -101,6 +101,8 @@ class ser_setting_form : public QDialog {
   void ScanComPorts();
   void OptionClicked(PortOption option);
   bool ConnectSocket();
+  // Connect or Disconnect, after the link state, in the chosen language.
+  void ShowConnectCaption();
   IpBoxes Boxes() const;
   QLineEdit* Box(int i) const;
   void SetBoxTextColor(bool normal);

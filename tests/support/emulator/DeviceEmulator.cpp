@@ -116,6 +116,11 @@ void DeviceEmulator::SendUnasked(const QByteArray& bytes) {
 bool DeviceEmulator::PtyLineSettings(termios* out) const { return pty_ && pty_->LineSettings(out); }
 quint16 DeviceEmulator::TcpPort() const { return server_ ? server_->serverPort() : 0; }
 
+void DeviceEmulator::StopTcp() {
+  if (server_) server_->close();
+  for (QTcpSocket* s : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)) s->disconnectFromHost();
+}
+
 void DeviceEmulator::InjectFault(EmulatorFault fault, int count, int param) {
   faults_.push_back({fault, count, param});
 }

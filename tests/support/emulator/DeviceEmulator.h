@@ -124,6 +124,9 @@ class DeviceEmulator : public QObject {
   // The line settings (baud rate, parity, stop bits) the program set on the pty.
   bool PtyLineSettings(termios* out) const;
   quint16 TcpPort() const;
+  // The device leaves the network: the TCP port stops listening and every
+  // open connection is closed from the device's side.
+  void StopTcp();
 
   EmulatedDevice& device() { return dev_; }
 
