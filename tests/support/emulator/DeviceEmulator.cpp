@@ -16,6 +16,10 @@ namespace {
 constexpr int kSegment = 200;
 constexpr int kStaleMs = 200;  // a partial request this old is dropped
 constexpr int kPauseMs = 20;   // bytes after this much silence may start a new request
+// Replies a TCP client has left unread beyond what the kernel holds: past this
+// the device drops further replies to it, as a device's full output would,
+// rather than queue them without end.
+constexpr qint64 kUnreadReplyBytes = 1 << 20;
 
 uint8_t U(const QByteArray& b, int i) { return static_cast<uint8_t>(b[i]); }
 uint16_t Word(const QByteArray& b, int i) { return static_cast<uint16_t>((U(b, i) << 8) | U(b, i + 1)); }
@@ -121,6 +125,19 @@ void DeviceEmulator::StopTcp() {
   for (QTcpSocket* s : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)) s->disconnectFromHost();
 }
 
+void DeviceEmulator::KeepLog(bool keep) {
+  keepLog_ = keep;
+  if (!keep) {
+    // Frees the storage too: clear() alone would keep the capacity.
+    std::vector<EmulatorFrame>().swap(requests_);
+    std::vector<EmulatorFrame>().swap(replies_);
+  }
+}
+
+void DeviceEmulator::LogReply(EmulatorChannel ch, const QByteArray& reply) {
+  if (keepLog_) replies_.push_back({ch, MaskSecrets(reply, true)});
+}
+
 void DeviceEmulator::InjectFault(EmulatorFault fault, int count, int param) {
   faults_.push_back({fault, count, param});
 }
@@ -218,7 +235,8 @@ void DeviceEmulator::Frame(EmulatorChannel ch, QObject* source) {
     streams_[source].boundary = -1;
     const QByteArray req = buf.left(*len);
     buf.remove(0, *len);
-    requests_.push_back({ch, MaskSecrets(req, false), clock_.elapsed()});
+    lastRequest_ = {ch, MaskSecrets(req, false), clock_.elapsed()};
+    if (keepLog_) requests_.push_back(lastRequest_);
     // The boot loader has no address.
     const bool mine = dev_.bootLoader || U(req, 0) == dev_.slaveId || SerialParamsAtAddressOne(req);
     if (!preFaults_.empty() && mine) {
@@ -227,7 +245,7 @@ void DeviceEmulator::Frame(EmulatorChannel ch, QObject* source) {
       const QByteArray out = HandleWithFault(req, &pauseMs, &splitAt, &faulted);
       Q_EMIT RequestReceived();
       if (!out.isEmpty()) {
-        replies_.push_back({ch, MaskSecrets(out, true)});
+        LogReply(ch, out);
         Write(ch, source, splitAt > 0 ? out.left(splitAt) : out);
         if (splitAt > 0) {
           QPointer<QObject> guard(source);
@@ -262,7 +280,7 @@ void DeviceEmulator::Send(EmulatorChannel ch, QObject* source, const QByteArray&
   if (!faults_.empty() && faults_.front().fault == EmulatorFault::Delay) {
     const int ms = faults_.front().param;
     ApplyFault(QByteArray(), reply, &pauseMs, &splitAt);  // counts the fault off
-    replies_.push_back({ch, MaskSecrets(reply, true)});
+    LogReply(ch, reply);
     QPointer<QObject> guard(source);
     QTimer::singleShot(ms, this, [this, ch, guard, reply] {
       if (guard) Write(ch, guard, reply);
@@ -271,7 +289,7 @@ void DeviceEmulator::Send(EmulatorChannel ch, QObject* source, const QByteArray&
   }
   const QByteArray out = ApplyFault(QByteArray(), reply, &pauseMs, &splitAt);
   if (out.isEmpty()) return;
-  replies_.push_back({ch, MaskSecrets(out, true)});
+  LogReply(ch, out);
   if (splitAt <= 0) {
     Write(ch, source, out);
     return;
@@ -287,6 +305,7 @@ void DeviceEmulator::Write(EmulatorChannel ch, QObject* source, const QByteArray
   if (ch == EmulatorChannel::Pty) {
     pty_->Write(bytes);
   } else if (auto* s = qobject_cast<QTcpSocket*>(source)) {
+    if (s->bytesToWrite() > kUnreadReplyBytes) return;
     s->write(bytes);
     s->flush();
   }

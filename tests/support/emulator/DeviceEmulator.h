@@ -3,7 +3,8 @@
 // from the frames the program sends and reads, served on a pseudo-terminal
 // and on a TCP port of 127.0.0.1 (the same RTU frames as the TCP payload).
 // Requests are framed by their length (a pty has no line timing); every frame
-// is logged, and faults can be injected into the next replies.
+// is logged unless the log is turned off, and faults can be injected into the
+// next replies.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -147,6 +148,12 @@ class DeviceEmulator : public QObject {
   const std::vector<EmulatorFrame>& Requests() const { return requests_; }
   const std::vector<EmulatorFrame>& Replies() const { return replies_; }
   void ClearLog() { requests_.clear(); replies_.clear(); }
+  // The logs grow with every frame, so a device that serves for hours (the
+  // standalone program) keeps none; turning them off also empties them.
+  void KeepLog(bool keep);
+  // The request RequestReceived announces, masked as in the log; kept with or
+  // without the log.
+  const EmulatorFrame& LastRequest() const { return lastRequest_; }
 
   // Rewrites a reply before faults apply (tests that need a device's oddities);
   // gets the request and the reply the device would give.
@@ -206,6 +213,9 @@ class DeviceEmulator : public QObject {
   std::deque<Fault> faults_;
   std::vector<EmulatorFrame> requests_;
   std::vector<EmulatorFrame> replies_;
+  bool keepLog_ = true;
+  EmulatorFrame lastRequest_{EmulatorChannel::Pty, QByteArray()};
+  void LogReply(EmulatorChannel ch, const QByteArray& reply);
   std::map<uint8_t, int> readCursor_;  // next segment of a block read, per item
   QTimer* stream_ = nullptr;           // the Stream fault's byte clock
   std::deque<Fault> preFaults_;        // faults instead of handling a request

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
   }
 
   mirvane::test::DeviceEmulator emulator;
+  // It serves for hours: each request is printed, none is kept.
+  emulator.KeepLog(false);
   if (!mirvane::test::StartStandalone(emulator, *options, &error)) {
     std::fprintf(stderr, "%s\n", qPrintable(error));
     return 1;
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
   if (!options->packagePath.isEmpty()) std::printf("firmware package: %s\n", qPrintable(options->packagePath));
   std::fflush(stdout);
   QObject::connect(&emulator, &mirvane::test::DeviceEmulator::RequestReceived, &app, [&emulator] {
-    const auto& f = emulator.Requests().back();
+    const auto& f = emulator.LastRequest();
     std::printf("%s %s\n", f.channel == mirvane::test::EmulatorChannel::Pty ? "pty" : "tcp",
                 f.bytes.toHex(' ').constData());
     std::fflush(stdout);
