@@ -13,6 +13,7 @@
 #include "blocks/ui/timer_form.h"
 #include "cellmenus/ui/frmAllComments.h"
 #include "check/Compiler.h"
+#include "comm/LinkProbe.h"
 #include "comm/ui/frmCommunicationErrorMsg.h"
 #include "comm/ui/ser_setting_form.h"
 #include "editor/ui/Form1.h"
@@ -52,9 +53,11 @@
 #include "support/CommandPrinters.h"
 #include "support/FakeSimulationLibrary.h"
 #include "support/FakeUsbBridgeEnumerator.h"
+#include "support/FirmwarePackages.h"
 #include "support/ProgramBuilder.h"
 #include "support/RealMainWindow.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TextFit.h"
 #include "support/WindowLanguages.h"
@@ -400,7 +403,7 @@ TEST_P(TextFitOnDevice, PortSettingsConnectAndDisconnect) {
   const QStringList address = {"127", "0", "0", "1"};
   for (int i = 0; i < 4; ++i) w.txtIPAddress[static_cast<size_t>(i)]->setText(address[i]);
   w.txtPortNumber->setText(QString::number(emu.TcpPort()));
-  Look(w, QStringLiteral("ser_setting_form_ethernet"));
+  Look(w, QStringLiteral("ser_setting_form_address"));
   for (int press = 1; press <= 2 && !state.EthernetConnected; ++press) {
     w.cmdConnect->click();
     Look(w, QStringLiteral("ser_setting_form_connect%1").arg(press));
@@ -430,6 +433,85 @@ TEST_P(TextFitOnDevice, ClockWhileReading) {
   w.cmdReadClock->click();
   emu.ReplyHook = nullptr;
   EXPECT_TRUE(busy);
+  ExpectEverythingFits();
+}
+
+// The communication error as a failed probe of the device shows it, then
+// while Scan Modbus ID looks for the device's address.
+TEST_P(TextFitOnDevice, CommunicationErrorAndScan) {
+  timing.ReplyTimeoutMs = 100;
+  settings.LanguageOffset = lang();
+  settings.ModbusId = 5;
+  emu.device().slaveId = 17;
+  InstallCommErrorDialog(probe);
+  bool scanned = false;
+  // The dialog runs its own loop: it is driven once it shows.
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&, poll] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* d = qobject_cast<frmCommunicationErrorMsg*>(top);
+      if (!d || !d->isVisible()) continue;
+      Look(*d, QStringLiteral("frmCommunicationErrorMsg_probe"));
+      emu.ReplyHook = [&, d](const QByteArray&, const QByteArray& reply) {
+        scanned = true;
+        LookWhileBusy(*d, QStringLiteral("frmCommunicationErrorMsg_scan"));
+        return reply;
+      };
+      d->btScanModbusID->click();
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(10, *poll);
+  EXPECT_TRUE(ProbeDeviceLink(probe));
+  emu.ReplyHook = nullptr;
+  EXPECT_TRUE(scanned);
+  EXPECT_EQ(settings.ModbusId, 17);
+  ExpectEverythingFits();
+}
+
+// The firmware window with a package chosen (its version and build date
+// shown), then through a whole update of a device of the first generation:
+// each note and the Stop button as the update shows them.
+TEST_P(TextFitOnDevice, FirmwareUpdate) {
+  timing.BootReplyTimeoutMs = 300;
+  timing.BootEraseGapMs = 20;
+  timing.FrameGapMs = 10;  // hundreds of packets; a pty delivers a reply in one piece
+  timing.RetryPauseMs = 1;
+  settings.LanguageOffset = lang();
+  emu.device().slaveId = 9;  // no boot command starts with this byte
+  settings.ModbusId = 9;
+  emu.device().protocolLevel = 1;
+  emu.device().compatModel = 4;
+  emu.device().series = 2;
+  emu.device().featureFlag = 3;
+  emu.device().infoBytes = {0, 0, 0x25, 0, 0};  // generation 1
+  QTemporaryDir dir;
+  const QString package = dir.filePath(QStringLiteral("fw.qovx"));
+  ASSERT_TRUE(test::WriteFileBytes(package, test::MakeGen1Package(test::RandomBytes(kGen1ImageSize, 77))));
+  test::ScopedScriptedFileDialogs files;
+  FirmwareDialogContext firmware{link, tcp, dir.filePath(QStringLiteral("user")), QString(), nullptr, {}};
+  frmUpdateFirmware w(firmware);
+  Look(w, QStringLiteral("frmUpdateFirmware_idle"));
+  files.QueueFile(package);
+  w.BrowseBinFile->click();
+  ASSERT_TRUE(w.WriteHexFileButton->isEnabled());
+  Look(w, QStringLiteral("frmUpdateFirmware_package"));
+  int updating = 0;
+  emu.ReplyHook = [&](const QByteArray&, const QByteArray& reply) {
+    if (w.Running()) {
+      ++updating;
+      LookWhileBusy(w, QStringLiteral("frmUpdateFirmware"));
+    }
+    return reply;
+  };
+  prompts.QueueAnswer(PromptAnswer::Ok);   // hold the OK key
+  prompts.QueueAnswer(PromptAnswer::Yes);  // overwrite
+  w.WriteHexFileButton->click();
+  emu.ReplyHook = nullptr;
+  EXPECT_GT(updating, 0) << prompts.texts().join(u'|').toStdString();
+  EXPECT_EQ(emu.device().rebootCount, 1) << prompts.texts().join(u'|').toStdString();
+  Look(w, QStringLiteral("frmUpdateFirmware_updated"));
   ExpectEverythingFits();
 }
 
