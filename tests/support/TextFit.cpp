@@ -1,6 +1,7 @@
 #include "support/TextFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,6 +172,39 @@ QRect InkOf(const QWidget* w) {
   return w->geometry();
 }
 
+// A command button's style option, as the button fills it for drawing.
+QStyleOptionButton PushButtonOption(const QPushButton& b) {
+  QStyleOptionButton opt;
+  opt.initFrom(&b);
+  opt.text = b.text();
+  opt.icon = b.icon();
+  opt.iconSize = b.iconSize();
+  if (b.isFlat()) opt.features |= QStyleOptionButton::Flat;
+  if (b.menu()) opt.features |= QStyleOptionButton::HasMenu;
+  if (b.autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+  if (b.isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+  return opt;
+}
+
+// Where a check box's or option's text ends, with the focus frame the style
+// draws round it (measured on a control wide enough not to cut the frame),
+// or a pixel past the text on a control that never takes the focus.
+int IndicatorTextRight(const QAbstractButton& b) {
+  QStyleOptionButton opt;
+  opt.initFrom(&b);
+  opt.text = b.text();
+  opt.icon = b.icon();
+  opt.iconSize = b.iconSize();
+  const bool option = qobject_cast<const QRadioButton*>(&b);
+  const QRect contents = b.style()->subElementRect(
+      option ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, &b);
+  if (b.focusPolicy() == Qt::NoFocus) return contents.left() + TextWidth(b.fontMetrics(), b.text()) + 1;
+  opt.rect.setWidth(contents.left() + TextWidth(b.fontMetrics(), b.text()) + 100);
+  const QRect focus = b.style()->subElementRect(
+      option ? QStyle::SE_RadioButtonFocusRect : QStyle::SE_CheckBoxFocusRect, &opt, &b);
+  return std::max(contents.left() + TextWidth(b.fontMetrics(), b.text()) + 1, focus.right() + 1);
+}
+
 class Measure {
  public:
   explicit Measure(QWidget& window) : window_(window) {}
@@ -215,6 +249,7 @@ class Measure {
     if (auto* b = qobject_cast<QPushButton*>(w)) return Button(*b);
     if (auto* g = qobject_cast<QGroupBox*>(w)) return Frame(*g);
     if (auto* c = qobject_cast<QComboBox*>(w)) return Combo(*c);
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) return Spin(*spin);
     if (auto* list = qobject_cast<QListWidget*>(w)) return List(*list);
     if (auto* grid = qobject_cast<QTableWidget*>(w)) {
       for (TextMisfit m : TableMisfits(*grid)) {
@@ -249,31 +284,26 @@ class Measure {
   }
 
   void Indicator(const QAbstractButton& b) {
-    // The text starts where the style puts it beside the indicator; a pixel
-    // beyond it keeps the focus frame round the text.
+    // The text starts where the style puts it beside the indicator and must
+    // keep the focus frame the style draws round it inside the control.
     if (b.text().isEmpty()) return;
-    QStyleOptionButton opt;
-    opt.initFrom(&b);
-    opt.text = b.text();
-    const bool option = qobject_cast<const QRadioButton*>(&b);
-    const QRect contents = b.style()->subElementRect(
-        option ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, &b);
-    Wide(&b, b.text(), contents.left() + TextWidth(b.fontMetrics(), b.text()) + 1, b.width());
+    Wide(&b, b.text(), IndicatorTextRight(b), b.width());
   }
 
   void Button(const QPushButton& b) {
     if (b.text().isEmpty()) return;
-    // The style's own room round a command button's text, its margin and
-    // frame (what the button asks for, less the style's minimum width): a
-    // text closer to the edges fills the button edge to edge.
-    QStyleOptionButton opt;
-    opt.initFrom(&b);
+    // The style draws the label in the button's contents rect and keeps its
+    // button margin and the focus frame's margin clear on either side: a text
+    // using that room runs into the bevel and the focus frame.
+    const QStyleOptionButton opt = PushButtonOption(b);
     const QStyle* s = b.style();
-    const int margin = s->pixelMetric(QStyle::PM_ButtonMargin, &opt, &b) +
-                       2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &b);
+    const QRect contents = s->subElementRect(QStyle::SE_PushButtonContents, &opt, &b);
+    // A button that never takes the focus never shows the focus frame.
+    const int focus = b.focusPolicy() == Qt::NoFocus ? 0 : s->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, &b);
+    const int room = contents.width() - s->pixelMetric(QStyle::PM_ButtonMargin, &opt, &b) - 2 * focus;
     int content = TextWidth(b.fontMetrics(), b.text());
     if (!b.icon().isNull()) content += b.iconSize().width() + 4;
-    Wide(&b, b.text(), content + margin, b.width());
+    Wide(&b, b.text(), content + b.width() - room, b.width());
     const int lines = int(b.text().count(u'\n')) + 1;
     const int high = lines * b.fontMetrics().lineSpacing() + 2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &b);
     if (high > b.height()) Add(&b, b.text(), QStringLiteral("needs %1 px high, has %2").arg(high).arg(b.height()));
@@ -334,6 +364,16 @@ class Measure {
       if (!c.itemIcon(i).isNull()) need += c.iconSize().width() + 4;
       Wide(&c, text, need, room);
     }
+  }
+
+  void Spin(const QAbstractSpinBox& box) {
+    // A spin or date box shows its value in its own edit field, which keeps
+    // its margins as any edit box does.
+    const QLineEdit* edit = box.findChild<const QLineEdit*>();
+    if (!edit || edit->text().isEmpty()) return;
+    const QMargins m = edit->textMargins();
+    const int room = edit->contentsRect().width() - m.left() - m.right() - 4;
+    Wide(&box, edit->text(), edit->fontMetrics().horizontalAdvance(edit->text()), room);
   }
 
   void List(const QListWidget& list) {

@@ -2,9 +2,11 @@
 // Whether every text of a window has the room its control gives it, measured
 // with the control's own font and the room the style keeps around the text:
 // labels (a wrapping label by the height of its wrapped lines), frame titles,
-// command buttons, options and check boxes, every entry of a drop-down list
-// (any of them can be the one shown), list entries, tab titles, table
-// headings and cells, and the menu bar's menus. A label whose text runs into
+// command buttons (less the style's button margin and focus frame at either
+// edge), options and check boxes (with the focus frame round their text),
+// every entry of a drop-down list (any of them can be the one shown), the
+// value of a spin or date box, list entries, tab titles, table headings and
+// cells, and the menu bar's menus. A label whose text runs into
 // a neighbouring control is crowded, and a fixed window must fit a
 // 1366 x 768 screen.
 

@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,40 @@ TEST(TextFitMeasure, ListsEachControlWhoseTextDoesNotFitAndNoOther) {
   kit.Label(QStringLiteral("inFrame"), {120, 360, 1200, 255}, QStringLiteral("Dentro"), QString(), frame);
   kit.Button(QStringLiteral("edgeToEdge"), {120, 2760, 2055, 495}, QStringLiteral("Przenie\u015B zegar syste&mu"));
   kit.Button(QStringLiteral("roomy"), {2400, 2760, 2415, 495}, QStringLiteral("Przenie\u015B zegar syste&mu"));
+  // A button as a layout sizes it, to the style's size hint: its text runs
+  // to the bevel, over the room the style keeps at either edge.
+  const QString longCaption = QStringLiteral("Establecer contrase\u00F1a");
+  QPushButton* hinted = kit.Button(QStringLiteral("hinted"), {5040, 2760, 1500, 495}, longCaption);
+  hinted->setFixedWidth(hinted->sizeHint().width());
+  QPushButton* margins = kit.Button(QStringLiteral("margins"), {5040, 3300, 1500, 495}, longCaption);
+  margins->setFixedWidth(margins->sizeHint().width() + 12);
+  // A key that never takes the focus keeps no room for the focus frame; the
+  // same width with the focus does.
+  for (const bool focus : {false, true}) {
+    QPushButton* key = kit.Button(focus ? QStringLiteral("focusKey") : QStringLiteral("key"),
+                                  {focus ? 7320.0 : 6720.0, 3300, 450, 315}, QStringLiteral("<<"));
+    if (!focus) key->setFocusPolicy(Qt::NoFocus);
+    QStyleOptionButton opt;
+    opt.initFrom(key);
+    const QStyle* s = key->style();
+    key->setFixedWidth(key->fontMetrics().horizontalAdvance(key->text()) +
+                       s->pixelMetric(QStyle::PM_ButtonMargin, &opt, key) +
+                       2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, key) + 2);
+  }
+  // A check box whose text reaches its right edge leaves no room for the focus frame round the text.
+  QCheckBox* edge = kit.CheckBox(QStringLiteral("edgeCheck"), {120, 5160, 1500, 255}, QStringLiteral("Auto"));
+  {
+    QStyleOptionButton opt;
+    opt.initFrom(edge);
+    const int text = edge->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, edge).left() +
+                     edge->fontMetrics().horizontalAdvance(edge->text());
+    edge->setFixedWidth(text + 1);
+  }
+  // A date box shows its whole date, or not.
+  auto* date = kit.Place(new QDateEdit(QDate(2026, 12, 31), &w), QStringLiteral("narrowDate"), {2400, 5160, 600, 345});
+  date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+  auto* wideDate = kit.Place(new QDateEdit(QDate(2026, 12, 31), &w), QStringLiteral("date"), {3600, 5160, 1500, 345});
+  wideDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
   kit.CheckBox(QStringLiteral("cutCheck"), {120, 3480, 900, 255}, QStringLiteral("Daylight Saving Time"));
   kit.CheckBox(QStringLiteral("check"), {1200, 3480, 3000, 255}, QStringLiteral("Daylight Saving Time"));
   // A label running into the list beside it, one clear of it, and one whose
@@ -66,8 +103,12 @@ TEST(TextFitMeasure, ListsEachControlWhoseTextDoesNotFitAndNoOther) {
   const QStringList expected = {
       QStringLiteral("cutCheck \"Daylight Saving Time\": needs # px, has #"),
       QStringLiteral("days \"Segunda-feira\": needs # px, has #"),
+      QStringLiteral("edgeCheck \"Auto\": needs # px, has #"),
       QStringLiteral("edgeToEdge \"Przenie\u015B zegar syste&mu\": needs # px, has #"),
+      QStringLiteral("focusKey \"<<\": needs # px, has #"),
+      QStringLiteral("hinted \"Establecer contrase\u00F1a\": needs # px, has #"),
       QStringLiteral("longWord \"Wyzwalanie\": the word \"Wyzwalanie\" needs # px, has #"),
+      QStringLiteral("narrowDate \"#/#/#\": needs # px, has #"),
       QStringLiteral("narrowFrame \"Contagem de refer\u00EAncia\": needs # px, has #"),
       QStringLiteral("oneLine \"Hora de inicio del dia\": needs # px high, has #"),
       QStringLiteral("touching \"godz.\": touches minutes (text #..#, minutes #..#)"),

@@ -1,7 +1,9 @@
 // Every window of the program in English, Portuguese, Polish and Spanish:
 // each label, frame title, button, option, check box, drop-down entry and
 // list entry has the room its control gives it, no label runs into the
-// control beside it, and each window fits a 1366 x 768 screen.
+// control beside it, and each window fits a 1366 x 768 screen -- as each
+// window opens and after a user's steps change its captions (Find Next,
+// Connect and Disconnect, a run, a transfer, a device command under way).
 #include "blocks/ui/HourMeterFrm.h"
 #include "blocks/ui/analog_form.h"
 #include "blocks/ui/compare_form.h"
@@ -11,6 +13,7 @@
 #include "blocks/ui/timer_form.h"
 #include "cellmenus/ui/frmAllComments.h"
 #include "check/Compiler.h"
+#include "comm/LinkProbe.h"
 #include "comm/ui/frmCommunicationErrorMsg.h"
 #include "comm/ui/ser_setting_form.h"
 #include "editor/ui/Form1.h"
@@ -44,14 +47,17 @@
 #include "utilities/ui/frmPasswordSelection.h"
 #include "utilities/ui/PasswordPanel.h"
 #include "utilities/ui/frmSetRstPasswordConf.h"
+#include "transfer/TransferFixture.h"
 #include "utilities/UtilityFixture.h"
 
 #include "support/CommandPrinters.h"
 #include "support/FakeSimulationLibrary.h"
 #include "support/FakeUsbBridgeEnumerator.h"
+#include "support/FirmwarePackages.h"
 #include "support/ProgramBuilder.h"
 #include "support/RealMainWindow.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TextFit.h"
 #include "support/WindowLanguages.h"
@@ -62,11 +68,16 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -120,12 +131,38 @@ class WindowLooks {
     w->close();
   }
 
+  // Measures `w` whenever the texts it shows change while a device command
+  // runs: called between the command's frames, so no events are run here.
+  void LookWhileBusy(QWidget& w, const QString& name) {
+    const QString texts = ShownTexts(w);
+    if (busyStates_.contains(texts)) return;
+    busyStates_.insert(texts);
+    const QString state = QStringLiteral("%1_busy%2").arg(name).arg(busyStates_.size());
+    const QString language = QString::fromLatin1(Language().name);
+    misfits << test::DescribeMisfits(test::TextMisfits(w), state, language);
+    test::Shot(w, QStringLiteral("textfit_%1_%2").arg(state, language));
+  }
+
   void ExpectEverythingFits() {
     if (!misfits.isEmpty())
       ADD_FAILURE() << misfits.size() << " texts do not fit:\n" << misfits.join(u'\n').toStdString();
   }
 
   QStringList misfits;
+
+ private:
+  // The captions a window shows: one line per visible label, button and frame.
+  static QString ShownTexts(QWidget& w) {
+    QStringList out;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+      if (!c->isVisibleTo(&w)) continue;
+      if (auto* l = qobject_cast<QLabel*>(c)) out << l->text();
+      else if (auto* b = qobject_cast<QAbstractButton*>(c)) out << b->text();
+      else if (auto* g = qobject_cast<QGroupBox*>(c)) out << g->title();
+    }
+    return out.join(u'\n');
+  }
+  QSet<QString> busyStates_;
 };
 
 class TextFit : public ::testing::TestWithParam<test::UiLanguage>, protected WindowLooks {
@@ -314,25 +351,198 @@ class TextFitOnDevice : public test::UtilityFixture,
 };
 
 TEST_P(TextFitOnDevice, PasswordEntry) {
-  emu.device().SetModel(9);
-  emu.device().config = test::RecordBytes({0x04, 0xD2, 0x03, 1, 0x05, 0x55, 0x16, 0x2E, 0x0A, 0x99, 0xAA});
+  // The entry's boxes for a device of one password, and for each choice of
+  // level on a device of two: their captions differ.
+  struct Case {
+    int model;
+    QByteArray record;
+    int level;  // the level chosen, on a device of two
+    const char* name;
+  };
+  const Case cases[] = {
+      {3, test::RecordBytes({0x04, 0xD2, 2, 0, 0, 0, 0, 0}), 0, "one_level"},
+      {9, test::RecordBytes({0x04, 0xD2, 0x03, 1, 0x05, 0x55, 0x16, 0x2E, 0x0A, 0x99, 0xAA}), 3, "both_levels"},
+      {9, test::RecordBytes({0x04, 0xD2, 0x03, 1, 0x05, 0x55, 0x16, 0x2E, 0x0A, 0x99, 0xAA}), 2, "level2"},
+  };
   typedPassword = 1234;
-  {
-    frmSetRstPasswordConf w(ulink, lang());
-    Look(w, QStringLiteral("frmSetRstPasswordConf"));
-    w.Panel()->askLevel = [](bool) { return 3; };
-    w.Panel()->SetPasswordClicked();
-    ASSERT_TRUE(w.Panel()->EntryActive());
-    Look(w, QStringLiteral("frmSetRstPasswordConf_entry"));
+  for (const Case& c : cases) {
+    emu.device().SetModel(c.model);
+    emu.device().config = c.record;
+    const QString name = QString::fromLatin1(c.name);
+    {
+      frmSetRstPasswordConf w(ulink, lang());
+      Look(w, QStringLiteral("frmSetRstPasswordConf"));
+      w.Panel()->askLevel = [&c](bool) { return c.level; };
+      w.Panel()->SetPasswordClicked();
+      ASSERT_TRUE(w.Panel()->EntryActive()) << c.name;
+      Look(w, QStringLiteral("frmSetRstPasswordConf_entry_") + name);
+    }
+    {
+      frmDeviceUtilities_Other w(ulink, 0, lang());
+      Look(w, QStringLiteral("frmDeviceUtilities_Other_display"));
+      w.Panel()->askLevel = [&c](bool) { return c.level; };
+      w.Panel()->SetPasswordClicked();
+      ASSERT_TRUE(w.Panel()->EntryActive()) << c.name;
+      Look(w, QStringLiteral("frmDeviceUtilities_Other_entry_") + name);
+    }
   }
-  {
-    frmDeviceUtilities_Other w(ulink, 0, lang());
-    Look(w, QStringLiteral("frmDeviceUtilities_Other_display"));
-    w.Panel()->askLevel = [](bool) { return 3; };
-    w.Panel()->SetPasswordClicked();
-    ASSERT_TRUE(w.Panel()->EntryActive());
-    Look(w, QStringLiteral("frmDeviceUtilities_Other_entry"));
+  ExpectEverythingFits();
+}
+
+// The port dialog's Connect button, pressed against the emulated device on
+// 127.0.0.1 until the link is up, then once more to take it down.
+TEST_P(TextFitOnDevice, PortSettingsConnectAndDisconnect) {
+  settings.LanguageOffset = lang();
+  settings.CommPort = kCom;
+  PortSettingsContext port{link, tcp, 13, nullptr, {}, [] { return std::vector<int>{kCom}; }, {}, {}};
+  ser_setting_form w(port);
+  w.show();
+  for (int i = 0; i < 100 && !w.activated(); ++i) test::RunEventsFor(5);
+  ASSERT_TRUE(w.activated());
+  w.optEthernet->click();
+  const QStringList address = {"127", "0", "0", "1"};
+  for (int i = 0; i < 4; ++i) w.txtIPAddress[static_cast<size_t>(i)]->setText(address[i]);
+  w.txtPortNumber->setText(QString::number(emu.TcpPort()));
+  Look(w, QStringLiteral("ser_setting_form_address"));
+  for (int press = 1; press <= 2 && !state.EthernetConnected; ++press) {
+    w.cmdConnect->click();
+    Look(w, QStringLiteral("ser_setting_form_connect%1").arg(press));
   }
+  ASSERT_TRUE(state.EthernetConnected) << prompts.texts().join(u'|').toStdString();
+  w.cmdConnect->click();
+  ASSERT_FALSE(state.EthernetConnected);
+  Look(w, QStringLiteral("ser_setting_form_disconnected"));
+  ExpectEverythingFits();
+}
+
+// The clock window while it reads the device's clock: Stop shows in the
+// place of the other buttons.
+TEST_P(TextFitOnDevice, ClockWhileReading) {
+  emu.device().deviceText = "06.10.002";
+  ClockDialogMemory memory;
+  frmClockSettings w(ulink, lang(), memory);
+  Look(w, QStringLiteral("frmClockSettings_idle"));
+  bool busy = false;
+  emu.ReplyHook = [&](const QByteArray&, const QByteArray& reply) {
+    if (w.StopButton->isVisible()) {
+      busy = true;
+      LookWhileBusy(w, QStringLiteral("frmClockSettings"));
+    }
+    return reply;
+  };
+  w.cmdReadClock->click();
+  emu.ReplyHook = nullptr;
+  EXPECT_TRUE(busy);
+  ExpectEverythingFits();
+}
+
+// The communication error as a failed probe of the device shows it, then
+// while Scan Modbus ID looks for the device's address.
+TEST_P(TextFitOnDevice, CommunicationErrorAndScan) {
+  timing.ReplyTimeoutMs = 100;
+  settings.LanguageOffset = lang();
+  settings.ModbusId = 5;
+  emu.device().slaveId = 17;
+  InstallCommErrorDialog(probe);
+  bool scanned = false;
+  // The dialog runs its own loop: it is driven once it shows.
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [&, poll] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* d = qobject_cast<frmCommunicationErrorMsg*>(top);
+      if (!d || !d->isVisible()) continue;
+      Look(*d, QStringLiteral("frmCommunicationErrorMsg_probe"));
+      emu.ReplyHook = [&, d](const QByteArray&, const QByteArray& reply) {
+        scanned = true;
+        LookWhileBusy(*d, QStringLiteral("frmCommunicationErrorMsg_scan"));
+        return reply;
+      };
+      d->btScanModbusID->click();
+      return;
+    }
+    QTimer::singleShot(10, *poll);
+  };
+  QTimer::singleShot(10, *poll);
+  EXPECT_TRUE(ProbeDeviceLink(probe));
+  emu.ReplyHook = nullptr;
+  EXPECT_TRUE(scanned);
+  EXPECT_EQ(settings.ModbusId, 17);
+  ExpectEverythingFits();
+}
+
+// The firmware window with a package chosen (its version and build date
+// shown), then through a whole update of a device of the first generation:
+// each note and the Stop button as the update shows them.
+TEST_P(TextFitOnDevice, FirmwareUpdate) {
+  timing.BootReplyTimeoutMs = 300;
+  timing.BootEraseGapMs = 20;
+  timing.FrameGapMs = 10;  // hundreds of packets; a pty delivers a reply in one piece
+  timing.RetryPauseMs = 1;
+  settings.LanguageOffset = lang();
+  emu.device().slaveId = 9;  // no boot command starts with this byte
+  settings.ModbusId = 9;
+  emu.device().protocolLevel = 1;
+  emu.device().compatModel = 4;
+  emu.device().series = 2;
+  emu.device().featureFlag = 3;
+  emu.device().infoBytes = {0, 0, 0x25, 0, 0};  // generation 1
+  QTemporaryDir dir;
+  const QString package = dir.filePath(QStringLiteral("fw.qovx"));
+  ASSERT_TRUE(test::WriteFileBytes(package, test::MakeGen1Package(test::RandomBytes(kGen1ImageSize, 77))));
+  test::ScopedScriptedFileDialogs files;
+  FirmwareDialogContext firmware{link, tcp, dir.filePath(QStringLiteral("user")), QString(), nullptr, {}};
+  frmUpdateFirmware w(firmware);
+  Look(w, QStringLiteral("frmUpdateFirmware_idle"));
+  files.QueueFile(package);
+  w.BrowseBinFile->click();
+  ASSERT_TRUE(w.WriteHexFileButton->isEnabled());
+  Look(w, QStringLiteral("frmUpdateFirmware_package"));
+  int updating = 0;
+  emu.ReplyHook = [&](const QByteArray&, const QByteArray& reply) {
+    if (w.Running()) {
+      ++updating;
+      LookWhileBusy(w, QStringLiteral("frmUpdateFirmware"));
+    }
+    return reply;
+  };
+  prompts.QueueAnswer(PromptAnswer::Ok);   // hold the OK key
+  prompts.QueueAnswer(PromptAnswer::Yes);  // overwrite
+  w.WriteHexFileButton->click();
+  emu.ReplyHook = nullptr;
+  EXPECT_GT(updating, 0) << prompts.texts().join(u'|').toStdString();
+  EXPECT_EQ(emu.device().rebootCount, 1) << prompts.texts().join(u'|').toStdString();
+  Look(w, QStringLiteral("frmUpdateFirmware_updated"));
+  ExpectEverythingFits();
+}
+
+// The transfer window while it writes the program into the emulated device
+// and reads it back: Stop and each status text in turn.
+class TextFitTransfer : public test::TransferFixture,
+                        public ::testing::WithParamInterface<test::UiLanguage>,
+                        protected WindowLooks {
+ protected:
+  const test::UiLanguage& Language() const override { return GetParam(); }
+  TransferDialogContext dialogCtx{ctx, [this] { return rig.ctx(); }, &rig.document, nullptr, nullptr};
+};
+
+TEST_P(TextFitTransfer, WhileWritingAndReading) {
+  settings.LanguageOffset = lang();
+  rig.program = test::FullProgram();
+  transfer_form w(dialogCtx);
+  Look(w, QStringLiteral("transfer_form"));
+  emu.ReplyHook = [&](const QByteArray&, const QByteArray& reply) {
+    LookWhileBusy(w, QStringLiteral("transfer_form"));
+    return reply;
+  };
+  box.QueueAnswer(PromptAnswer::Yes);  // the device leaves Run mode
+  w.pc_to_leg->click();
+  ASSERT_FALSE(ItemRequests(kFnWriteItem, kItemSfb).empty()) << box.texts().join(u'|').toStdString();
+  Look(w, QStringLiteral("transfer_form_written"));
+  box.QueueAnswer(PromptAnswer::Yes);
+  w.leg_to_pc->click();
+  emu.ReplyHook = nullptr;
+  ASSERT_FALSE(ItemRequests(kFnReadItem, kItemSfb).empty()) << box.texts().join(u'|').toStdString();
+  Look(w, QStringLiteral("transfer_form_read"));
   ExpectEverythingFits();
 }
 
@@ -344,6 +554,8 @@ TEST_P(TextFit, MainWindowItsChildWindowsAndRunWindows) {
   timing.SimLibraryWaitMs = 0;
   SetTiming(&timing);
   auto w = test::OpenRealMainWindow(ctx, dir);
+  // The sample program in place of the start-up one: Find and the run use it.
+  ctx.document.Replace([](ProgramData& p) { p = SampleProgram(); });
   testing::FakeSimulationLibraries libs;
   SimulatorHost* sim = InstallDeviceSimulator(*w, ctx, &libs);
   sim->showMaximized = false;
@@ -367,6 +579,45 @@ TEST_P(TextFit, MainWindowItsChildWindowsAndRunWindows) {
   Look(*w->ladderWindow(), QStringLiteral("Form1_print_footer"));
   w->action(CommandId::mnuEditPrintFooter)->trigger();
   QApplication::processEvents();
+
+  // Find Q1: after the first hit its button reads Find Next.
+  w->action(CommandId::mnuEditFind)->trigger();
+  QApplication::processEvents();
+  QPointer<frmFind> find = w->findChild<frmFind*>();
+  ASSERT_TRUE(find);
+  Look(*find, QStringLiteral("frmFind_main"));
+  find->categoryList()->setCurrentText(QStringLiteral("Q"));
+  find->numberBox()->setText(QStringLiteral("1"));
+  find->findButton()->click();
+  ASSERT_EQ(find->findButton()->text(), ResText(kFindStrFindNext, lang()));
+  Look(*find, QStringLiteral("frmFind_next"));
+  find->closeButton()->click();
+  QApplication::processEvents();
+
+  // A run with the PC of a small program the check passes: every window the
+  // run shows, in the run.
+  {
+    ctx.document.Replace([](ProgramData& p) {
+      using namespace mirvane::testing;
+      p = ProgramBuilder().line(0).contact(I(1)).coil(Q(1)).line(1).contact(I(2)).coil(M(1)).build();
+    });
+    QApplication::processEvents();
+    ASSERT_FALSE(ctx.ProgramErrors.HasErrorRows());
+    bool ran = false;
+    QTimer::singleShot(0, w.get(), [&] {
+      ran = true;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top == w.get() || qobject_cast<QMenu*>(top)) continue;
+        Look(*top, QStringLiteral("run_") + top->objectName());
+      }
+      Look(*w, QStringLiteral("frmMain_run"));
+      w->action(CommandId::mnuSimulationEnd)->trigger();
+    });
+    w->action(CommandId::mnuSimulateWithPC)->trigger();
+    ASSERT_TRUE(ran);
+    ASSERT_FALSE(ctx.RunMode);
+    QApplication::processEvents();
+  }
 
   w->action(CommandId::mnuViewParameters)->trigger();
   QApplication::processEvents();
@@ -418,6 +669,8 @@ TEST_P(TextFit, MainWindowItsChildWindowsAndRunWindows) {
 INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitOnDevice, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitTransfer, ::testing::ValuesIn(kLanguages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

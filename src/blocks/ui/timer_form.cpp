@@ -97,11 +97,12 @@ timer_form::timer_form(const BlockDialogContext& ctx, int timer, QWidget* parent
 
   StatusFrame = kit.Frame(QStringLiteral("timer_running"), {120, 7890, 6885, 1455}, QStringLiteral("Current status"),
                           QStringLiteral("4003"));
-  // Run displays 1 (on time) and 3 (off time).
+  // Run displays 1 (on time) and 3 (off time), wide enough for the bases'
+  // captions with the focus frame's room.
   const double displayLeft[2] = {120, 2280};
   const int dispFirst[2] = {2, 7}, dispSecond[2] = {3, 6}, dispColon[2] = {1, 3}, dispFrame[2] = {1, 3};
   for (int d = 0; d < 2; ++d) {
-    auto* f = kit.Frame(QStringLiteral("Frame2_%1").arg(dispFrame[d]), {displayLeft[d], 240, 2055, 1095},
+    auto* f = kit.Frame(QStringLiteral("Frame2_%1").arg(dispFrame[d]), {displayLeft[d], 240, 2100, 1095},
                         d == 0 ? QStringLiteral("On time") : QStringLiteral("Off time"),
                         d == 0 ? QStringLiteral("4100") : QStringLiteral("4101"), StatusFrame);
     Frame2[static_cast<size_t>(dispFrame[d])] = f;
@@ -115,7 +116,7 @@ timer_form::timer_form(const BlockDialogContext& ctx, int timer, QWidget* parent
     for (int b = 0; b < 3; ++b) {
       const int index = 3 + d * 6 + b;
       Option2[static_cast<size_t>(index)] = kit.Option(QStringLiteral("Option2_%1").arg(index),
-                                                       {1080, 240.0 + 270 * b, 915, 255},
+                                                       {1080, 240.0 + 270 * b, 975, 255},
                                                        QString::fromLatin1(kBaseCaptions[b]), QString(), f);
       Option2[static_cast<size_t>(index)]->setEnabled(false);
     }

@@ -49,9 +49,9 @@ frmCommunicationErrorMsg::frmCommunicationErrorMsg(ProbeContext& ctx, QWidget* a
                 frmError);
   lblCommunicationError->setWordWrap(true);
   lblCommunicationError->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  btTryAgain = kit.Button(QStringLiteral("btTryAgain"), {120, 2880, 1395, 465}, QStringLiteral("&Try Again"),
+  btTryAgain = kit.Button(QStringLiteral("btTryAgain"), {120, 2880, 1455, 465}, QStringLiteral("&Try Again"),
                           QString(), frmError);
-  btCancel = kit.Button(QStringLiteral("btCancel"), {1920, 2880, 1395, 465}, QStringLiteral("&Cancel"), QString(),
+  btCancel = kit.Button(QStringLiteral("btCancel"), {1860, 2880, 1455, 465}, QStringLiteral("&Cancel"), QString(),
                         frmError);
   btScanModbusID = kit.Button(QStringLiteral("btScanModbusID"), {3600, 2880, 1755, 465},
                               QStringLiteral("Scan &Modbus ID"), QString(), frmError);

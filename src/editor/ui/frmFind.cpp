@@ -28,7 +28,7 @@ frmFind::frmFind(ProgramData& program, const EditorState& editor, const Settings
       prompts_(prompts) {
   setObjectName(QStringLiteral("frmFind"));
   setModal(false);
-  FormKit kit(this, 4830, 1665, QStringLiteral("Find"), QStringLiteral("4088"));
+  FormKit kit(this, 5250, 1665, QStringLiteral("Find"), QStringLiteral("4088"));
   QGroupBox* Frame2 = kit.Frame(QStringLiteral("Frame2"), {120, 90, 3180, 1455}, QStringLiteral("Find what"),
                                 QStringLiteral("4020"));
   kit.Label(QStringLiteral("Label1"), {180, 420, 1050, 255}, QStringLiteral("&Category"), QStringLiteral("4021"),
@@ -38,9 +38,10 @@ frmFind::frmFind(ProgramData& program, const EditorState& editor, const Settings
             Frame2);
   txtFindVal = kit.TextBox(QStringLiteral("txtFindVal"), {1290, 870, 1725, 315}, QString(), Frame2);
   txtFindVal->setMaxLength(2);
-  btnFind = kit.Button(QStringLiteral("btnFind"), {3450, 180, 1260, 375}, QStringLiteral("&Find"),
+  // Wide enough for the Find Next caption the button takes after a hit.
+  btnFind = kit.Button(QStringLiteral("btnFind"), {3450, 180, 1680, 375}, QStringLiteral("&Find"),
                        QStringLiteral("4128"));
-  btnClose = kit.Button(QStringLiteral("btnClose"), {3450, 660, 1260, 375}, QStringLiteral("Ca&ncel"),
+  btnClose = kit.Button(QStringLiteral("btnClose"), {3450, 660, 1680, 375}, QStringLiteral("Ca&ncel"),
                         QStringLiteral("4085"));
   btnFind->setDefault(true);
   btnClose->setAutoDefault(false);

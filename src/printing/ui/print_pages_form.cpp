@@ -33,9 +33,9 @@ print_pages_form::print_pages_form(int languageOffset, const ScaleFactors& scale
                      DetailPageBoxCaption(i, languageOffset), QString(), Frame1);
     connect(Check1[static_cast<size_t>(i)], &QCheckBox::toggled, this, [this] { UpdateSelectButtons(); });
   }
-  Command1 = kit.Button(QStringLiteral("Command1"), {120, 4575, 1455, 375}, QStringLiteral("&Select all"),
+  Command1 = kit.Button(QStringLiteral("Command1"), {120, 4575, 1545, 375}, QStringLiteral("&Select all"),
                         QStringLiteral("4091"));
-  Command4 = kit.Button(QStringLiteral("Command4"), {1710, 4575, 1455, 375}, QStringLiteral("&Deselect all"),
+  Command4 = kit.Button(QStringLiteral("Command4"), {1800, 4575, 1545, 375}, QStringLiteral("&Deselect all"),
                         QStringLiteral("4092"));
   Command3 = kit.Button(QStringLiteral("Command3"), {3525, 4575, 1335, 375}, QStringLiteral("&OK"),
                         QStringLiteral("4084"));

@@ -4,6 +4,7 @@
 #include "model/Language.h"
 #include "platform/Prompts.h"
 #include "platform/TimingProfile.h"
+#include "platform/Twips.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/KeyboardReturn.h"
 #include "utilities/DeviceConfigRecord.h"
@@ -26,10 +27,13 @@ namespace {
 
 constexpr int kHelpContext = 370;
 
-QPushButton* NewButton(const QString& name, const QString& caption, QWidget* parent) {
+// At least the layout's width (wider where a translation needs it), so a
+// caption keeps the style's room at its edges.
+QPushButton* NewButton(const QString& name, const QString& caption, double widthTwips, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   b->setMinimumHeight(32);
+  b->setMinimumWidth(TwipsToPixels(widthTwips));
   b->setAutoDefault(false);
   return b;
 }
@@ -82,7 +86,7 @@ DeviceUtilitiesBase::DeviceUtilitiesBase(UtilityLink& link, int deviceModelIndex
     bl->addLayout(row);
   }
   bl->addStretch();
-  setMode_ = NewButton(QStringLiteral("SetModeButton"), ResText(4083, lang), backlight_);
+  setMode_ = NewButton(QStringLiteral("SetModeButton"), ResText(4083, lang), 1695, backlight_);
   bl->addWidget(setMode_);
 
   device_ = new QWidget(this);
@@ -90,14 +94,15 @@ DeviceUtilitiesBase::DeviceUtilitiesBase(UtilityLink& link, int deviceModelIndex
   auto* dl = new QVBoxLayout(device_);
   dl->setContentsMargins(0, 0, 0, 0);
   dl->addWidget(Heading(QStringLiteral("Label1"), ResText(281, lang), QStringLiteral("Line3"), nullptr, device_));
-  start_ = NewButton(QStringLiteral("btnDeviceStart"), ResText(282, lang), device_);
-  stop_ = NewButton(QStringLiteral("btnDeviceStop"), ResText(283, lang), device_);
+  start_ = NewButton(QStringLiteral("btnDeviceStart"), ResText(282, lang), 1695, device_);
+  stop_ = NewButton(QStringLiteral("btnDeviceStop"), ResText(283, lang), 1695, device_);
   dl->addWidget(start_);
   dl->addWidget(stop_);
   dl->addStretch();
 
-  comm_ = NewButton(QStringLiteral("Command1"), ResText(118, lang), this);
-  close_ = NewButton(QStringLiteral("Command3"), ResText(4086, lang), this);
+  // As wide as the Set password button above it in the window of the other models.
+  comm_ = NewButton(QStringLiteral("Command1"), ResText(118, lang), 2250, this);
+  close_ = NewButton(QStringLiteral("Command3"), ResText(4086, lang), 1695, this);
 
   // Models without a display have no backlight.
   const bool display = IsDisplayModel(model_);

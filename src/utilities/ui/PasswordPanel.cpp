@@ -3,6 +3,7 @@
 #include "comm/MonitorRequests.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
+#include "platform/Twips.h"
 #include "utilities/ui/PasswordBox.h"
 #include "utilities/ui/frmPasswordSelection.h"
 
@@ -24,10 +25,12 @@ const char* const kLabelNames[kPasswordBoxCount] = {"lblNewPassword", "lblConfir
                                                     "lblNewPasslvl2", "lblConfirmPasslvl2", "lblOldPassLvl2"};
 const int kCaptionIds[kPasswordBoxCount] = {4076, 4077, 4078, 168, 169, 170};
 
-QPushButton* NewButton(const QString& name, const QString& caption, QWidget* parent) {
+// At least the given width, so a caption keeps the style's room at its edges.
+QPushButton* NewButton(const QString& name, const QString& caption, double widthTwips, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   b->setMinimumHeight(30);
+  b->setMinimumWidth(TwipsToPixels(widthTwips));
   return b;
 }
 
@@ -57,10 +60,12 @@ PasswordPanel::PasswordPanel(UtilityLink& link, int languageOffset, QWidget* par
     boxes_[static_cast<size_t>(i)]->hide();
   }
 
-  set_ = NewButton(QStringLiteral("SetPasswordButton"), ResText(4126, lang_), this);
-  remove_ = NewButton(QStringLiteral("RemovePassswordButton"), ResText(4127, lang_), this);
-  ok_ = NewButton(QStringLiteral("OKPasswordButton"), ResText(4084, lang_), this);
-  cancel_ = NewButton(QStringLiteral("CancelPasswordButton"), ResText(4085, lang_), this);
+  // Set and OK share a place, wider than the layout's 1695 twips for
+  // "Establecer contraseña"; Remove and Cancel share the next.
+  set_ = NewButton(QStringLiteral("SetPasswordButton"), ResText(4126, lang_), 2250, this);
+  remove_ = NewButton(QStringLiteral("RemovePassswordButton"), ResText(4127, lang_), 2175, this);
+  ok_ = NewButton(QStringLiteral("OKPasswordButton"), ResText(4084, lang_), 2250, this);
+  cancel_ = NewButton(QStringLiteral("CancelPasswordButton"), ResText(4085, lang_), 2175, this);
   ok_->hide();
   cancel_->hide();
 

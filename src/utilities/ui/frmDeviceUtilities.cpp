@@ -2,6 +2,7 @@
 
 #include "model/Language.h"
 #include "model/ui/ApplyLanguage.h"
+#include "platform/Twips.h"
 #include "utilities/ui/frmSetRstPasswordConf.h"
 
 #include <QFrame>
@@ -22,6 +23,8 @@ frmDeviceUtilities::frmDeviceUtilities(UtilityLink& link, int model, int lang, Q
   configure_ = new QPushButton(ResText(717, lang), password);
   configure_->setObjectName(QStringLiteral("cmdSetRstPassConf"));
   configure_->setMinimumHeight(40);
+  // Wider than the layout's 1695 twips: "Configurar contraseña" keeps the style's room at its edges.
+  configure_->setMinimumWidth(TwipsToPixels(2250));
   configure_->setAutoDefault(false);
   pl->addWidget(configure_);
 

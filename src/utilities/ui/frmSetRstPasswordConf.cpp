@@ -2,6 +2,7 @@
 
 #include "model/Language.h"
 #include "model/ui/ApplyLanguage.h"
+#include "platform/Twips.h"
 #include "platform/ui/HelpKey.h"
 #include "utilities/ui/PasswordPanel.h"
 #include "utilities/ui/ResetFunctionFrame.h"
@@ -40,9 +41,11 @@ frmSetRstPasswordConf::frmSetRstPasswordConf(UtilityLink& link, int lang, QWidge
   comm_ = new QPushButton(ResText(118, lang), this);
   comm_->setObjectName(QStringLiteral("cmdComPortSett"));
   comm_->setMinimumHeight(30);
+  comm_->setMinimumWidth(TwipsToPixels(2250));
   close_ = new QPushButton(ResText(4086, lang), this);
   close_->setObjectName(QStringLiteral("Command3"));
   close_->setMinimumHeight(30);
+  close_->setMinimumWidth(TwipsToPixels(1695));
   close_->setAutoDefault(false);
 
   top_ = new QHBoxLayout;
