@@ -1,7 +1,7 @@
 // Rules on the ladder cells themselves: every element cell names an element
-// and every element has its number; and on the junction (link) cells: every rung must be joined left and right,
-// vertical links must meet, and every vertical group needs an input and an
-// output.
+// and every element has its number; and on the junction (link) cells: every
+// rung must be joined left and right, vertical links must meet, and every
+// vertical group needs an input and an output.
 #include "check/CheckRules.h"
 #include "model/CellCodes.h"
 

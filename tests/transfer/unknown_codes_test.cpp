@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -163,6 +165,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedProgramFile, ::testing::Range<size_t>(0, 
                            std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
                            return name;
                          });
+
+// The program files of every generation kept as fixtures name only elements:
+// they open, the check finds no cell of none, and their images go to the
+// device and come back as they went.
+TEST(DamagedProgramFile, EveryFixtureFileStillOpensChecksAndPacks) {
+  for (const char* name : {"new_program.kw6", "gen5_short.kw6", "gen1_long.jw6", "oldest_long.tw6"}) {
+    SCOPED_TRACE(name);
+    FileHandlingRig rig;
+    FileContext ctx = rig.ctx();
+    LoadStartupProgram(ctx);
+    rig.prompts.clear();
+    rig.dialogs.QueueFile(QStringLiteral(MIRVANE_TEST_DATA_DIR "/model/") + QLatin1String(name));
+    ASSERT_EQ(OpenProgramFile(ctx), OpenResult::Opened);
+    EXPECT_TRUE(rig.prompts.texts().isEmpty()) << rig.prompts.texts().join('|').toStdString();
+    for (const Row& r : CheckRows(rig.program)) EXPECT_FALSE(r.text.starts_with("Unknown")) << r;
+    ProgramImage image{};
+    ASSERT_TRUE(PackImageTables(rig.program, image, true).ok);
+    ProgramData back;
+    UnpackProgramImage(image, back, true);
+    EXPECT_EQ(back.LadderGrid, rig.program.LadderGrid);
+  }
+}
 
 // A number beyond the grid's 16 bits is a value too large for its field: the
 // file does not open at all.

@@ -11,7 +11,6 @@
 #include "shell/ui/ShellLink.h"
 #include "shell/ui/SimulatorHost.h"
 #include "shell/ui/frmMain.h"
-#include "support/CommandPrinters.h"
 #include "support/DeviceWindowFixture.h"
 #include "support/FakeSimulationLibrary.h"
 #include "support/ProgramBuilder.h"
@@ -30,7 +29,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
