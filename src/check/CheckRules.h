@@ -194,8 +194,9 @@ struct RuleStep {
 void RunRuleSteps(RuleContext& c, const std::vector<RuleStep>& steps);
 
 // Rule groups, in the driver's order.
-// Contacts and coils whose number cell holds no number; the block rules skip them.
-void CheckElementNumbers(RuleContext& c);
+// Element and coil mode cells that name nothing, and contacts and coils whose
+// number cell holds no number; the block rules skip the latter.
+void CheckElementCells(RuleContext& c);
 void CheckRungConnections(RuleContext& c);
 void CheckCoilUsage(RuleContext& c, int16_t letter, int highestIndex);
 void CheckRetentiveSetReset(RuleContext& c, int16_t letter, int highestIndex);

@@ -1,8 +1,9 @@
-// Rules on the ladder cells themselves: every element needs its number; and
-// on the junction (link) cells: every rung must be joined left and right,
-// vertical links must meet, and every vertical group needs an input and an
-// output.
+// Rules on the ladder cells themselves: every element cell names an element
+// and every element has its number; and on the junction (link) cells: every
+// rung must be joined left and right, vertical links must meet, and every
+// vertical group needs an input and an output.
 #include "check/CheckRules.h"
+#include "model/CellCodes.h"
 
 namespace mirvane::checkrules {
 
@@ -25,6 +26,10 @@ const Texts kDownOnLastLine{"DOWN Connection not required", "Conexões baixo nã
                             "Conexión Abajo no requerida."};
 const Texts kNumberMissing{"Element number missing", "Faltando o número do elemento",
                            "Falta el número del elemento"};
+const HeadTail kUnknownElement{{"Unknown element code ", "Código de elemento desconhecido ", "Código de elemento desconocido "},
+                                {"", "", ""}};
+const HeadTail kUnknownCoilFunction{{"Unknown coil function ", "Função de bobina desconhecida ", "Función de bobina desconocida "},
+                                    {"", "", ""}};
 const Texts kWithoutInput{"Rung without input", "Rung without input", "Líneas Sin entrada"};
 const Texts kWithoutOutput{"Rung without output", "Rung without output", "Líneas Sin salida"};
 
@@ -32,14 +37,23 @@ bool Has(int16_t link, int arm) { return (link & arm) != 0; }
 
 }  // namespace
 
-void CheckElementNumbers(RuleContext& c) {
+void CheckElementCells(RuleContext& c) {
   for (int line = 0; line < kLadderLines; ++line) {
     for (int k = 0; k < 3; ++k) {
       const int16_t element = c.Cell(line, ContactElementColumn(k));
-      if (element != kCellEmpty && element != kCellWire && IsMissingNumber(c.Cell(line, ContactNumberColumn(k))))
+      // A number means nothing without its element: the code's row stands for both.
+      if (!IsContactCellCode(element))
+        c.Add(line, ErrorPlaceContact, k, c.Text(kUnknownElement, ShortText(element)));
+      else if (element != kCellEmpty && element != kCellWire && IsMissingNumber(c.Cell(line, ContactNumberColumn(k))))
         c.Add(line, ErrorPlaceContact, k, c.Text(kNumberMissing));
     }
-    if (c.Cell(line, kColCoilMode) != kCellEmpty && IsMissingNumber(c.Cell(line, kColCoilNumber)))
+    const int16_t function = c.Cell(line, kColCoilMode);
+    const int16_t letter = c.Cell(line, kColCoilElement);
+    const bool knownFunction = IsCoilFunctionCode(function);
+    const bool knownLetter = IsCoilCellCode(letter);
+    if (!knownFunction) c.Add(line, ErrorPlaceCoil, -1, c.Text(kUnknownCoilFunction, ShortText(function)));
+    if (!knownLetter) c.Add(line, ErrorPlaceCoil, -1, c.Text(kUnknownElement, ShortText(letter)));
+    if (knownFunction && knownLetter && function != kCellEmpty && IsMissingNumber(c.Cell(line, kColCoilNumber)))
       c.Add(line, ErrorPlaceCoil, -1, c.Text(kNumberMissing));
   }
 }

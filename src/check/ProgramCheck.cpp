@@ -216,7 +216,7 @@ std::vector<ErrorRow> CheckProgramRules(const ProgramData& p, int languageOffset
   rows.reserve(256);
   RuleContext c(p, languageOffset, rows);
   // The coil rules stand alone: a failure ends only the letter at hand.
-  std::vector<RuleStep> steps{{CheckElementNumbers}, {CheckRungConnections}};
+  std::vector<RuleStep> steps{{CheckElementCells}, {CheckRungConnections}};
   for (int16_t letter : {int16_t{81}, int16_t{85}, int16_t{86}, int16_t{87}})
     steps.push_back({[letter](RuleContext& rc) { CheckCoilUsage(rc, letter, 3); }, true});
   steps.push_back({[](RuleContext& rc) { CheckCoilUsage(rc, 77, 63); }, true});

@@ -14,6 +14,9 @@ uint8_t EncodeElementCode(uint8_t editorCode);
 uint8_t DecodeElementCode(uint8_t deviceCode);
 uint8_t EncodeCoilFunction(uint8_t coilMode, uint8_t coilLetter);
 uint8_t DecodeCoilFunction(uint8_t deviceCode, uint8_t deviceElementCode);
+// Whether the device has a number for what an element cell holds (the coil's
+// when `coilCell`, which takes no wire); CheckLadder refuses any other value.
+bool HasDeviceElementCode(int value, bool coilCell);
 
 ImageResult CheckLadder(const ProgramData& p);
 void PackLadder(const ProgramData& p, ProgramImage& image);

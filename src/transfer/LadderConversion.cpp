@@ -1,7 +1,9 @@
 // Ladder cells between the editor's codes and the device's: element kinds and
 // coil modes are renumbered, element numbers become 1-based, links, empty cells
-// and wires keep their values.
+// and wires keep their values. A code the device has no number for would be
+// packed as 0, the device's I: the check refuses it before anything is packed.
 
+#include "model/CellCodes.h"
 #include "transfer/ImageConverters.h"
 
 #include <array>
@@ -25,10 +27,12 @@ constexpr std::array<ElementPair, 35> kElementPairs = {{
 struct CodeTables {
   std::array<uint8_t, 256> encode{};
   std::array<uint8_t, 256> decode{};
+  std::array<bool, 256> known{};  // editor codes the device has a number for
   constexpr CodeTables() {
     for (const auto& pair : kElementPairs) {
       encode[pair.editor] = pair.device;
       decode[pair.device] = pair.editor;
+      known[pair.editor] = true;
     }
   }
 };
@@ -58,6 +62,11 @@ QString LineText(int line) { return QStringLiteral("Line %1").arg(line + 1); }
 uint8_t EncodeElementCode(uint8_t editorCode) { return kCodes.encode[editorCode]; }
 
 uint8_t DecodeElementCode(uint8_t deviceCode) { return kCodes.decode[deviceCode]; }
+
+bool HasDeviceElementCode(int value, bool coilCell) {
+  if (value < 0 || value > 255 || !kCodes.known[static_cast<size_t>(value)]) return false;
+  return !(coilCell && value == kCellWire);
+}
 
 uint8_t EncodeCoilFunction(uint8_t coilMode, uint8_t coilLetter) {
   switch (coilMode) {
@@ -110,7 +119,18 @@ ImageResult CheckLadder(const ProgramData& p) {
   for (int line = 0; line < kLadderLines; ++line) {
     for (int column = 0; column < kCellsPerLine; ++column) {
       const int value = p.Cell(line, column);
-      if (IsNumberColumn(column)) {
+      if (IsElementColumn(column)) {
+        if (!HasDeviceElementCode(value, column == kColCoilElement)) {
+          return ImageResult::Fail(QStringLiteral("%1: the element code in cell %2 (value %3) names no element of the device.")
+                                       .arg(LineText(line)).arg(column + 1).arg(value));
+        }
+      } else if (column == kColCoilMode) {
+        if (!IsCoilFunctionCode(value)) {
+          return ImageResult::Fail(
+              QStringLiteral("%1: the coil function in cell %2 (value %3) names no coil function of the device.")
+                  .arg(LineText(line)).arg(column + 1).arg(value));
+        }
+      } else if (IsNumberColumn(column)) {
         if (value == kCellEmpty || value == kCellWire) continue;
         // Both number encodings; anything else names no element.
         const bool current = value >= kNumberBase;

@@ -4,12 +4,14 @@
 #include "comm/DeviceIdentity.h"
 #include "comm/MonitorRequests.h"
 #include "comm/PortReady.h"
+#include "model/CellCodes.h"
 #include "model/FileHandling.h"
 #include "model/Language.h"
 #include "model/ProgramView.h"
 #include "model/ProgramLock.h"
 #include "model/ProgramOps.h"
 #include "platform/Prompts.h"
+#include "transfer/ImageConverters.h"
 #include "transfer/ProgramImage.h"
 
 #include <QFile>
@@ -129,6 +131,11 @@ TransferOutcome DownloadProgram(TransferContext& c, TransferHost& host) {
   const int lang = c.link.settings.LanguageOffset;
 
   if (WarnIfProgramHasErrors(c.program, c.network, c.errors, c.compile)) return TransferOutcome::Refused;
+  // What the device cannot hold is refused before the device is stopped.
+  if (const ImageResult r = CheckProgramForImage(c.program); !r) {
+    Box(r.error, PromptIcon::Warning);
+    return TransferOutcome::Refused;
+  }
   if (!ConfirmLeaveRunMode(lang)) return TransferOutcome::Refused;
   if (!CheckPortReady(c.link)) return TransferOutcome::Refused;
   c.link.StopRequest = false;
@@ -338,8 +345,19 @@ bool HoldsNoProgram(const ProgramData& decoded) {
 
 QStringList UnpackLosses(const DeviceImageBytes& image, const ProgramData& decoded, bool endianBig,
                          int languageOffset) {
+  // A byte outside the device's tables decodes to a cell that names nothing,
+  // which packing refuses. Its line is lost whatever such a cell is packed
+  // as, so it is packed as an empty one and the line is listed like any other.
+  ProgramData packable = decoded;
+  for (int line = 0; line < kLadderLines; ++line) {
+    for (int column : {0, 3, 6, kColCoilElement}) {
+      int16_t& cell = packable.Cell(line, column);
+      if (!HasDeviceElementCode(cell, column == kColCoilElement)) cell = kCellEmpty;
+    }
+    if (!IsCoilFunctionCode(packable.Cell(line, kColCoilMode))) packable.Cell(line, kColCoilMode) = kCellEmpty;
+  }
   ProgramImage again{};
-  const ImageResult packed = PackImageTables(decoded, again, endianBig);
+  const ImageResult packed = PackImageTables(packable, again, endianBig);
   if (!packed) return {MessageText(packed.error, languageOffset)};
   // A record that no element of the ladder uses holds nothing of the program:
   // what it held on the device (zeros on a blank one) is no loss.

@@ -616,6 +616,56 @@ TEST(ProgramCheckRules, ElementsWithoutANumber) {
   EXPECT_EQ(Checked(b, kEnglish), rows);
 }
 
+// A cell whose code names no element (a damaged file, a device byte outside
+// the device's table) is named where it stands, with its code: the run would
+// read such a contact as I1 and the device gets no code for it. The code's row
+// stands in for the number's, which means nothing without an element.
+TEST(ProgramCheckRules, CellsThatNameNoElement) {
+  auto three = [](const char* head) {
+    return std::vector<Row>{{1, kContact, 1, std::string(head) + "79"},
+                            {1, kContact, 2, std::string(head) + "9999"},
+                            {1, kContact, 3, std::string(head) + "-1"}};
+  };
+  RunCases({
+      {"contact codes of no element, beyond a byte and negative",
+       [](ProgramBuilder& b) {
+         b.line(0).contact(I(1)).contact(I(2)).contact(I(3)).coil(Q(1));
+         b.cell(0, 0, 79).cell(0, 3, 9999).cell(0, 6, -1);
+       },
+       {{kEnglish, three("Unknown element code ")},
+        {kPolish, three("Unknown element code ")},
+        {kPortuguese, three("Código de elemento desconhecido ")},
+        {kSpanish, three("Código de elemento desconocido ")}}},
+      {"a coil function and a coil letter of none",
+       [](ProgramBuilder& b) {
+         b.line(0).contact(I(1)).coil(Q(1)).cell(kColCoilMode, 999);
+         b.line(1).contact(I(2)).coil(M(1)).cell(kColCoilElement, 79);
+       },
+       {{kEnglish, {{1, kCoil, 0, "Unknown coil function 999"}, {2, kCoil, 0, "Unknown element code 79"}}},
+        {kPortuguese, {{1, kCoil, 0, "Função de bobina desconhecida 999"}, {2, kCoil, 0, "Código de elemento desconhecido 79"}}},
+        {kSpanish, {{1, kCoil, 0, "Función de bobina desconocida 999"}, {2, kCoil, 0, "Código de elemento desconocido 79"}}}}},
+      {"cells of none without their numbers",
+       [](ProgramBuilder& b) {
+         b.line(0).contact(I(1)).coil(Q(1));
+         b.cell(0, 0, 0).cell(0, 1, kCellEmpty).cell(0, kColCoilMode, 0).cell(0, kColCoilElement, 0);
+         b.cell(0, kColCoilNumber, kCellEmpty);
+       },
+       {{kEnglish,
+         {{1, kContact, 1, "Unknown element code 0"}, {1, kCoil, 0, "Unknown coil function 0"},
+          {1, kCoil, 0, "Unknown element code 0"}}}}},
+      {"a wire is no coil letter, every element code is one",
+       [](ProgramBuilder& b) {
+         b.line(0).contact(I(1)).coil(Q(1)).cell(kColCoilElement, kCellWire);
+         b.line(1).contact(TS(1)).contactNC(TS(2)).contactNC(Z(1)).coil(M(1));
+         b.line(2).contactNC(H(1)).coil(H(1));
+         b.model(1);
+         b.data().TimeSwitchTable[0][1] = b.data().TimeSwitchTable[0][2] = 1;
+         b.data().TimeSwitchTable[1][1] = b.data().TimeSwitchTable[1][2] = 1;
+       },
+       {{kEnglish, {{1, kCoil, 0, "Unknown element code 133"}}}}},
+  });
+}
+
 // Data no editing makes must not pass as a clean program: the rows found so
 // far stay, one row says the check is incomplete, and later rules do not run.
 TEST(ProgramCheckRules, UnreadableDataEndsTheCheckWithARow) {

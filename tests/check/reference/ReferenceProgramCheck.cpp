@@ -22,7 +22,7 @@ int OldCountCoils(const ProgramData& p, int16_t letter, int n, int16_t function)
 std::vector<ErrorRow> OldCheckProgramRules(const ProgramData& p, int languageOffset) {
   std::vector<ErrorRow> rows;
   RuleContext c(p, languageOffset, rows);
-  std::vector<RuleStep> steps{{CheckElementNumbers}, {CheckRungConnections}};
+  std::vector<RuleStep> steps{{CheckElementCells}, {CheckRungConnections}};
   for (int16_t letter : {int16_t{81}, int16_t{85}, int16_t{86}, int16_t{87}})
     steps.push_back({[letter](RuleContext& rc) { OldCheckCoilUsage(rc, letter, 3); }, true});
   steps.push_back({[](RuleContext& rc) { OldCheckCoilUsage(rc, 77, 63); }, true});
