@@ -176,7 +176,10 @@ TEST(DamagedProgramFile, EveryFixtureFileStillOpensChecksAndPacks) {
     FileContext ctx = rig.ctx();
     LoadStartupProgram(ctx);
     rig.prompts.clear();
-    rig.dialogs.QueueFile(QStringLiteral(MIRVANE_TEST_DATA_DIR "/model/") + QLatin1String(name));
+    // A copy: opening locks the file with a companion beside it, which must not land in the source tree.
+    const QString copy = rig.doc(QLatin1String(name));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MIRVANE_TEST_DATA_DIR "/model/") + QLatin1String(name), copy));
+    rig.dialogs.QueueFile(copy);
     ASSERT_EQ(OpenProgramFile(ctx), OpenResult::Opened);
     EXPECT_TRUE(rig.prompts.texts().isEmpty()) << rig.prompts.texts().join('|').toStdString();
     for (const Row& r : CheckRows(rig.program)) EXPECT_FALSE(r.text.starts_with("Unknown")) << r;
