@@ -55,6 +55,7 @@ bool CodePageGuard::PasteChecked(const QString& text) {
 }
 
 void CodePageGuard::PasteFrom(QClipboard::Mode mode) {
+  if (ReadOnly()) return;
   const QString text = QApplication::clipboard()->text(mode);
   if (!PasteChecked(text)) Insert(text);
 }
