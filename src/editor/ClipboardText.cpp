@@ -1,6 +1,6 @@
 #include "editor/ClipboardText.h"
 
-#include "model/Cp1252.h"
+#include "model/CodePage.h"
 #include "platform/Prompts.h"
 
 #include <algorithm>
@@ -318,10 +318,10 @@ bool PasteFromText(ProgramData& p, int line, int selectedCell, int selectedCellK
   return c.plan.writes;
 }
 
-QByteArray ClipboardBytes(const QString& text) { return ToCp1252(text); }
+QByteArray ClipboardBytes(const QString& text) { return ToAnsi(text); }
 QString ClipboardTextOfBytes(const QByteArray& bytes) {
   if (bytes.size() > kMaxClipboardTextLength) return QString();  // one byte per character
-  return FromCp1252(bytes);
+  return FromAnsi(bytes);
 }
 
 }  // namespace mirvane

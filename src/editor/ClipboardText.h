@@ -123,9 +123,9 @@ class Prompts;
 bool PasteFromText(ProgramData& p, int line, int selectedCell, int selectedCellKind, const QString& text,
                    bool element, PasteHooks& hooks, Prompts& prompts);
 
-// The bytes of the clipboard entry and back: Windows-1252, as the program's
-// texts are everywhere else. An entry over kMaxClipboardTextLength bytes
-// reads as an empty text.
+// The bytes of the clipboard entry and back: in the active code page, as
+// program files are. An entry over kMaxClipboardTextLength bytes reads as an
+// empty text.
 QByteArray ClipboardBytes(const QString& text);
 QString ClipboardTextOfBytes(const QByteArray& bytes);
 

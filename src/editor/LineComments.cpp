@@ -1,5 +1,6 @@
 #include "editor/LineComments.h"
 
+#include "model/CodePage.h"
 #include "model/Cp1252.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
@@ -27,7 +28,11 @@ int CodeOf(QChar c) { return UnicodeToCp1252(c.unicode()); }
 
 }  // namespace
 
-bool IsCommentCharacter(QChar c) { return InCommentSet(CodeOf(c)); }
+// The list is of Windows-1252 codes whatever the language; a listed character
+// the file's code page cannot hold (an "ñ" in Polish) is refused as well.
+bool IsCommentCharacter(QChar c) {
+  return InCommentSet(CodeOf(c)) && UnicodeToAnsi(c.unicode(), ActiveCodePage()) >= 0;
+}
 
 QString FindSpecialCharacter(const QString& text, const QString& textBeforeEdit, int languageOffset,
                              Prompts& prompts) {

@@ -13,7 +13,8 @@ class Prompts;
 
 constexpr int kLineCommentMaxLength = 600;
 
-// A character the user may type into a line comment (line feed excluded).
+// A character the user may type into a line comment (line feed excluded): one
+// of the list, which the active code page holds.
 bool IsCommentCharacter(QChar c);
 
 // The text to keep for a line comment. Unchanged when every character is in the

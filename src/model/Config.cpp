@@ -1,6 +1,6 @@
 #include "model/Config.h"
 
-#include "model/Cp1252.h"
+#include "model/CodePage.h"
 #include "platform/Prompts.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ const QString kPermissionDenied = QStringLiteral("Permission denied");
 // One comma-delimited item as the reader sees it: an item ends at a comma or a
 // line end, leading blanks are skipped, and a quoted item runs to its closing
 // quote (what follows it up to the delimiter is dropped).
-bool ReadItem(const QByteArray& data, qsizetype& pos, QString& item) {
+bool ReadItem(const QByteArray& data, qsizetype& pos, QString& item, CodePage codePage) {
   const qsizetype n = data.size();
   if (pos >= n) return false;
   while (pos < n && (data[pos] == ' ' || data[pos] == '\t')) ++pos;
@@ -40,7 +40,7 @@ bool ReadItem(const QByteArray& data, qsizetype& pos, QString& item) {
     if (data[pos] == '\r' && pos + 1 < n && data[pos + 1] == '\n') pos += 2;
     else ++pos;
   }
-  item = FromCp1252(raw);
+  item = FromAnsi(raw, codePage);
   return true;
 }
 
@@ -59,8 +59,8 @@ int64_t WholeNumber(const QString& value, int64_t lo, int64_t hi) {
   return static_cast<int64_t>(r);
 }
 
-void WriteLine(QByteArray& out, const QString& text) {
-  out += ToCp1252(text);
+void WriteLine(QByteArray& out, const QString& text, CodePage codePage) {
+  out += ToAnsi(text, codePage);
   out += "\r\n";
 }
 
@@ -96,13 +96,13 @@ double LeadingNumber(const QString& text) {
   return v;
 }
 
-bool FindConfigKey(QIODevice& file, QString& key, QString& value) {
+bool FindConfigKey(QIODevice& file, QString& key, QString& value, CodePage codePage) {
   key = key.toLower();
   file.seek(0);
   const QByteArray data = file.readAll();
   qsizetype pos = 0;
   QString item;
-  while (ReadItem(data, pos, item)) {
+  while (ReadItem(data, pos, item, codePage)) {
     if (item.isEmpty()) continue;
     item = TrimBlanks(item);
     if (item.startsWith(QStringLiteral("//"))) continue;
@@ -137,11 +137,19 @@ void LoadConfig(Settings& s, const QString& path, Prompts& prompts) {
   }
   try {
     QString key, value;
+    CodePage codePage = CodePage::Windows1252;
     auto find = [&](const char* k) {
       key = QString::fromLatin1(k);
-      return FindConfigKey(file, key, value);
+      return FindConfigKey(file, key, value, codePage);
     };
     if (!find("[APPLICATION SETTINGS]")) return;
+    // The text values are in the code page of the language the file names;
+    // that value is ASCII in every code page, so it is looked at first. A
+    // fault in it is reported in its turn below.
+    try {
+      if (find("Language:=")) codePage = CodePageForLanguage(static_cast<int>(WholeNumber(value, -32768, 32767)));
+    } catch (const ConfigError&) {
+    }
     if (find("Port:=")) s.CommPort = static_cast<int16_t>(WholeNumber(value, -32768, 32767));
     if (find("Ethernet Port:= "))
       s.EthernetPort = static_cast<int32_t>(WholeNumber(value, std::numeric_limits<int32_t>::min(),
@@ -179,7 +187,8 @@ void LoadConfig(Settings& s, const QString& path, Prompts& prompts) {
 
 QByteArray ConfigFileText(const Settings& s) {
   QByteArray out;
-  const auto line = [&out](const QString& t) { WriteLine(out, t); };
+  const CodePage codePage = CodePageForLanguage(s.LanguageOffset);
+  const auto line = [&](const QString& t) { WriteLine(out, t, codePage); };
   const auto num = [](auto v) { return QString::number(v); };
   line(QStringLiteral("// Comments are written like this"));
   line({});

@@ -3,6 +3,7 @@
 // parameters, slave ID, byte order, USB driver flag). Read once at start-up,
 // rewritten whole after every change of a setting, never at exit.
 
+#include "model/CodePage.h"
 #include "model/Settings.h"
 
 #include <QString>
@@ -15,6 +16,11 @@ namespace mirvane {
 
 class Prompts;
 
+// The file is text in the code page of the language it names (Windows-1250
+// for Polish). The reader looks at that value first, so it needs no code page
+// set beforehand, and a file rewritten after a change of language (which takes
+// effect at the next start) is read at that start as it was written.
+//
 // Reads the settings file at `path` into `s`: the defaults first, then every
 // key that is found. Failures (missing file, overflow ...) are reported
 // through `prompts` and end the read; keys read before it keep their values.
@@ -31,10 +37,11 @@ bool SaveConfig(const Settings& s, const QString& path, Prompts& prompts,
 QByteArray ConfigFileText(const Settings& s);
 
 // The reader's key lookup over an open file: rewinds, reads comma-delimited
-// items, and returns true with `value` set for the first item (in lower case)
-// that contains the lower-cased `key`. `key` is lower-cased in place.
-// Throws ConfigError when the item's value cannot be taken apart.
-bool FindConfigKey(QIODevice& file, QString& key, QString& value);
+// items (text in `codePage`), and returns true with `value` set for the first
+// item (in lower case) that contains the lower-cased `key`. `key` is
+// lower-cased in place. Throws ConfigError when the item's value cannot be
+// taken apart.
+bool FindConfigKey(QIODevice& file, QString& key, QString& value, CodePage codePage = CodePage::Windows1252);
 
 struct ConfigError {
   QString description;

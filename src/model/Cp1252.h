@@ -1,6 +1,8 @@
 #pragma once
-// Windows-1252 <-> Unicode. Program files, soft texts and comments are
-// Windows-1252 bytes on disk and on the device; this is the one table for it.
+// Windows-1252 <-> Unicode: soft texts on the device, the line comments'
+// character list and the ladder's element letters are Windows-1252 whatever
+// the language; program files and settings follow the active code page
+// (model/CodePage.h), which is this one but for Polish.
 // The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D)
 // map to the C1 control of the same value, so every byte survives a round trip.
 

@@ -5,6 +5,7 @@
 #include "model/ProgramOps.h"
 #include "model/ProgramView.h"
 #include "model/Settings.h"
+#include "model/UnholdableTexts.h"
 #include "platform/FileDialogs.h"
 #include "platform/MailSender.h"
 #include "platform/Prompts.h"
@@ -323,6 +324,8 @@ void NewProgram(FileContext& c) {
 }
 
 int SaveProgramFile(FileContext& c, bool saveAs) {
+  // Asked before the name, so that going back to fix the texts costs nothing.
+  if (!ConfirmUnholdableTexts(c.program, c.settings.LanguageOffset, AppPrompts())) return kSaveCancelled;
   ProgramData& p = c.program;
   QString target = p.ProgramPath;
   QString title = p.ProgramTitle;
@@ -360,6 +363,8 @@ int SaveProgramFile(FileContext& c, bool saveAs) {
 }
 
 int Save_File_BeforeSend(FileContext& c) {
+  // Asked here once for the whole Send: the attachment is the same text.
+  if (!ConfirmUnholdableTexts(c.program, c.settings.LanguageOffset, AppPrompts())) return kSaveCancelled;
   QString target = c.program.ProgramPath;
   QString title = c.program.ProgramTitle;
   ConvertOldTarget(target, title);

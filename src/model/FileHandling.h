@@ -23,7 +23,7 @@ struct Settings;
 // file was written: callers (Open's and New's save question, exit, the
 // device-to-PC transfer) stop on any other value.
 constexpr int kSaveDone = 0;
-constexpr int kSaveCancelled = 32755;  // the save dialog was cancelled
+constexpr int kSaveCancelled = 32755;  // the save dialog was cancelled, or the user went back to fix texts
 constexpr int kSaveLockRefused = 70;   // another instance holds the target
 constexpr int kSaveWriteFailed = 75;   // the write failed; the old file is intact
 
@@ -84,10 +84,13 @@ void NewProgram(FileContext& c);
 
 // File > Save (false) and Save As (true); the save question of Open, New, exit
 // and the device-to-PC transfer. kSaveDone only when the file was written.
+// Texts with characters the code page cannot hold are named first
+// (ConfirmUnholdableTexts); going back gives kSaveCancelled.
 int SaveProgramFile(FileContext& c, bool saveAs);
 
 // File > Send's save: no dialog; a program without a path (or whose lock is
-// held elsewhere) is not saved and gives kSaveDone.
+// held elsewhere) is not saved and gives kSaveDone. The question about texts
+// the code page cannot hold comes here, for the file and the attachment alike.
 int Save_File_BeforeSend(FileContext& c);
 
 // Writes UserDataFolder/Attachment/Attachment.kw6 and hands it to the mail

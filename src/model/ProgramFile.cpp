@@ -1,6 +1,6 @@
 #include "model/ProgramFile.h"
 
-#include "model/Cp1252.h"
+#include "model/CodePage.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
 
@@ -93,9 +93,9 @@ void AppendRow(FileText& out, const Row& row) {
 }
 
 // A one-line string: any line break becomes a blank so it cannot split the record.
-void AppendStringLine(FileText& out, const QString& s) {
+void AppendStringLine(FileText& out, const QString& s, CodePage cp) {
   char* const d = out.Room(s.size());
-  const qsizetype n = ToCp1252(s, d);
+  const qsizetype n = ToAnsi(s, d, cp);
   for (qsizetype i = 0; i < n; ++i)
     if (d[i] == '\r' || d[i] == '\n') d[i] = ' ';
   out.Advance(n);
@@ -103,10 +103,10 @@ void AppendStringLine(FileText& out, const QString& s) {
 }
 
 // A line comment: each line break (CR LF, or a lone CR or LF) becomes byte 255.
-void AppendLineComment(FileText& out, const QString& s) {
+void AppendLineComment(FileText& out, const QString& s, CodePage cp) {
   // Converted in place: a CR LF pair becomes one byte, so the text only shrinks.
   char* const d = out.Room(s.size());
-  const qsizetype n = ToCp1252(s, d);
+  const qsizetype n = ToAnsi(s, d, cp);
   qsizetype kept = 0;
   for (qsizetype i = 0; i < n; ++i) {
     const char c = d[i];
@@ -299,16 +299,16 @@ void ReadTable(LineReader& in, Table& t, int rows, int cols) {
   in.endSection();
 }
 
-void ReadComments(LineReader& in, ProgramData& p, ElementKind k, int count) {
-  for (int i = 0; i < count; ++i) p.Comment(k, i) = FromCp1252(in.nextLine());
+void ReadComments(LineReader& in, ProgramData& p, ElementKind k, int count, CodePage cp) {
+  for (int i = 0; i < count; ++i) p.Comment(k, i) = FromAnsi(in.nextLine(), cp);
 }
 
-QString LineCommentFromBytes(QByteArrayView bytes) {
+QString LineCommentFromBytes(QByteArrayView bytes, CodePage cp) {
   QString out;
   out.reserve(bytes.size());
   for (char c : bytes) {
     if (static_cast<uint8_t>(c) == kLineBreakByte) out.append(QStringLiteral("\r\n"));
-    else out.append(QChar(Cp1252ToUnicode(static_cast<uint8_t>(c))));
+    else out.append(QChar(AnsiToUnicode(static_cast<uint8_t>(c), cp)));
   }
   return out;
 }
@@ -337,6 +337,7 @@ QByteArray ReadBounded(QFile& file, qsizetype limit) {
 }
 
 void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, ProgramReadStatus* status) {
+  const CodePage cp = ActiveCodePage();
   LineReader in(bytes);
   const int lines = in.lineCount();
   if (lines == 0) throw ReadFault{QStringLiteral("the file is empty")};
@@ -366,8 +367,8 @@ void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, P
   const QByteArrayView title = in.nextLine();
   const QByteArrayView path = in.nextLine();
   if (takeTitleAndPath) {
-    p.ProgramTitle = FromCp1252(title);
-    p.ProgramPath = FromCp1252(path);
+    p.ProgramTitle = FromAnsi(title, cp);
+    p.ProgramPath = FromAnsi(path, cp);
   }
 
   for (int16_t& cell : p.LadderGrid) {
@@ -424,19 +425,19 @@ void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, P
   if (gen == Generation::Current) ReadTable(in, p.ScalingTable, kScalingChannels, kScalingCols);
 
   using EK = ElementKind;
-  for (EK k : {EK::I, EK::J, EK::K, EK::L, EK::Q, EK::U, EK::V, EK::W}) ReadComments(in, p, k, KindInfo(k).count);
+  for (EK k : {EK::I, EK::J, EK::K, EK::L, EK::Q, EK::U, EK::V, EK::W}) ReadComments(in, p, k, KindInfo(k).count, cp);
   const int mComments = !longFile ? 16 : (gen == Generation::Oldest ? 32 : 64);
-  ReadComments(in, p, EK::M, mComments);
-  ReadComments(in, p, EK::T, 16);
-  ReadComments(in, p, EK::C, 16);
-  ReadComments(in, p, EK::A, 12);
-  if (longFile) ReadComments(in, p, EK::P, 16);
-  if (gen == Generation::Current) ReadComments(in, p, EK::H, 4);
-  ReadComments(in, p, EK::TimeSwitch, 16);
-  ReadComments(in, p, EK::Z, 4);
-  ReadComments(in, p, EK::X, 16);
-  for (QString& c : p.LineComments) c = LineCommentFromBytes(in.nextLine());
-  for (QString& t : p.TitleBlock) t = FromCp1252(in.nextLine());
+  ReadComments(in, p, EK::M, mComments, cp);
+  ReadComments(in, p, EK::T, 16, cp);
+  ReadComments(in, p, EK::C, 16, cp);
+  ReadComments(in, p, EK::A, 12, cp);
+  if (longFile) ReadComments(in, p, EK::P, 16, cp);
+  if (gen == Generation::Current) ReadComments(in, p, EK::H, 4, cp);
+  ReadComments(in, p, EK::TimeSwitch, 16, cp);
+  ReadComments(in, p, EK::Z, 4, cp);
+  ReadComments(in, p, EK::X, 16, cp);
+  for (QString& c : p.LineComments) c = LineCommentFromBytes(in.nextLine(), cp);
+  for (QString& t : p.TitleBlock) t = FromAnsi(in.nextLine(), cp);
   *status = ProgramReadStatus::Ok;
 }
 
@@ -445,13 +446,14 @@ void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, P
 QString DefaultAppVersion() { return QStringLiteral(MIRVANE_VERSION_TEXT); }
 
 QByteArray ProgramFileBytes(const ProgramData& p, const QString& appVersion) {
+  const CodePage cp = ActiveCodePage();
   FileText out;
-  AppendStringLine(out, QStringLiteral("VERSION-1.5.7 : ") + appVersion);
+  AppendStringLine(out, QStringLiteral("VERSION-1.5.7 : ") + appVersion, cp);
   AppendNumber(out, p.DeviceModelIndex);
   for (int m : p.ExtModuleSelected) AppendNumber(out, m);
   out.LineEnd();
-  AppendStringLine(out, p.ProgramTitle);
-  AppendStringLine(out, p.ProgramPath);
+  AppendStringLine(out, p.ProgramTitle, cp);
+  AppendStringLine(out, p.ProgramPath, cp);
   for (int line = 0; line < kLadderLines; ++line) {
     for (int c = 0; c < kCellsPerLine; ++c) AppendNumber(out, p.Cell(line, c));
     out.LineEnd();
@@ -465,10 +467,10 @@ QByteArray ProgramFileBytes(const ProgramData& p, const QString& appVersion) {
   for (const auto& row : p.SoftTextTable) AppendRow(out, row);
   for (const auto& row : p.ScalingTable) AppendRow(out, row);
   for (const ElementKindInfo& info : kElementKinds) {
-    for (int i = 0; i < info.count; ++i) AppendStringLine(out, p.Comment(info.kind, i));
+    for (int i = 0; i < info.count; ++i) AppendStringLine(out, p.Comment(info.kind, i), cp);
   }
-  for (const QString& c : p.LineComments) AppendLineComment(out, c);
-  for (const QString& t : p.TitleBlock) AppendStringLine(out, t);
+  for (const QString& c : p.LineComments) AppendLineComment(out, c, cp);
+  for (const QString& t : p.TitleBlock) AppendStringLine(out, t, cp);
   return out.Take();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The program file: one text form of a whole program, used for saved programs,
-// undo snapshots, the mail attachment and def.txt. Windows-1252 text, CR LF line
-// ends. The reader takes all three generations; the writer writes the current one.
+// undo snapshots, the mail attachment and def.txt. Text in the active code page
+// (model/CodePage.h), CR LF line ends. The reader takes all three generations;
+// the writer writes the current one.
 
 #include "model/ProgramData.h"
 

@@ -2,6 +2,7 @@
 
 #include "support/ClipboardEntries.h"
 #include "support/ProgramBuilder.h"
+#include "support/ScopedCodePage.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,17 @@ TEST(ClipboardText, CommentWithCommasKeysAndLineBreaksRoundTrips) {
     EXPECT_EQ(p.LineComments[7], comment);
     EXPECT_EQ(p.Cell(7, 0), 73);
   }
+}
+
+TEST(ClipboardText, EntryBytesAreInTheCodePageOfTheFiles) {
+  // A line comment read from a file in Polish holds what Windows-1250 holds.
+  const QString text = kExampleText + QStringLiteral(", Comment: Śluza ń");
+  {
+    test::ScopedCodePage polish(CodePage::Windows1250);
+    EXPECT_TRUE(ClipboardBytes(text).endsWith(", Comment: \x8Cluza \xF1"));
+    EXPECT_EQ(ClipboardTextOfBytes(ClipboardBytes(text)), text);
+  }
+  EXPECT_TRUE(ClipboardBytes(text).endsWith(", Comment: ?luza ?"));
 }
 
 TEST(ClipboardText, TrailingBlanksOfACommentAreLostAndLongCommentsAreCut) {

@@ -1,5 +1,6 @@
 #include "editor/LineComments.h"
 #include "model/Language.h"
+#include "support/ScopedCodePage.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,19 @@ using test::ScopedScriptedPrompts;
 TEST(LineComments, CharacterSet) {
   for (QChar c : QString::fromUtf8("aZ09 ~!`{}€¡«»¿ÁÉÍÑÓÚÜáéíñóúü\r")) EXPECT_TRUE(IsCommentCharacter(c)) << int(c.unicode());
   for (QChar c : QString::fromUtf8("\t\n\x7fçÀãØ✓\u0101")) EXPECT_FALSE(IsCommentCharacter(c)) << int(c.unicode());
+}
+
+TEST(LineComments, CharacterSetAlsoKeepsToTheCodePageOfTheFile) {
+  // The list stays one of Windows-1252 codes: Polish letters are not in it
+  // even in Polish, and its four characters Windows-1250 lacks are refused there.
+  test::ScopedCodePage polish(CodePage::Windows1250);
+  for (QChar c : QString::fromUtf8("aZ09 ~€«»ÁÉÍÓÚÜáéíóúü\r")) EXPECT_TRUE(IsCommentCharacter(c)) << int(c.unicode());
+  for (QChar c : QString::fromUtf8("¡¿Ññłżń")) EXPECT_FALSE(IsCommentCharacter(c)) << int(c.unicode());
+  ScopedScriptedPrompts prompts;
+  prompts.QueueAnswer(PromptAnswer::Yes);
+  EXPECT_EQ(FindSpecialCharacter(QString::fromUtf8("Año ¿sí?"), "old", kLanguagePolish, prompts), QString::fromUtf8("Ao sí?"));
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, ResText(130, kLanguagePolish));
 }
 
 TEST(LineComments, CleanTextPassesWithoutAQuestion) {

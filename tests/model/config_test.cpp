@@ -240,6 +240,43 @@ TEST_F(ConfigFile, OverflowStopsTheReadWithItsMessage) {
   }
 }
 
+TEST_F(ConfigFile, TextValuesAreInTheCodePageOfTheLanguageTheFileNames) {
+  struct Case {
+    int language;
+    QString text;      // what the settings hold
+    QByteArray bytes;  // its line in the file
+    QString read;      // what a read gives (lower case)
+  } cases[] = {
+      {1800, QStringLiteral("Żuraw Łódź"), "IP Address:= \xAFuraw \xA3\xF3" "d\x9F", QStringLiteral("żuraw łódź")},
+      {2700, QStringLiteral("Peña"), "IP Address:= Pe\xF1" "a", QStringLiteral("peña")},
+      {900, QStringLiteral("Estação Ñ"), "IP Address:= Esta\xE7\xE3o \xD1", QStringLiteral("estação ñ")},
+      {0, QStringLiteral("Łódź"), "IP Address:= ?\xF3" "d?", QStringLiteral("?ód?")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    prompts.clear();
+    Settings saved = Sample();
+    saved.LanguageOffset = c.language;
+    saved.IpAddress = c.text;
+    ASSERT_TRUE(SaveConfig(saved, path(), prompts));
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().split('\n').value(36), c.bytes + '\r');
+    f.close();
+    Settings s;
+    LoadConfig(s, path(), prompts);
+    EXPECT_EQ(s.LanguageOffset, c.language);
+    EXPECT_EQ(s.IpAddress, c.read) << "decoded before it is lower-cased";
+    EXPECT_TRUE(prompts.shown().empty());
+  }
+  // The language is found wherever it stands: here after the text it decides.
+  QByteArray moved = WithLine(16, "", Sample()) + "Language:= 1800\r\n";
+  moved.replace("IP Address:= \r\n", "IP Address:= \xAFuraw\r\n");
+  const Settings s = Load(moved);
+  EXPECT_EQ(s.LanguageOffset, 1800);
+  EXPECT_EQ(s.IpAddress, QStringLiteral("żuraw"));
+}
+
 TEST_F(ConfigFile, PortLineEndingAtTheSeparatorStopsTheRead) {
   const Settings s = Load(WithLine(31, "Port:=", Sample()));
   ASSERT_EQ(prompts.shown().size(), 1u);

@@ -1,9 +1,13 @@
 #include "model/FileHandling.h"
+#include "model/Language.h"
 #include "model/ProgramFile.h"
+#include "model/UnholdableTexts.h"
 #include "platform/MailSender.h"
 #include "support/FileHandlingFixture.h"
 #include "support/ProgramBuilder.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/QtPrinters.h"
+#include "support/ScopedCodePage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -354,6 +358,109 @@ TEST(SaveProgram, SaveAsMovesTheHistoryToTheNewTitle) {
   int cell = -1;
   ASSERT_TRUE(rig.document.Undo(&cell));
   EXPECT_EQ(rig.program.Cell(0, 0), kCellEmpty);
+}
+
+TEST(SaveProgram, TextsTheCodePageCannotHoldAreNamedAndNoGoesBackUnwritten) {
+  FileHandlingRig rig;
+  rig.settings.LanguageOffset = kLanguagePolish;
+  test::ScopedCodePage polish(CodePage::Windows1250);
+  auto ctx = rig.ctx();
+  LoadStartupProgram(ctx);
+  // Texts that came in without typing: from a file of a Spanish user, a paste.
+  rig.program.Comment(ElementKind::T, 0) = QStringLiteral("Bomba ñ ñ");
+  rig.program.Comment(ElementKind::I, 1) = QStringLiteral("Przycisk żółty");  // all Windows-1250
+  rig.program.LineComments[2] = QStringLiteral("¿Qué?");
+  rig.program.TitleBlock[0] = QStringLiteral("Hala №5 ñ");
+  rig.program.ProgramModified = true;
+  const QString question = QStringLiteral(
+      "Te teksty zawierają znaki, których nie można zapisać w pliku programu w wybranym języku:\n\n"
+      "Komentarz T1: \"ñ\"\nKomentarz linii 3: \"¿\"\nProjekt (stopka wydruku): \"№\" \"ñ\"\n\n"
+      "Zapisać mimo to, ze znakiem \"?\" w ich miejscu? Wybierz Nie, aby wrócić do programu bez zapisywania.");
+  const QString path = rig.doc("Hala.kw6");
+
+  // No: back to the program, before the name is asked; nothing written.
+  rig.dialogs.QueueFile(path);
+  rig.prompts.QueueAnswer(PromptAnswer::No);
+  EXPECT_EQ(SaveProgramFile(ctx, true), kSaveCancelled);
+  ASSERT_EQ(rig.prompts.shown().size(), 1u);
+  EXPECT_EQ(rig.prompts.shown()[0], (test::ShownPrompt{question, PromptIcon::Warning, PromptButtons::YesNo, "Mirvane"}));
+  EXPECT_TRUE(rig.dialogs.shown().empty());
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_TRUE(rig.program.ProgramModified);
+  EXPECT_EQ(rig.program.Comment(ElementKind::T, 0), QStringLiteral("Bomba ñ ñ"));
+
+  // Yes: saved, with "?" for what cannot be stored.
+  rig.prompts.clear();
+  rig.prompts.QueueAnswer(PromptAnswer::Yes);
+  ASSERT_EQ(SaveProgramFile(ctx, true), kSaveDone);
+  EXPECT_EQ(rig.prompts.texts(), QStringList{question});
+  const QList<QByteArray> lines = ReadAll(path).split('\n');
+  EXPECT_EQ(lines.value(470), QByteArray("Bomba ? ?\r"));
+  EXPECT_EQ(lines.value(359), QByteArray("Przycisk \xBF\xF3\xB3ty\r"));
+  EXPECT_EQ(lines.value(820), QByteArray("Hala ?5 ?\r"));
+
+  // The same question before File > Send's save; No stops the Send.
+  rig.prompts.clear();
+  rig.prompts.QueueAnswer(PromptAnswer::No);
+  rig.program.Cell(0, 0) = 73;
+  EXPECT_EQ(Save_File_BeforeSend(ctx), kSaveCancelled);
+  EXPECT_EQ(rig.prompts.texts(), QStringList{question});
+  EXPECT_EQ(ReadAll(path).split('\n').value(4), QByteArray(" 128  128  128  128  128  128  128  128  128  128  128  128 \r"))
+      << "the file keeps its ladder";
+
+  // Texts the code page holds save without a word.
+  rig.prompts.clear();
+  rig.program.Comment(ElementKind::T, 0) = QStringLiteral("Zwłoka");
+  rig.program.LineComments[2].clear();
+  rig.program.TitleBlock[0] = QStringLiteral("Hala 5");
+  ASSERT_EQ(SaveProgramFile(ctx, false), kSaveDone);
+  EXPECT_TRUE(rig.prompts.shown().empty());
+}
+
+TEST(SaveProgram, TheQuestionNamesTheTextsInEachLanguage) {
+  ProgramData p;
+  p.Comment(ElementKind::TimeSwitch, 3) = QStringLiteral("€");
+  p.LineComments[249] = QString::fromUcs4(U"\U0001F600");
+  p.TitleBlock[3] = QStringLiteral("ł");
+  p.TitleBlock[5] = QStringLiteral("ł");
+  struct Case {
+    int language;
+    QStringList places;
+  } cases[] = {
+      {kLanguageEnglish, {"Comment of RTC4", "Comment of line 250", "Approved by (print footer)", "Page no. (print footer)"}},
+      {kLanguagePortuguese,
+       {"Comentário de RTC4", "Comentário da linha 250", "Aprovado por (rodapé de impressão)",
+        "Página nº (rodapé de impressão)"}},
+      {kLanguageSpanish,
+       {"Comentario de RTC4", "Comentario de la línea 250", "Aprobado por (pie de impresión)",
+        "Página n.º (pie de impresión)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    // The euro sign is in both code pages, "ł" only in Windows-1250, "ñ" only in Windows-1252.
+    QStringList places;
+    for (const UnholdableText& t : FindUnholdableTexts(p, c.language, CodePage::Windows1252)) places << t.place;
+    EXPECT_EQ(places, c.places.mid(1));
+    places.clear();
+    ProgramData q = p;
+    q.Comment(ElementKind::TimeSwitch, 3) = QStringLiteral("ñ");
+    for (const UnholdableText& t : FindUnholdableTexts(q, c.language, CodePage::Windows1250)) places << t.place;
+    EXPECT_EQ(places, c.places.mid(0, 2));
+  }
+
+  // Past a dozen texts the rest are counted.
+  ProgramData many;
+  for (int i = 0; i < 15; ++i) many.Comment(ElementKind::M, i) = QStringLiteral("ł");
+  const QString english = UnholdableTextsQuestion(FindUnholdableTexts(many, kLanguageEnglish, CodePage::Windows1252),
+                                                  kLanguageEnglish);
+  QStringList lines;
+  for (int i = 0; i < kMaxNamedTexts; ++i) lines << QStringLiteral("Comment of M%1: \"ł\"").arg(i + 1);
+  lines << QStringLiteral("... and 3 more");
+  EXPECT_EQ(english.toStdString(), QString(QStringLiteral("These texts hold characters that a program file cannot store in the chosen "
+                                    "language:\n\n") +
+                         lines.join(u'\n') +
+                         QStringLiteral("\n\nSave anyway, with \"?\" in their place? Choose No to go back to the "
+                                        "program without saving.")).toStdString());
 }
 
 TEST(ReleaseFile, DeletesCompanionAndSideFilesButNeverTheProgram) {

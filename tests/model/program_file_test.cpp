@@ -3,6 +3,7 @@
 #include "model/ProgramOps.h"
 #include "support/ProgramBuilder.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/ScopedCodePage.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QDir>
@@ -148,6 +149,44 @@ TEST(ProgramFile, LineBreaksStayInsideTheirRecord) {
   ASSERT_EQ(ParseProgramFile(back, bytes, false), ProgramReadStatus::Ok);
   EXPECT_EQ(back.LineComments[0], QStringLiteral("two\r\nlines"));
   EXPECT_EQ(back.LineComments[1], QStringLiteral("lone\r\nfeed"));
+}
+
+TEST(ProgramFile, TextsAreInTheCodePageOfTheLanguage) {
+  ProgramData p;
+  p.Comment(ElementKind::T, 0) = QStringLiteral("Zwłoka załączenia pompy");
+  p.Comment(ElementKind::I, 0) = QStringLiteral("Przycisk żółty");
+  p.Comment(ElementKind::TimeSwitch, 0) = QStringLiteral("Oświetlenie hali");
+  p.LineComments[0] = QStringLiteral("Źródło\r\nŚluza");
+  p.TitleBlock[1] = QStringLiteral("Łukasz Ćwik");
+  struct Case {
+    CodePage cp;
+    QByteArray t1, i1, rtc1, line1, author;
+  } cases[] = {
+      {CodePage::Windows1250, "Zw\xB3oka za\xB3\xB9" "czenia pompy", "Przycisk \xBF\xF3\xB3ty", "O\x9Cwietlenie hali",
+       "\x8F" "r\xF3" "d\xB3o\xFF\x8Cluza", "\xA3ukasz \xC6wik"},
+      // The same texts in Windows-1252 lose every letter but "ó".
+      {CodePage::Windows1252, "Zw?oka za??czenia pompy", "Przycisk ?\xF3?ty", "O?wietlenie hali", "?r\xF3" "d?o\xFF?luza",
+       "?ukasz ?wik"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cp == CodePage::Windows1250 ? "1250" : "1252");
+    test::ScopedCodePage scope(c.cp);
+    const QByteArray bytes = ProgramFileBytes(p);
+    const auto lines = FileLines(bytes);
+    ASSERT_EQ(lines.size(), 829);
+    EXPECT_EQ(lines[470], c.t1 + '\r');
+    EXPECT_EQ(lines[358], c.i1 + '\r');
+    EXPECT_EQ(lines[534], c.rtc1 + '\r');
+    EXPECT_EQ(lines[570], c.line1 + '\r');
+    EXPECT_EQ(lines[821], c.author + '\r');
+    ProgramData back;
+    ASSERT_EQ(ParseProgramFile(back, bytes, false), ProgramReadStatus::Ok);
+    if (c.cp == CodePage::Windows1250) {
+      EXPECT_EQ(back.ElementComments, p.ElementComments);
+      EXPECT_EQ(back.LineComments, p.LineComments);
+      EXPECT_EQ(back.TitleBlock, p.TitleBlock);
+    }
+  }
 }
 
 // Values that a read must leave alone when the file's generation lacks them.

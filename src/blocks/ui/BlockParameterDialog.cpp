@@ -3,6 +3,7 @@
 #include "blocks/ui/ValueBoxes.h"
 #include "model/Language.h"
 #include "model/ui/ApplyLanguage.h"
+#include "model/ui/CodePageGuard.h"
 #include "platform/Prompts.h"
 #include "platform/ui/FormKit.h"
 #include "platform/ui/HelpKey.h"
@@ -36,9 +37,10 @@ void BlockParameterDialog::Message(const QString& text) {
   AppPrompts().Message(text, PromptIcon::None, PromptButtons::Ok, kProductTitle);
 }
 
-void BlockParameterDialog::AddValueBox(QLineEdit* box, BoxKeyFilter filter) {
-  InstallValueBox(box, std::move(filter));
+ValueBoxFilter* BlockParameterDialog::AddValueBox(QLineEdit* box, BoxKeyFilter filter) {
+  ValueBoxFilter* f = InstallValueBox(box, std::move(filter));
   connect(box, &QLineEdit::textChanged, this, [this] { MarkChanged(); });
+  return f;
 }
 
 void BlockParameterDialog::FinishLoad() {
@@ -54,7 +56,12 @@ void BlockParameterDialog::FinishLoad() {
   UsedInProgram->setEnabled(false);
 
   CommentBox->setMaxLength(kElementCommentMax);
-  AddValueBox(CommentBox, [](int16_t key, const QString&) { return CommentKeyAscii(key); });
+  ValueBoxFilter* commentFilter =
+      AddValueBox(CommentBox, [](int16_t key, const QString&) { return CommentKeyAscii(key); });
+  // The comment goes to the program file: what the code page cannot hold stays
+  // out, and what a paste keeps still goes through the comment's own filter.
+  InstallCodePageGuard(CommentBox, [this] { return language(); },
+                       [commentFilter](const QString& text) { commentFilter->PasteFiltered(text); });
   AddEditControl(Combo1);
   AddEditControl(LockedYes);
   AddEditControl(LockedNo);

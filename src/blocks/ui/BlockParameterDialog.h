@@ -33,6 +33,8 @@ class QRadioButton;
 
 namespace mirvane {
 
+class ValueBoxFilter;
+
 // Runs a function when the watched box loses the focus (the dialogs' clamping
 // and normalisation of a typed value).
 class FocusOutHook : public QObject {
@@ -144,7 +146,7 @@ class BlockParameterDialog : public QDialog {
   bool loading() const { return loading_; }
   bool lockedChosen() const;
   // A value box: the frame's text-box behaviour with `filter`; every change marks the dialog changed.
-  void AddValueBox(QLineEdit* box, BoxKeyFilter filter);
+  ValueBoxFilter* AddValueBox(QLineEdit* box, BoxKeyFilter filter);
   // Controls usable in edit mode only, and those a run leaves usable for an unlocked block.
   void AddEditControl(QWidget* w) { editControls_.push_back(w); }
   void AddRunEditable(QWidget* w) { runEditable_.push_back(w); }

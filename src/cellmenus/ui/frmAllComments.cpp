@@ -2,6 +2,7 @@
 
 #include "model/Language.h"
 #include "model/ui/ApplyLanguage.h"
+#include "model/ui/CodePageGuard.h"
 #include "platform/Twips.h"
 #include "platform/ui/FormKit.h"
 
@@ -75,6 +76,7 @@ frmAllComments::frmAllComments(ProgramDocument& document, const Settings& settin
   txtComment->setFrame(false);
   txtComment->hide();
   txtComment->installEventFilter(this);
+  InstallCodePageGuard(txtComment, [this] { return settings_.LanguageOffset; });
 
   OKButton = kit.Button(QStringLiteral("OKButton"), {3900, 5640, 1215, 495}, QStringLiteral("&OK"),
                         QStringLiteral("4084"));

@@ -4,6 +4,7 @@
 #include "editor/LineComments.h"
 #include "editor/LineOperations.h"
 #include "model/Language.h"
+#include "model/ui/CodePageGuard.h"
 #include "platform/Prompts.h"
 #include "platform/TimingProfile.h"
 #include "platform/Twips.h"
@@ -87,6 +88,12 @@ LineCommentBox::LineCommentBox(Form1* owner, int row, QWidget* parent)
   ApplyGreyLook();
   document()->setDocumentMargin(1);
   connect(this, &QPlainTextEdit::textChanged, this, [this] { owner_->Text1_Change(row_); });
+  // What the file's code page cannot hold is refused with its own message;
+  // the rest then meets the comment's character list as before.
+  InstallCodePageGuard(this, [owner] { return owner->languageOffset(); }, [this](const QString& text) {
+    owner_->program().ProgramModified = true;
+    insertPlainText(text);
+  });
 }
 
 // Grey, in a one-pixel grey box, in every state. A palette and a plain frame
@@ -887,6 +894,8 @@ void Form1::OpenDroppedFiles(const QMimeData* data) {
   if (!AcceptDroppedProgramFile(f, settings_.LanguageOffset, AppPrompts())) return;
   Q_EMIT fileDropped(f);
 }
+
+int Form1::languageOffset() const { return settings_.LanguageOffset; }
 
 void Form1::SetLadderAreaEnabled(bool enabled) { Picture4->setEnabled(enabled); }
 

@@ -175,6 +175,7 @@ class Form1 : public QWidget {
   QWidget* gridArea() const { return Picture4; }
   ProgramData& program() { return program_; }
   bool runMode() const { return runMode_; }
+  int languageOffset() const;
   int symbolStyle() const;
   double drawScale() const;
 

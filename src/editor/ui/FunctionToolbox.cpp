@@ -3,6 +3,7 @@
 #include "editor/ui/EditorCursors.h"
 #include "model/Language.h"
 #include "model/ui/ApplyLanguage.h"
+#include "model/ui/CodePageGuard.h"
 #include "platform/Twips.h"
 #include "platform/ui/Colors.h"
 #include "model/ProgramDocument.h"
@@ -275,6 +276,11 @@ void FunctionToolbox::BuildDetails() {
     tf.setPixelSize(11);
     r.text->setFont(tf);
     r.text->installEventFilter(this);
+    // A paste that the guard cut down still counts as an edit of the program.
+    InstallCodePageGuard(r.text, [this] { return settings_.LanguageOffset; }, [this, box = r.text](const QString& t) {
+      program_.ProgramModified = true;
+      box->insert(t);
+    });
     connect(r.text, &QLineEdit::textChanged, this, [this, i] { CommentChanged(i); });
   }
 

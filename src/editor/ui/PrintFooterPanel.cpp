@@ -1,6 +1,7 @@
 #include "editor/ui/PrintFooterPanel.h"
 
 #include "model/Language.h"
+#include "model/ui/CodePageGuard.h"
 #include "platform/Twips.h"
 
 #include <QDateEdit>
@@ -62,6 +63,7 @@ void PrintFooterPanel::Build() {
     box->setObjectName(QStringLiteral("Text2_%1").arg(i));
     box->setGeometry(TwipRectToPixels(boxes[i].x, boxes[i].y, boxes[i].w, 315));
     box->setFont(boxFont);
+    InstallCodePageGuard(box, [this] { return languageOffset_; });
     text_[static_cast<size_t>(i)] = box;
   }
   page_ = new FooterBox(kFooterTextMax, panel_);
@@ -69,6 +71,7 @@ void PrintFooterPanel::Build() {
   page_->setGeometry(TwipRectToPixels(10320, 480, 1635, 315));
   page_->setFont(boxFont);
   page_->setEnabled(false);
+  InstallCodePageGuard(page_, [this] { return languageOffset_; });
 
   date_ = new QDateEdit(panel_);
   date_->setObjectName(QStringLiteral("DTPPrintDate"));

@@ -8,6 +8,7 @@
 #include "shell/ui/LadderEditingHost.h"
 #include "shell/ui/LadderWindowHost.h"
 #include "editor/ui/Form1.h"
+#include "model/CodePage.h"
 #include "model/Config.h"
 #include "model/LanguagePromptTexts.h"
 #include "model/ProgramFile.h"
@@ -69,6 +70,9 @@ void ShowMainWindowWithSplash(frmMain& w, AppContext& ctx, Prompts& prompts) {
   // The question comes first and may take any time: the splash's time runs
   // only from when it is on screen, in the chosen language.
   SelectAndApplyLanguage(&w, ctx.settings, SettingsFilePath(), prompts);
+  // The language is known now; files read or written from here on (the
+  // start-up program first) use its code page until the program ends.
+  SetActiveCodePage(CodePageForLanguage(ctx.settings.LanguageOffset));
   opening_form splash(ctx.settings.LanguageOffset, &w, Timing().SplashMs);
   w.Load();
   w.show();
