@@ -18,6 +18,9 @@
 #include "support/ScriptedPrompts.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -130,6 +133,31 @@ TEST_F(TimerDialogTest, PasteIsFilteredAndTheClipboardKept) {
   EXPECT_EQ(ctx.program.TimerTable[0][3], 0);
   EXPECT_EQ(ctx.program.TimerTable[0][5], 2);
   EXPECT_EQ(ctx.program.TimerTable[0][6], 6);
+}
+
+// The box's own right-button menu pastes through the same rule as the keyboard.
+TEST_F(TimerDialogTest, MenuPasteIsFilteredToo) {
+  auto d = Open(0);
+  QApplication::clipboard()->setText(QStringLiteral("4x2.5y.7"));
+  QLineEdit* box = d->Text1[0];
+  box->setFocus();
+  box->clear();
+  bool chosen = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) {
+      if (!a->text().startsWith(QLatin1String("&Paste"))) continue;
+      chosen = true;
+      menu->close();
+      a->trigger();
+    }
+  });
+  QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(box, &e);
+  EXPECT_TRUE(chosen);
+  // "42.57" went in; the menu took the focus, so the box shows it formatted.
+  EXPECT_EQ(box->text(), QStringLiteral("042.6"));
 }
 
 TEST_F(TimerDialogTest, OkWithoutEditsWritesNothing) {

@@ -1,5 +1,7 @@
 #include "blocks/ui/ValueBoxes.h"
 
+#include "model/ui/CodePageGuard.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -66,12 +68,8 @@ bool ValueBoxFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ContextMenu: {
       auto* c = static_cast<QContextMenuEvent*>(event);
       QPointer<QMenu> menu = box_->createStandardContextMenu();
-      for (QAction* a : menu->actions()) {
-        if (a->objectName() == QLatin1String("edit-paste")) {
-          a->disconnect();
-          connect(a, &QAction::triggered, this, [this] { PasteFiltered(QApplication::clipboard()->text()); });
-        }
-      }
+      if (QAction* paste = TakePasteAction(menu, box_))
+        connect(paste, &QAction::triggered, this, [this] { PasteFiltered(QApplication::clipboard()->text()); });
       menu->exec(c->globalPos());
       delete menu;
       return true;

@@ -66,20 +66,27 @@ void CodePageGuard::ShowMenu(QContextMenuEvent* event) {
   if (line) menu = line->createStandardContextMenu();
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(box_)) menu = plain->createStandardContextMenu();
   if (!menu) return;
+  if (QAction* paste = TakePasteAction(menu, box_))
+    connect(paste, &QAction::triggered, this, [this] { PasteFrom(QClipboard::Clipboard); });
+  menu->exec(event->globalPos());
+  delete menu;
+}
+
+QAction* TakePasteAction(QMenu* menu, QWidget* box) {
+  auto* line = qobject_cast<QLineEdit*>(box);
   // The line box's Paste has no name of its own: it is the action wired to its
   // paste() (by name in the Qt of today, by pointer perhaps in a later one).
   auto wiredToPaste = [line](QAction* a) {
-    return static_cast<bool>(disconnect(a, SIGNAL(triggered()), line, SLOT(paste()))) ||
-           static_cast<bool>(disconnect(a, &QAction::triggered, line, &QLineEdit::paste));
+    return static_cast<bool>(QObject::disconnect(a, SIGNAL(triggered()), line, SLOT(paste()))) ||
+           static_cast<bool>(QObject::disconnect(a, &QAction::triggered, line, &QLineEdit::paste));
   };
   for (QAction* a : menu->actions()) {
     const bool paste = line ? wiredToPaste(a) : a->objectName() == QLatin1String("edit-paste");
     if (!paste) continue;
     a->disconnect();
-    connect(a, &QAction::triggered, this, [this] { PasteFrom(QClipboard::Clipboard); });
+    return a;
   }
-  menu->exec(event->globalPos());
-  delete menu;
+  return nullptr;
 }
 
 bool CodePageGuard::eventFilter(QObject* watched, QEvent* event) {

@@ -13,7 +13,9 @@
 
 #include <functional>
 
+class QAction;
 class QContextMenuEvent;
+class QMenu;
 class QWidget;
 
 namespace mirvane {
@@ -49,6 +51,11 @@ class CodePageGuard : public QObject {
 // Installs the guard on `box`; it belongs to the box.
 CodePageGuard* InstallCodePageGuard(QWidget* box, std::function<int()> languageOffset,
                                     CodePageGuard::Inserter insert = {});
+
+// The Paste entry of the standard context menu `menu` of `box` (a QLineEdit or
+// a QPlainTextEdit), taken off the box's own paste so that a filter can wire
+// its own; nullptr when the menu has none.
+QAction* TakePasteAction(QMenu* menu, QWidget* box);
 
 // The refusal message in the language, naming `characters`.
 QString RefusedCharactersText(const QStringList& characters, int languageOffset);
