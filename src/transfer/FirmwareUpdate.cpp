@@ -299,7 +299,7 @@ bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
     return false;
   }
   const auto package = ReadFirmwarePackage(packagePath);
-  if (!package || !IsGeneration2Package(*package)) {
+  if (!package || CheckFirmwarePackage(*package) != FirmwareLayout::Generation2) {
     Error(kInvalidFirmwarePackageText);
     return false;
   }
