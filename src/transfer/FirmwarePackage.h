@@ -7,8 +7,10 @@
 // package is checked with everything its format allows before the update
 // erases anything on the device. The format carries no check over a
 // generation-1 image's data, the build date and time, the version's
-// separators, the six further bytes of a generation-2 record or the 42 bytes
-// after the common header: damage there cannot be told from a real value.
+// separators (nor a digit turned into another), the feature byte, the six
+// further bytes of a generation-2 record or the 42 bytes after the common
+// header: damage there cannot be told from a real value. Only a
+// generation-2 device compares the compatibility bytes with its own.
 
 #include <QByteArray>
 #include <QString>
