@@ -98,9 +98,10 @@ QString ErrorText(const TransferContext& c, int id) { return ResText(id, c.link.
 
 // A compatibility query without a valid answer is a failed exchange, not a
 // firmware the program refuses: the link has reported it, unless it ended
-// without a word (a port that would not open, a stop), and then it is said here.
+// without a word on a port that would not open, and then it is said here.
+// The user's Stop needs no word.
 void ReportFailedExchange(const TransferContext& c) {
-  if (c.link.state.CommErrorReported) return;
+  if (c.link.state.CommErrorReported || c.link.StopRequest) return;
   Box(c.link.state.EthernetLink ? EthernetFailureText() : SerialFailureText(), PromptIcon::Warning);
 }
 

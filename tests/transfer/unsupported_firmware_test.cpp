@@ -21,7 +21,7 @@ using UnsupportedFirmware = TransferFixture;
 
 bool IsCompatQuery(const QByteArray& q) { return B(q, 1) == kFnReadItem && B(q, 3) == kItemCompat; }
 
-enum class LinkDeath { None, Silence, ConnectionClosed };
+enum class LinkDeath { None, Silence, ConnectionClosed, UserStop };
 
 TEST_F(UnsupportedFirmware, OnlyARealMismatchSaysTheFirmwareIsNotSupported) {
   const ShownPrompt leaveRun{ResText(4279, 0) + QStringLiteral("\r\n") + ResText(4282, 0), PromptIcon::Question,
@@ -45,6 +45,9 @@ TEST_F(UnsupportedFirmware, OnlyARealMismatchSaysTheFirmwareIsNotSupported) {
       {"upload over TCP, another series", true, true, LinkDeath::None, {leaveRun, refused}},
       {"upload, no answer", true, false, LinkDeath::Silence, {leaveRun, serialFailure}},
       {"upload over TCP, connection closed", true, true, LinkDeath::ConnectionClosed, {leaveRun, tcpFailure}},
+      // Stop pressed while the query waits: no failure to report.
+      {"download, stopped", false, false, LinkDeath::UserStop, {leaveRun}},
+      {"upload over TCP, stopped", true, true, LinkDeath::UserStop, {leaveRun}},
   };
   timing.ReplyTimeoutMs = 250;  // the silent query's tries
   for (const Case& c : cases) {
@@ -56,11 +59,13 @@ TEST_F(UnsupportedFirmware, OnlyARealMismatchSaysTheFirmwareIsNotSupported) {
     // The device's own series is not that of its model: the one real refusal.
     emu.device().series = c.death == LinkDeath::None ? 1 : 2;
     if (c.death == LinkDeath::Silence) emu.InjectFaultWhen(IsCompatQuery, EmulatorFault::Silence, -1);
-    if (c.death == LinkDeath::ConnectionClosed) {
-      emu.ReplyHook = [this](const QByteArray& q, const QByteArray& reply) {
+    if (c.death == LinkDeath::ConnectionClosed || c.death == LinkDeath::UserStop) {
+      emu.ReplyHook = [this, &c](const QByteArray& q, const QByteArray& reply) {
         if (!IsCompatQuery(q)) return reply;
-        for (QTcpSocket* s : emu.findChildren<QTcpSocket*>())
-          QMetaObject::invokeMethod(s, &QTcpSocket::disconnectFromHost, Qt::QueuedConnection);
+        if (c.death == LinkDeath::UserStop) RequestTransferStop(state, link.StopRequest);
+        else
+          for (QTcpSocket* s : emu.findChildren<QTcpSocket*>())
+            QMetaObject::invokeMethod(s, &QTcpSocket::disconnectFromHost, Qt::QueuedConnection);
         return QByteArray();
       };
     }
