@@ -1,5 +1,6 @@
 #include "transfer/FirmwarePackage.h"
 
+#include "comm/LinkState.h"
 #include "platform/Prompts.h"
 
 #include <QDir>
@@ -13,44 +14,79 @@ std::uint8_t ByteAt(const QByteArray& b, qint64 offset) { return static_cast<std
 
 QString Crlf() { return QStringLiteral("\r\n"); }
 
-}  // namespace
+// The record walk: where each record's data lies, handed to `take` (which may
+// be empty), and where the walk ended.
+struct Gen1WalkResult {
+  Gen1WalkError error = Gen1WalkError::None;
+  qint64 imageSize = 0;
+  qint64 end = 0;  // offset after the last record taken
+};
 
-std::optional<QByteArray> WalkGeneration1Records(const QByteArray& package, Gen1WalkError* error) {
-  auto fail = [&](Gen1WalkError e) -> std::optional<QByteArray> {
-    if (error) *error = e;
-    return std::nullopt;
-  };
+template <typename Take>
+Gen1WalkResult WalkRecords(const QByteArray& package, Take&& take) {
+  Gen1WalkResult r;
   const qint64 size = package.size();
-  QByteArray image;
-  image.reserve(kGen1ImageSize);
   qint64 offset = kGen1FirstRecordOffset;
   // A record whose length field starts below the limit is taken whole.
   while (offset + 1 < kGen1WalkLimitPosition) {
-    if (offset + 2 > size) return fail(Gen1WalkError::PastEnd);
+    if (offset + 2 > size) {
+      r.error = Gen1WalkError::PastEnd;
+      return r;
+    }
     const auto n = static_cast<std::int16_t>(ByteAt(package, offset) | (ByteAt(package, offset + 1) << 8));
     offset += 2;
     if (n <= 0) continue;
-    if (offset + n > size) return fail(Gen1WalkError::PastEnd);
-    image.append(package.constData() + offset, n);
+    if (offset + n > size) {
+      r.error = Gen1WalkError::PastEnd;
+      return r;
+    }
+    take(offset, static_cast<int>(n));
+    r.imageSize += n;
     offset += n;
   }
-  if (image.size() < kGen1ImageSize) return fail(Gen1WalkError::ImageTooShort);
-  if (error) *error = Gen1WalkError::None;
+  r.end = offset;
+  if (r.imageSize < kGen1ImageSize) r.error = Gen1WalkError::ImageTooShort;
+  return r;
+}
+
+// The checks of Generation1Image, in the order it reports them.
+Gen1WalkError Generation1Verdict(const QByteArray& package) {
+  const Gen1WalkResult r = WalkRecords(package, [](qint64, int) {});
+  if (r.error != Gen1WalkError::None) return r.error;
+  if (r.imageSize > kGen1ImageSize) return Gen1WalkError::ImageTooLong;
+  if (r.end != package.size()) return Gen1WalkError::TrailingBytes;
+  return Gen1WalkError::None;
+}
+
+}  // namespace
+
+std::optional<QByteArray> WalkGeneration1Records(const QByteArray& package, Gen1WalkError* error) {
+  QByteArray image;
+  image.reserve(kGen1ImageSize);
+  const Gen1WalkResult r =
+      WalkRecords(package, [&](qint64 offset, int n) { image.append(package.constData() + offset, n); });
+  if (error) *error = r.error;
+  if (r.error != Gen1WalkError::None) return std::nullopt;
   return image;
+}
+
+bool IsGeneration1Package(const QByteArray& package, Gen1WalkError* error) {
+  const Gen1WalkError e = Generation1Verdict(package);
+  if (error) *error = e;
+  return e == Gen1WalkError::None;
 }
 
 std::optional<QByteArray> Generation1Image(const QByteArray& package, Gen1WalkError* error) {
-  auto image = WalkGeneration1Records(package, error);
-  if (image && image->size() > kGen1ImageSize) {
-    if (error) *error = Gen1WalkError::ImageTooLong;
-    return std::nullopt;
-  }
-  return image;
+  if (!IsGeneration1Package(package, error)) return std::nullopt;
+  return WalkGeneration1Records(package, error);
 }
 
 CompatibilityBytes ExtractByteFromLong(std::uint32_t value) {
-  QString hex = QString::number(value, 16);
-  if (hex.size() < 4) hex = hex.rightJustified(4, QLatin1Char('0'));
+  // Four hex digits or fewer: the high and the low byte. Every record sum is
+  // such a value, and the package check asks for thousands of them.
+  if (value <= 0xFFFF) return {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF), 0, 0};
+  // Longer: two digits a byte from the left, a last odd digit on its own.
+  const QString hex = QString::number(value, 16);
   CompatibilityBytes out{};
   for (int i = 0; i < 4; ++i) {
     const QString digits = hex.mid(2 * i, 2);
@@ -61,15 +97,40 @@ CompatibilityBytes ExtractByteFromLong(std::uint32_t value) {
 
 bool IsGeneration2Package(const QByteArray& package) {
   if (package.size() != kGen2PackageSize) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(package.constData());
   for (int r = 0; r < kGen2RecordCount; ++r) {
-    const qint64 base = kGen2HeaderSize + qint64(r) * kGen2RecordSize;
+    const std::uint8_t* record = bytes + kGen2HeaderSize + qint64(r) * kGen2RecordSize;
     std::uint32_t sum = 5;
-    for (int i = 0; i < kGen2RecordData; ++i) sum += ByteAt(package, base + i);
+    for (int i = 0; i < kGen2RecordData; ++i) sum += record[i];
     const CompatibilityBytes expected = ExtractByteFromLong(sum);
     for (int i = 0; i < kGen2CheckBytes; ++i)
-      if (ByteAt(package, base + kGen2RecordData + i) != expected[i]) return false;
+      if (record[kGen2RecordData + i] != expected[i]) return false;
   }
   return true;
+}
+
+bool IsIntactFirmwareHeader(const QByteArray& package) {
+  if (package.size() < kFirmwareCommonHeaderSize || !HasFirmwareMakerTag(package)) return false;
+  // "NN.NN.NNN": the separators may be any character, the fields are digits.
+  for (int i : {0, 1, 3, 4, 6, 7, 8}) {
+    const std::uint8_t c = ByteAt(package, kFirmwareVersionOffset + i);
+    if (c < '0' || c > '9') return false;
+  }
+  const std::uint8_t level = ByteAt(package, kFirmwareCompatOffset);
+  const std::uint8_t type = ByteAt(package, kFirmwareCompatOffset + 1);
+  const std::uint8_t series = ByteAt(package, kFirmwareCompatOffset + 2);
+  if (!IsSupportedProtocolLevel(level)) return false;
+  // The series belongs to the device type; a type this program does not know has no series to hold it to.
+  return type >= DeviceSeriesTable.size() || DeviceSeriesTable[type] == series;
+}
+
+FirmwareLayout CheckFirmwarePackage(const QByteArray& package) {
+  if (!IsIntactFirmwareHeader(package)) return FirmwareLayout::Invalid;
+  // The walk's last record starts before the limit and holds at most 32,767
+  // bytes, so a generation-1 package ends before a generation-2 one would.
+  if (package.size() == kGen2PackageSize)
+    return IsGeneration2Package(package) ? FirmwareLayout::Generation2 : FirmwareLayout::Invalid;
+  return IsGeneration1Package(package) ? FirmwareLayout::Generation1 : FirmwareLayout::Invalid;
 }
 
 QString FormatFirmwareBuildDate(const QByteArray& package) {
@@ -143,9 +204,13 @@ FirmwarePayload ExtractFirmwarePayload(const QString& path, const QString& folde
   DeleteFirmwarePayload(folder);
   const auto bytes = ReadFirmwarePackage(path);
   if (!bytes) return FirmwarePayload::Invalid;
-  // A generation-2 package read as length fields would give a random image.
-  if (IsGeneration2Package(*bytes)) return FirmwarePayload::Generation2;
-  const auto image = Generation1Image(*bytes);
+  switch (CheckFirmwarePackage(*bytes)) {
+    case FirmwareLayout::Invalid: return FirmwarePayload::Invalid;
+    // A generation-2 package read as length fields would give a random image.
+    case FirmwareLayout::Generation2: return FirmwarePayload::Generation2;
+    case FirmwareLayout::Generation1: break;
+  }
+  const auto image = WalkGeneration1Records(*bytes);
   if (!image) return FirmwarePayload::Invalid;
   QDir().mkpath(folder);
   QFile out(FirmwareImagePath(folder));
@@ -163,7 +228,7 @@ bool ValidateFirmwareImage(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   if (file.size() != kGen2PackageSize) return false;
-  return IsGeneration2Package(file.read(kGen2PackageSize + 1));
+  return CheckFirmwarePackage(file.read(kGen2PackageSize + 1)) == FirmwareLayout::Generation2;
 }
 
 }  // namespace mirvane

@@ -4,7 +4,13 @@
 // image, and the generation-2 header plus 768 fixed-size records.
 //
 // A package is untrusted input: everything is read with a size cap, and a
-// package is fully checked before the update erases anything on the device.
+// package is checked with everything its format allows before the update
+// erases anything on the device. The format carries no check over a
+// generation-1 image's data, the build date and time, the version's
+// separators (nor a digit turned into another), the feature byte, the six
+// further bytes of a generation-2 record or the 42 bytes after the common
+// header: damage there cannot be told from a real value. Only a
+// generation-2 device compares the compatibility bytes with its own.
 
 #include <QByteArray>
 #include <QString>
@@ -57,7 +63,7 @@ struct FirmwarePackageState {
 
 // ---- pure logic over the package's bytes --------------------------------
 
-enum class Gen1WalkError { None, PastEnd, ImageTooShort, ImageTooLong };
+enum class Gen1WalkError { None, PastEnd, ImageTooShort, ImageTooLong, TrailingBytes };
 
 // The generation-1 record walk: the concatenated data of the records. nullopt
 // when a length field or a record's data would lie past the end of the
@@ -66,8 +72,12 @@ std::optional<QByteArray> WalkGeneration1Records(const QByteArray& package, Gen1
 
 // The image a generation-1 package puts into the device: the record walk,
 // refused (ImageTooLong) when it holds more than the device's memory, since
-// the device would get it cut at the end of its memory.
+// the device would get it cut at the end of its memory, and refused
+// (TrailingBytes) when bytes follow the last record the walk takes: a package
+// ends with its records, so anything after them is damage.
 std::optional<QByteArray> Generation1Image(const QByteArray& package, Gen1WalkError* error = nullptr);
+// Generation1Image's verdict without building the image.
+bool IsGeneration1Package(const QByteArray& package, Gen1WalkError* error = nullptr);
 
 // The four check bytes a generation-2 record must carry for a sum S (S = 5 + data sum).
 CompatibilityBytes ExtractByteFromLong(std::uint32_t value);
@@ -75,6 +85,19 @@ CompatibilityBytes ExtractByteFromLong(std::uint32_t value);
 // True when `package` is a complete generation-2 package: exactly 768 records
 // after the header, every record carrying the check bytes of its data.
 bool IsGeneration2Package(const QByteArray& package);
+
+// The common header as the format fixes it: the maker tag "QMZ", digits where
+// the version text has its numeric fields, a protocol level of 1..244, and
+// for a known device type (c1 0..15) the series byte c2 of that type.
+bool IsIntactFirmwareHeader(const QByteArray& package);
+
+enum class FirmwareLayout { Invalid, Generation1, Generation2 };
+// Every check the package's format carries, without a word: an intact header,
+// then either a whole generation-2 package (exactly 768 records, each with
+// its check bytes) or a generation-1 record walk that gives exactly the
+// device's memory and ends at the file's end. A generation-1 package cannot
+// be as long as a generation-2 one, so the length decides which is meant.
+FirmwareLayout CheckFirmwarePackage(const QByteArray& package);
 
 // Build date and time as shown: "d/m/y h:m:s", decimals without leading zeros.
 QString FormatFirmwareBuildDate(const QByteArray& package);
@@ -104,13 +127,13 @@ enum class FirmwarePayload {
   Generation2,  // a complete generation-2 package; no image is written
   Invalid,      // neither: refused
 };
-// Deletes the previous image, then unpacks a generation-1 package's image
-// (Generation1Image: one that does not fit the device is Invalid).
-// A generation-2 package is recognised and never unpacked.
+// Deletes the previous image, then unpacks a generation-1 package's image.
+// Only a package that passes CheckFirmwarePackage is taken; a generation-2
+// package is recognised and never unpacked.
 FirmwarePayload ExtractFirmwarePayload(const QString& path, const QString& folder);
 
-// The whole generation-2 check: true only for a complete package whose every
-// record carries the right check bytes.
+// The whole generation-2 check: true only for a package with an intact header
+// and exactly 768 records, every one carrying the right check bytes.
 bool ValidateFirmwareImage(const QString& path);
 
 }  // namespace mirvane

@@ -45,6 +45,14 @@ QString OkKeyHintText(const LinkState& s) {
   return LinkFailureText(s) + kCrlf + kCrlf + QStringLiteral("Also verify that OK key of device is pressed.");
 }
 
+// A reply the device really sent to this request: its CRC holds, it comes
+// from the device, and the byte at `functionAt` names the request (with or
+// without the refusal bit).
+bool IsWholeReply(const QByteArray& rx, int check, int functionAt, std::uint8_t function) {
+  if (check != kBootOk && check != kBootRefused) return false;
+  return (U(rx, functionAt) & 0x7F) == function;
+}
+
 bool IsOkKeyGroup(int type) {
   for (int t : {0, 1, 4, 6, 8, 9, 10, 11})
     if (type == t) return true;
@@ -162,7 +170,10 @@ int BCL_Device_Compatibility_CheckFirmware(FirmwareUpdateContext& ctx) {
     tx.append(static_cast<char>(b));
   QByteArray rx;
   ctx.link.BootTransaction(tx, rx, false, Timing().CompatFrameGapMs);  // the verdict is in the reply
-  if (ctx.link.ErrorShown() || rx.size() < 2) return kCompatNoReply;
+  // A refusal fails the transaction yet is the device's verdict; a reply that
+  // is cut, garbled or from elsewhere is only a failed exchange.
+  if (ctx.link.ErrorShown() || !IsWholeReply(rx, CheckModbusReply(rx, ctx.link.ModbusId), 1, 100))
+    return kCompatNoReply;
   auto tooShort = [&] {
     Plain(ctx, QStringLiteral("The device's reply is too short."));
     return kCompatNoReply;
@@ -187,7 +198,8 @@ int BCL_Device_Compatibility_CheckBoot(FirmwareUpdateContext& ctx, const Compati
     tx.append(static_cast<char>(b));
   QByteArray rx;
   ctx.link.BootTransaction(tx, rx, true, Timing().CompatFrameGapMs);
-  if (ctx.link.ErrorShown() || rx.size() < 2) return kCompatNoReply;
+  if (ctx.link.ErrorShown() || !IsWholeReply(rx, CheckBootReply(rx), 0, bootcmd::kCompatibility))
+    return kCompatNoReply;
   if (U(rx, 1) == 19 || U(rx, 1) == 16) return kCompatNotSupported;
   if (rx.size() < 8) {
     Plain(ctx, QStringLiteral("The device's reply is too short."));
@@ -299,7 +311,7 @@ bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
     return false;
   }
   const auto package = ReadFirmwarePackage(packagePath);
-  if (!package || !IsGeneration2Package(*package)) {
+  if (!package || CheckFirmwarePackage(*package) != FirmwareLayout::Generation2) {
     Error(kInvalidFirmwarePackageText);
     return false;
   }

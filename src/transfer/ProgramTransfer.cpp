@@ -4,6 +4,7 @@
 #include "comm/DeviceIdentity.h"
 #include "comm/MonitorRequests.h"
 #include "comm/PortReady.h"
+#include "comm/TransactionEngine.h"
 #include "model/CellCodes.h"
 #include "model/FileHandling.h"
 #include "model/Language.h"
@@ -97,6 +98,15 @@ std::optional<bool> ModelCheck(TransferContext& c, TransferHost& host, int& mode
 
 QString ErrorText(const TransferContext& c, int id) { return ResText(id, c.link.settings.LanguageOffset); }
 
+// A compatibility query without a valid answer is a failed exchange, not a
+// firmware the program refuses: the link has reported it, unless it ended
+// without a word on a port that would not open, and then it is said here.
+// The user's Stop needs no word.
+void ReportFailedExchange(const TransferContext& c) {
+  if (c.link.state.CommErrorReported || c.link.StopRequest) return;
+  Box(c.link.state.EthernetLink ? EthernetFailureText() : SerialFailureText(), PromptIcon::Warning);
+}
+
 }  // namespace
 
 void ReplaceWithDeviceProgram(FileContext& fc, int model, const DeviceImageBytes& image,
@@ -177,7 +187,7 @@ TransferOutcome DownloadProgram(TransferContext& c, TransferHost& host) {
     const int support = CheckFirmwareSupport(c.link, 0);
     if (support == kFirmwareNoAnswer) {
       host.SetStatusText(QString());
-      ShowFirmwareNotSupported();
+      ReportFailedExchange(c);
       return TransferOutcome::Failed;
     }
     if (support != kFirmwareOk) {
@@ -269,7 +279,7 @@ TransferOutcome UploadProgram(TransferContext& c, TransferHost& host) {
   const int support = CheckFirmwareSupport(c.link, 0);
   if (support != kFirmwareOk) {
     host.SetStatusText(QString());
-    if (support == kFirmwareNoAnswer) ShowFirmwareNotSupported();
+    if (support == kFirmwareNoAnswer) ReportFailedExchange(c);
     return TransferOutcome::Failed;
   }
 

@@ -18,7 +18,7 @@ struct FirmwareHeaderFields {
   std::array<std::uint8_t, 3> date{5, 11, 24};
   std::array<std::uint8_t, 3> time{9, 3, 0};
   QByteArray version = "07.02.015";
-  CompatibilityBytes compat{1, 4, 2, 3};
+  CompatibilityBytes compat{1, 4, 1, 3};  // series 1 belongs to device type 4
 };
 
 inline QByteArray RandomBytes(int n, std::uint32_t seed) {

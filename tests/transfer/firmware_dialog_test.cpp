@@ -415,5 +415,105 @@ TEST_F(FirmwareDialogTest, DeviceThatNeverStopsSendingGetsOneBoxAndTheNextStartR
   ExpectIdle(dlg, true);
 }
 
+// A damaged package never reaches the device: Browse refuses it, or Start when
+// the file was damaged after Browse, or the device's own check at Start; the
+// device's memory is not erased. The intact package still flashes.
+TEST_F(FirmwareDialogTest, DamagedPackagesAreRefusedBeforeTheDeviceIsErased) {
+  const QString invalid = QStringLiteral("Invalid QOVX file selected.");
+  struct Run {
+    int generation;
+    int language;
+  };
+  for (const Run run : {Run{1, 0}, Run{2, 2700}}) {
+    SCOPED_TRACE(run.generation);
+    settings.LanguageOffset = run.language;
+    const bool gen2 = run.generation == 2;
+    const QByteArray image = RandomBytes(kGen1ImageSize, 90);
+    const auto records = RandomGen2Records(kGen2RecordCount, 91);
+    const QByteArray intact = gen2 ? MakeGen2Package(records) : MakeGen1Package(image);
+    auto flipped = [&](qint64 offset, int bit) {
+      QByteArray b = intact;
+      b[offset] = static_cast<char>(b[offset] ^ (1 << bit));
+      return b;
+    };
+    struct Case {
+      const char* name;
+      QByteArray package;
+      bool damagedAfterBrowse;
+      QString message;
+    };
+    std::vector<Case> cases = {
+        {"maker tag", flipped(1, 0), false, invalid},
+        {"version digit", flipped(kFirmwareVersionOffset + 4, 6), false, invalid},  // 07.0r.015
+        {"series byte", flipped(kFirmwareCompatOffset + 2, 1), false, invalid},
+        {"1,000 bytes added", intact + RandomBytes(1000, 92), false, invalid},
+        {"last byte cut after Browse", intact.chopped(1), true, invalid},
+        {"a byte added after Browse", intact + QByteArray(1, '\0'), true, invalid},
+    };
+    if (gen2) {
+      cases.push_back({"a record's check byte after Browse", flipped(Gen2RecordOffset(700) + 129, 2), true, invalid});
+      // Device type 5 has the package's series: only the device can tell.
+      cases.push_back({"device type", flipped(kFirmwareCompatOffset + 1, 0), false,
+                       QStringLiteral("The connected device type and selected 'QOVX' file types are different.")});
+    } else {
+      cases.push_back({"a record's length", flipped(kGen1FirstRecordOffset + 100 * 242, 3), false, invalid});
+    }
+    const QString path = dir.filePath(QStringLiteral("fw%1.qovx").arg(run.generation));
+    const int memory = gen2 ? 3 * 32768 : kGen1ImageSize;
+    const QByteArray before(memory, '\x5A');
+    EmulatedDevice& device = emu.device();
+    device.SetBootGeneration(run.generation);  // and the application says so in item 1
+    frmUpdateFirmware dlg(dialogCtx);
+    dlg.show();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      device.bootLoader = false;
+      device.bootMemory = before;
+      device.eraseCount = 0;
+      prompts.clear();
+      // Answers that would let a flawed update go all the way.
+      prompts.QueueAnswer(PromptAnswer::Ok);
+      prompts.QueueAnswer(PromptAnswer::Yes);
+      ASSERT_TRUE(WriteFileBytes(path, c.damagedAfterBrowse ? intact : c.package));
+      Choose(dlg, path);
+      if (c.damagedAfterBrowse) {
+        ASSERT_TRUE(prompts.shown().empty());
+        ASSERT_TRUE(WriteFileBytes(path, c.package));
+      }
+      emu.ClearLog();
+      dlg.WriteHexFileButton->click();  // refused at Browse: a disabled Start does nothing
+      ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join("\n").toStdString();
+      EXPECT_EQ(prompts.shown()[0].text, c.message);
+      EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+      EXPECT_EQ(device.eraseCount, 0);
+      EXPECT_EQ(device.bootMemory, before);
+      EXPECT_FALSE(device.bootLoader);
+      for (const auto& f : emu.Requests())  // at most the application's queries
+        EXPECT_EQ(static_cast<uint8_t>(f.bytes[0]), device.slaveId);
+      ExpectIdle(dlg, c.damagedAfterBrowse || c.message != invalid);
+    }
+
+    // The intact package flashes.
+    device.bootLoader = false;
+    device.bootMemory = before;
+    prompts.clear();
+    prompts.QueueAnswer(PromptAnswer::Ok);   // hold the OK key
+    prompts.QueueAnswer(PromptAnswer::Yes);  // overwrite
+    ASSERT_TRUE(WriteFileBytes(path, intact));
+    Choose(dlg, path);
+    dlg.WriteHexFileButton->click();
+    ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join("\n").toStdString();
+    EXPECT_EQ(prompts.shown()[0].text, ResText(328, run.language));
+    EXPECT_EQ(prompts.shown()[2].text, QStringLiteral("Successful!"));
+    QByteArray expected = image;
+    if (gen2) {
+      expected.clear();
+      for (const auto& r : records) expected += r;
+    }
+    EXPECT_EQ(device.bootMemory.mid(gen2 ? 0 : 1024), expected.mid(gen2 ? 0 : 1024));
+    EXPECT_EQ(device.eraseCount, gen2 ? 3 : 1);
+  }
+}
+
 }  // namespace
 }  // namespace mirvane::test

@@ -2,8 +2,11 @@
 // generation-1 record walk and the generation-2 record check, on packages made
 // from random payloads.
 
+#include "comm/LinkState.h"
 #include "support/FirmwarePackages.h"
 #include "support/ScriptedPrompts.h"
+#include "support/emulator/DeviceEmulator.h"
+#include "support/emulator/StandaloneEmulator.h"
 #include "transfer/FirmwarePackage.h"
 
 #include <QDir>
@@ -11,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace mirvane {
 namespace {
@@ -23,6 +29,8 @@ using test::MakeGen1Package;
 using test::MakeGen2Package;
 using test::RandomBytes;
 using test::RandomGen2Records;
+using test::EmulatedDevice;
+using test::FittingFirmwarePackage;
 using test::WriteFileBytes;
 
 class FirmwarePackageTest : public ::testing::Test {
@@ -215,6 +223,10 @@ TEST_F(FirmwarePackageTest, Generation1ImageMustFitTheDevicesMemory) {
       {"a whole record more", MakeGen1Package(RandomBytes(kGen1ImageSize + 1000, 63), 1000), std::nullopt,
        Gen1WalkError::ImageTooLong},
       {"one byte short", MakeGen1Package(exact.left(kGen1ImageSize - 1)), std::nullopt, Gen1WalkError::ImageTooShort},
+      {"a byte after the last record", MakeGen1Package(exact) + QByteArray(1, '\0'), std::nullopt,
+       Gen1WalkError::TrailingBytes},
+      {"a record after the walk's limit", PackageEndingAcrossTheLimit(exact, 301) + QByteArray::fromHex("0200abcd"),
+       std::nullopt, Gen1WalkError::TrailingBytes},
   };
   // The last length field of those packages lies at position limit - 1, so the walk reads it.
   EXPECT_EQ(PackageEndingAcrossTheLimit(exact, 301).size() - 301 - 2, kGen1WalkLimitPosition - 2);
@@ -240,6 +252,10 @@ TEST(FirmwareGen2, CheckBytesAreHighLowZeroZero) {
   EXPECT_EQ(ExtractByteFromLong(5), (CompatibilityBytes{0, 5, 0, 0}));
   EXPECT_EQ(ExtractByteFromLong(0x1234), (CompatibilityBytes{0x12, 0x34, 0, 0}));
   EXPECT_EQ(ExtractByteFromLong(32645), (CompatibilityBytes{0x7F, 0x85, 0, 0}));
+  EXPECT_EQ(ExtractByteFromLong(0xFFFF), (CompatibilityBytes{0xFF, 0xFF, 0, 0}));
+  // Past four digits the text is read two digits a byte from the left.
+  EXPECT_EQ(ExtractByteFromLong(0x12345), (CompatibilityBytes{0x12, 0x34, 0x05, 0}));
+  EXPECT_EQ(ExtractByteFromLong(0x1234567), (CompatibilityBytes{0x12, 0x34, 0x56, 0x07}));
 }
 
 TEST_F(FirmwarePackageTest, Gen2PackageIsCheckedWhole) {
@@ -303,6 +319,160 @@ TEST_F(FirmwarePackageTest, ExtractionWritesOnlyAGen1Image) {
             FirmwarePayload::Invalid);
   EXPECT_FALSE(QFile::exists(imagePath));
   EXPECT_TRUE(prompts.shown().empty());
+}
+
+
+// ---- damage -----------------------------------------------------------------
+
+bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+
+// Where a one-bit flip goes unnoticed because the format carries no check
+// over those bits, and why. `unnoticed` gets the byte as flipped.
+struct UncheckedBytes {
+  qint64 from, to;  // [from, to)
+  const char* why;
+  std::function<bool(std::uint8_t flipped)> unnoticed = [](std::uint8_t) { return true; };
+};
+
+// The common header's unchecked bits, for a package whose series byte is `series`.
+std::vector<UncheckedBytes> UncheckedHeader(std::uint8_t series) {
+  auto digits = [](qint64 at) {
+    return UncheckedBytes{at, at + 2, "a version digit flipped into another digit", IsDigit};
+  };
+  return {
+      {3, 9, "build date and time: shown only, with no range or check"},
+      digits(9),
+      {11, 12, "version separator: any character"},
+      digits(12),
+      {14, 15, "version separator: any character"},
+      {15, 18, "a version digit flipped into another digit", IsDigit},
+      {18, 19, "protocol level still in 1..244 (a generation-2 device compares it)",
+       [](std::uint8_t b) { return b >= 1 && b <= 244; }},
+      {19, 20, "device type whose series is the same, or unknown (a generation-2 device compares it)",
+       [series](std::uint8_t b) { return b >= DeviceSeriesTable.size() || DeviceSeriesTable[b] == series; }},
+      {21, 22, "feature byte (a generation-2 device compares it)"},
+  };
+}
+
+// Flips every bit of `package` in turn: a flip inside `unchecked` must leave
+// the package as it was judged, every other flip must make it invalid.
+void ExpectEveryFlipJudged(QByteArray package, FirmwareLayout layout, const std::vector<UncheckedBytes>& unchecked) {
+  EXPECT_EQ(CheckFirmwarePackage(package), layout);
+  std::vector<const UncheckedBytes*> at(static_cast<size_t>(package.size()), nullptr);
+  for (const UncheckedBytes& u : unchecked)
+    for (qint64 i = u.from; i < u.to; ++i) at[static_cast<size_t>(i)] = &u;
+  int wrong = 0;
+  for (qint64 offset = 0; offset < package.size(); ++offset) {
+    const char original = package[offset];
+    for (int bit = 0; bit < 8; ++bit) {
+      package[offset] = static_cast<char>(original ^ (1 << bit));
+      const UncheckedBytes* u = at[static_cast<size_t>(offset)];
+      const bool expectUnnoticed = u && u->unnoticed(static_cast<std::uint8_t>(package[offset]));
+      const FirmwareLayout got = CheckFirmwarePackage(package);
+      if (got != (expectUnnoticed ? layout : FirmwareLayout::Invalid) && ++wrong <= 10)
+        ADD_FAILURE() << "offset " << offset << " bit " << bit << ": " << (u ? u->why : "checked");
+    }
+    package[offset] = original;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(FirmwarePackageDamage, EveryFlipOfAGeneration1PackageIsRefusedWhereTheFormatChecksIt) {
+  const EmulatedDevice device = EmulatedDevice::OfModel(9, 1);
+  const QByteArray package = FittingFirmwarePackage(device);
+  // The emulator's package: records of 240 bytes and a last one of 16.
+  ASSERT_EQ(package.size(), kGen1FirstRecordOffset + 273 * 242 + 2 + 16);
+  std::vector<UncheckedBytes> unchecked = UncheckedHeader(device.series);
+  for (qint64 at = kGen1FirstRecordOffset, left = kGen1ImageSize; left > 0; at += 2 + 240, left -= 240)
+    unchecked.push_back({at + 2, at + 2 + std::min<qint64>(left, 240), "image data: no check covers it"});
+  // Record 271's length 240 made 496 swallows the next two records (256 bytes
+  // of data, 4 of lengths) and leaves 4 data bytes that read as two empty
+  // records: another walk of exactly 65,536 bytes to the end of the file.
+  const qint64 record271 = kGen1FirstRecordOffset + 271 * 242;
+  unchecked.push_back({record271 + 1, record271 + 2, "a length re-cutting the records into another whole image",
+                       [](std::uint8_t b) { return b == 0x01; }});
+  ExpectEveryFlipJudged(package, FirmwareLayout::Generation1, unchecked);
+}
+
+TEST(FirmwarePackageDamage, EveryFlipOfAGeneration2PackageIsRefusedWhereTheFormatChecksIt) {
+  const EmulatedDevice device = EmulatedDevice::OfModel(9, 2);
+  const QByteArray package = FittingFirmwarePackage(device);
+  ASSERT_EQ(package.size(), kGen2PackageSize);
+  std::vector<UncheckedBytes> unchecked = UncheckedHeader(device.series);
+  unchecked.push_back({kFirmwareCommonHeaderSize, kGen2HeaderSize, "header bytes after the common header: never read"});
+  for (int r = 0; r < kGen2RecordCount; ++r)
+    unchecked.push_back({Gen2RecordOffset(r) + kGen2RecordData + kGen2CheckBytes, Gen2RecordOffset(r + 1),
+                         "a record's six further bytes: never read"});
+  ExpectEveryFlipJudged(package, FirmwareLayout::Generation2, unchecked);
+}
+
+TEST(FirmwarePackageDamage, PackagesCutOrWithBytesAddedAreRefused) {
+  for (int generation : {1, 2}) {
+    SCOPED_TRACE(generation);
+    const QByteArray whole = FittingFirmwarePackage(EmulatedDevice::OfModel(9, generation));
+    const FirmwareLayout layout = generation == 1 ? FirmwareLayout::Generation1 : FirmwareLayout::Generation2;
+    ASSERT_EQ(CheckFirmwarePackage(whole), layout);
+    const qint64 firstRecord = generation == 1 ? kGen1FirstRecordOffset : kGen2HeaderSize;
+    struct Case {
+      const char* name;
+      QByteArray package;
+    };
+    const Case cases[] = {
+        {"one zero byte added", whole + QByteArray(1, '\0')},
+        {"one 0xFF byte added", whole + QByteArray(1, '\xFF')},
+        {"1,000 random bytes added", whole + RandomBytes(1000, 17)},
+        {"a whole package added", whole + whole},
+        {"last byte cut", whole.chopped(1)},
+        {"last 1,000 bytes cut", whole.chopped(1000)},
+        {"cut after the first record", whole.left(firstRecord + (generation == 1 ? 242 : kGen2RecordSize))},
+        {"header only", whole.left(firstRecord)},
+        {"cut in the header", whole.left(12)},
+        {"empty", QByteArray()},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(CheckFirmwarePackage(c.package), FirmwareLayout::Invalid);
+    }
+  }
+}
+
+TEST(FirmwarePackageDamage, EveryPackageTheEmulatorWritesIsAccepted) {
+  // Every model the program knows, and one it does not (its series is not held to anything).
+  for (int generation : {1, 2}) {
+    for (int model : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 42}) {
+      SCOPED_TRACE(QStringLiteral("generation %1, model %2").arg(generation).arg(model).toStdString());
+      const QByteArray package = FittingFirmwarePackage(EmulatedDevice::OfModel(model, generation));
+      EXPECT_EQ(CheckFirmwarePackage(package),
+                generation == 1 ? FirmwareLayout::Generation1 : FirmwareLayout::Generation2);
+    }
+  }
+}
+
+TEST(FirmwarePackageDamage, HeaderFieldsTheFormatFixes) {
+  const QByteArray good = MakeGen1Package(RandomBytes(kGen1ImageSize, 8));
+  ASSERT_EQ(CheckFirmwarePackage(good), FirmwareLayout::Generation1);
+  auto with = [&](qint64 offset, const QByteArray& bytes) { return QByteArray(good).replace(offset, bytes.size(), bytes); };
+  struct Case {
+    const char* name;
+    QByteArray package;
+    bool intact;
+  };
+  const Case cases[] = {
+      {"maker tag in lower case", with(0, "qmz"), false},
+      {"version with a letter", with(kFirmwareVersionOffset, "07.0A.015"), false},
+      {"version with a space for a digit", with(kFirmwareVersionOffset, "07.02. 15"), false},
+      {"version with other separators", with(kFirmwareVersionOffset, "07-02/015"), true},
+      {"series 2 for device type 4", with(kFirmwareCompatOffset + 1, QByteArray("\x04\x02")), false},
+      {"series 2 for device type 8", with(kFirmwareCompatOffset + 1, QByteArray("\x08\x02")), true},
+      {"series 1 for device type 15", with(kFirmwareCompatOffset + 1, QByteArray("\x0F\x01")), false},
+      {"any series for device type 16", with(kFirmwareCompatOffset + 1, QByteArray("\x10\x07")), true},
+      {"protocol level 245", with(kFirmwareCompatOffset, QByteArray("\xF5")), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsIntactFirmwareHeader(c.package), c.intact);
+    EXPECT_EQ(CheckFirmwarePackage(c.package), c.intact ? FirmwareLayout::Generation1 : FirmwareLayout::Invalid);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/emulator/StandaloneEmulator.h"
 #include "transfer/FirmwareUpdate.h"
 
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 namespace mirvane::test {
@@ -397,6 +398,83 @@ TEST_F(FirmwareUpdateTest, ShortCompatibilityReplyIsJudgedByItsStatusFirst) {
   EXPECT_EQ(LinkFailureText(state), EthernetFailureText());  // the TCP round did show the TCP text
 }
 
+
+// A compatibility exchange that fails on the link (no answer, a garbled
+// reply, the connection closed) is a communication error, whatever bytes a
+// garbled reply holds; only a whole reply gives the device's verdict.
+TEST_F(FirmwareUpdateTest, FailedCompatibilityExchangeIsACommunicationError) {
+  timing.ReplyTimeoutMs = 250;  // TCP tries that go unanswered
+  const QString path = WritePackage(MakeGen2Package(RandomGen2Records()));
+  QByteArray verdict;  // the application's "not supported" (byte 5 = 1)
+  for (int b : {int(emu.device().slaveId), 100, 0, 14, 0, 1, 0}) verdict.append(static_cast<char>(b));
+  const QByteArray notSupported = DeviceEmulator::WithCrc(verdict);
+  enum class Death { None, BadCrc, Silence, ConnectionClosed };
+  struct Case {
+    const char* name;
+    bool bootCheck;  // command 45 to the boot loader, else item 14 to the application
+    Death death;
+    bool tcpOnly;
+  };
+  const Case cases[] = {
+      {"item 14 says not supported", false, Death::None, false},
+      {"item 14 says not supported, CRC broken", false, Death::BadCrc, false},
+      {"item 14 unanswered", false, Death::Silence, false},
+      {"item 14 closes the connection", false, Death::ConnectionClosed, true},
+      {"command 45 says not supported", true, Death::None, false},
+      {"command 45 says not supported, CRC broken", true, Death::BadCrc, false},
+      {"command 45 unanswered", true, Death::Silence, false},
+      {"command 45 closes the connection", true, Death::ConnectionClosed, true},
+  };
+  auto isQuery = [](bool bootCheck) {
+    return [bootCheck](const QByteArray& q) {
+      return bootCheck ? static_cast<uint8_t>(q[0]) == bootcmd::kCompatibility
+                       : q.size() > 3 && static_cast<uint8_t>(q[1]) == 100 && static_cast<uint8_t>(q[3]) == 14;
+    };
+  };
+  OnBothLinks([&] {
+    for (const Case& c : cases) {
+      if (c.tcpOnly && !state.EthernetLink) continue;
+      SCOPED_TRACE(c.name);
+      emu.ClearFaults();
+      RunEventsFor(20);
+      if (state.EthernetLink && !tcp.IsOpen()) UseTcp();
+      EmulatedDevice& device = emu.device();
+      device.bootLoader = c.bootCheck;  // command 45 is asked of a device already in its boot loader
+      device.SetBootGeneration(2);
+      device.bootStatus = 16;            // the boot loader's "not supported"
+      device.eraseCount = 0;
+      const auto query = isQuery(c.bootCheck);
+      emu.ReplyHook = [&](const QByteArray& q, const QByteArray& reply) {
+        if (!query(q)) return reply;
+        if (c.death == Death::ConnectionClosed) {
+          for (QTcpSocket* s : emu.findChildren<QTcpSocket*>())
+            QMetaObject::invokeMethod(s, &QTcpSocket::disconnectFromHost, Qt::QueuedConnection);
+          return QByteArray();
+        }
+        return c.bootCheck ? reply : notSupported;
+      };
+      if (c.death == Death::BadCrc) emu.InjectFaultWhen(query, EmulatorFault::BadCrc, -1);
+      if (c.death == Death::Silence) emu.InjectFaultWhen(query, EmulatorFault::Silence, -1);
+      prompts.clear();
+      emu.ClearLog();
+      EXPECT_FALSE(StartFirmwareUpdate(ctx, host, true, path));
+      QStringList expected;
+      if (c.death == Death::None) {
+        expected << Box(kNotSupported, PromptIcon::Critical, 15);
+      } else {
+        // A silent serial device also trips the update's own time-out, which
+        // speaks up while the application is being asked.
+        if (c.death == Death::Silence && !state.EthernetLink && !c.bootCheck)
+          expected << Box(SerialFailureText(), PromptIcon::Warning);
+        expected << Box(LinkFailureText(state), PromptIcon::Critical);
+      }
+      EXPECT_EQ(Shown(), Boxes(expected));
+      EXPECT_EQ(device.eraseCount, 0);
+      emu.ReplyHook = nullptr;
+    }
+  });
+  emu.ClearFaults();
+}
 
 // What a user does with the standalone emulator: its package, written for its
 // device, taken by the update of either boot-loader generation.

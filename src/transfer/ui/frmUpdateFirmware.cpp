@@ -215,10 +215,10 @@ void frmUpdateFirmware::BrowseBinFile_Click() {
   lblDateTime->setText(ReadFirmwareBuildDate(packagePath_));
   bool accepted = false;
   if (CheckFirmwareFileSupported(packagePath_, package_)) {
-    // Neither a generation-1 image that fits the device nor a whole
-    // generation-2 package: refused here rather than at Start.
+    // A package that fails any check its format carries is refused here
+    // rather than at Start.
     const auto bytes = ReadFirmwarePackage(packagePath_);
-    if (bytes && !IsGeneration2Package(*bytes) && !Generation1Image(*bytes)) {
+    if (bytes && CheckFirmwarePackage(*bytes) == FirmwareLayout::Invalid) {
       AppPrompts().Message(kInvalidFirmwarePackageText, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
     } else if (bytes && !lblVersion->text().isEmpty() && !lblDateTime->text().isEmpty() &&
                ExtractFirmwarePayload(packagePath_, ctx_.imageFolder) != FirmwarePayload::Invalid) {
