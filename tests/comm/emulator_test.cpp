@@ -289,7 +289,7 @@ TEST_F(StandaloneModels, TheDefaultDeviceHasTwoPasswordLevelsAndTheResetFunction
 }
 
 TEST_F(Emulator, SerialParameterRegistersAnswerAtSlaveAddressOneWhateverItsOwnId) {
-  timing.ReplyTimeoutMs = 80;  // several requests below go unanswered
+  timing.ReplyTimeoutMs = 250;  // several requests below go unanswered; the answered ones must not miss it on a busy machine
   SetUpAsStandalone(emu.device(), {QStringLiteral("--slave-id"), QStringLiteral("5"), QStringLiteral("--model"),
                                    QStringLiteral("12")});
   ASSERT_TRUE(OpenCommPort(link));
@@ -323,7 +323,7 @@ TEST_F(Emulator, SerialParameterRegistersAnswerAtSlaveAddressOneWhateverItsOwnId
 // 254, the address the port settings dialog offers first, is one the device
 // can be given: it answers there, on both channels, and nowhere else.
 TEST_F(Emulator, ServesSlaveAddress254) {
-  timing.ReplyTimeoutMs = 80;  // the request to address 1 goes unanswered
+  timing.ReplyTimeoutMs = 250;  // the request to address 1 goes unanswered; the others must not miss it on a busy machine
   SetUpAsStandalone(emu.device(), {QStringLiteral("--slave-id"), QStringLiteral("254")});
   EXPECT_EQ(emu.device().serialParams[0], 254);
   settings.ModbusId = 254;

@@ -8,6 +8,7 @@
 #include "editor/ui/FunctionToolbox.h"
 #include "model/FileHandling.h"
 #include "model/ProgramView.h"
+#include "platform/MailSender.h"
 #include "shell/AppContext.h"
 
 #include <QHash>
@@ -44,6 +45,9 @@ struct MainWindowServices {
   // BlockDialog value): modal in edit mode, modeless during a run, when it
   // joins the run's window list.
   std::function<void(int kind, int block)> OpenBlockDialog;
+
+  // File > Send hands the program to this mail program; null: the desktop's own.
+  MailSender* Mail = nullptr;
 };
 
 class frmMain : public QMainWindow, public ProgramView, private ToolboxPlacement {
@@ -174,6 +178,7 @@ class frmMain : public QMainWindow, public ProgramView, private ToolboxPlacement
   void mnuFileNew_Click();
   void mnuFileOpen_Click();
   void mnuFileSave_Click(bool saveAs);
+  void mnuFileSend_Click();
   void mnuRetentive_Click(int menu, int index);
   void mnuLanguage_Click(int offset);
   void mnuOptionUSBDrv_Click();
@@ -198,6 +203,7 @@ class frmMain : public QMainWindow, public ProgramView, private ToolboxPlacement
   ProgramCheckScheduler* checker_ = nullptr;
   CommandSet commands_;
   MainWindowServices services_;
+  XdgMailSender desktopMail_;
   QHash<QString, QAction*> actions_;
   QHash<QString, QMenu*> menus_;
   QHash<QString, QToolButton*> buttons_;

@@ -72,6 +72,7 @@ void frmMain::RegisterCommands() {
   on(CommandId::mnuFileOpen, [this] { mnuFileOpen_Click(); });
   on(CommandId::mnuFileSave, [this] { mnuFileSave_Click(false); });
   on(CommandId::mnuFileSaveAs, [this] { mnuFileSave_Click(true); });
+  on(CommandId::mnuFileSend, [this] { mnuFileSend_Click(); });
   on(CommandId::mnuFileExit, [this] { close(); });
   on(CommandId::mnuEditUndo, [this] { UndoCommand(); });
   on(CommandId::mnuEditRedo, [this] { RedoCommand(); });
@@ -142,6 +143,17 @@ void frmMain::mnuFileOpen_Click() {
 }
 
 void frmMain::mnuFileSave_Click(bool saveAs) { SaveProgram(saveAs); }
+
+void frmMain::mnuFileSend_Click() {
+  MailSender& mail = services_.Mail ? *services_.Mail : desktopMail_;
+  ctx_.document.Change([&](ProgramData& p) {
+    FileContext fc = fileContext(p);
+    // The mail is prepared whether or not the save took place; only a user who
+    // chose to go back and fix texts the file cannot hold stops it here.
+    if (Save_File_BeforeSend(fc) == kSaveCancelled) return;
+    SendProgramByMail(fc, mail);
+  });
+}
 
 void frmMain::UndoCommand() {
   int cell = -1;
