@@ -24,6 +24,7 @@ struct LinkState {
   bool CommCancelChosen = false;     // Cancel in that dialog
   bool EthernetLink = false;         // the link runs over TCP
   bool EthernetConnected = false;    // the TCP socket is connected
+  bool EthernetLost = false;         // the last TCP try found the connection ended by the device
   int32_t UsbBridgeCount = 0;        // bridges found by the last discovery
   bool WaitActive = false;           // a transaction waits; new ones are refused
   int LastTryCode = 0;               // result code of the last try (0 ok, 1..9 why it failed)

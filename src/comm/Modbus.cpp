@@ -41,6 +41,16 @@ class TransactionDriver {
       if (link_.StopRequest) loop_.quit();
     });
     if (ethernet_) {
+      // A connection that ends while a reply is awaited ends the wait: no
+      // reply can come on it.
+      socket_ = qobject_cast<TcpTransport*>(&link.tcp);
+      if (socket_) {
+        QObject::connect(socket_, &TcpTransport::ConnectionLost, &ctx_, [this](LinkSocketError) {
+          if (!receiving_) return;
+          lost_ = true;
+          loop_.quit();
+        });
+      }
       // A TCP stream may split a reply. Data does not stop the time-out; the
       // reply is whole when its bytes reach the length its header announces
       // or, when the header tells no length, carry a valid CRC. One gap of
@@ -112,13 +122,18 @@ class TransactionDriver {
     const QByteArray tx = query;
     tryMs_ = timeoutMs;
     if (ethernet_) {
+      s_.EthernetLost = PeerGone();
       if (!link_.tcp.IsOpen()) return kLinkRefused;
       link_.tcp.Discard();  // a late reply to an earlier query is not this query's reply
       overflow_ = false;
+      lost_ = false;
       if (!link_.tcp.Write(tx)) {
-        Warn(link_.tcp.ErrorText());
+        // A connection that has just gone is reported once, by the failure's text.
+        s_.EthernetLost = PeerGone();
+        if (!s_.EthernetLost) Warn(link_.tcp.ErrorText());
         return kLinkRefused;
       }
+      lost_ = PeerGone();  // gone while sending: the wait has nothing to wait for
     } else {
       // Every try re-opens the port, which also drops stale input; the device
       // stays open through it.
@@ -156,13 +171,17 @@ class TransactionDriver {
     gap_.stop();
     s_.WaitActive = true;
     stopPoll_.start();
-    while (!s_.FrameComplete && !overflow_ && !link_.StopRequest && !s_.ReplyTimeout) loop_.exec();
+    while (!s_.FrameComplete && !overflow_ && !lost_ && !link_.StopRequest && !s_.ReplyTimeout) loop_.exec();
     stopPoll_.stop();
     s_.WaitActive = false;
     receiving_ = false;
     gap_.stop();
     if (overflow_) {
       Warn(QStringLiteral("Overflow"));
+      return kLinkRefused;
+    }
+    if (!s_.FrameComplete && lost_) {
+      s_.EthernetLost = true;
       return kLinkRefused;
     }
     if (!s_.FrameComplete) return link_.StopRequest ? kLinkStopped : kLinkTimeout;
@@ -187,9 +206,14 @@ class TransactionDriver {
     loop_.quit();
   }
 
+  // The TCP connection ended other than by our own close.
+  bool PeerGone() const { return socket_ && socket_->WasLost(); }
+
   DeviceLink& link_;
   LinkState& s_;
   bool ethernet_;
+  TcpTransport* socket_ = nullptr;  // the TCP link's socket, when it is one
+  bool lost_ = false;               // the connection ended during this try's wait
   int gapMs_;
   int tryMs_ = 0;
   bool receiving_ = false;  // from a sent query to the end of its wait
@@ -273,8 +297,9 @@ QString SocketErrorText(LinkSocketError error) {
     case LinkSocketError::ConnectionRefused:
       return QStringLiteral("Invalid Port Number. Please enter a valid Port Number.");
     case LinkSocketError::AddressInUse:
-    case LinkSocketError::RemoteHostClosed:
       return QStringLiteral("Port Number is busy.\r\nPlease enter a valid available Port Number.");
+    case LinkSocketError::RemoteHostClosed:
+      return EthernetClosedText();
     default:
       return QStringLiteral(
           "Connection with Ethernet Port could not be established because \r\n"

@@ -24,6 +24,19 @@ QString EthernetFailureText() {
       "Please verify the proper connection and try again. ");
 }
 
+QString EthernetClosedText() {
+  return QStringLiteral("The device closed the Ethernet connection.\r\n"
+                        "Check that the device is on and its cable is connected, then try again.");
+}
+
+namespace {
+
+// Why a TCP transaction failed: a connection that has gone says so, rather
+// than listing the causes of a device that does not answer.
+QString EthernetFailure(const LinkState& s) { return s.EthernetLost ? EthernetClosedText() : EthernetFailureText(); }
+
+}  // namespace
+
 TransactionEngine::TransactionEngine(LinkState& state, bool& stopRequest, const TimingProfile& timing,
                                      QByteArray& query, bool segmented)
     : state_(state), stop_(stopRequest), timing_(timing), query_(query), segmented_(segmented) {}
@@ -108,7 +121,7 @@ LinkStep TransactionEngine::FinalFailure() {
     if (state_.CommFailCount >= 2 && !state_.IdScanRunning && !state_.DeviceAnswered) {
       if (state_.EthernetLink) {
         s.action = LinkAction::Message;
-        s.text = EthernetFailureText();
+        s.text = EthernetFailure(state_);
         s.icon = PromptIcon::Warning;
       } else {
         s.action = LinkAction::ShowCommErrorDialog;
@@ -119,7 +132,7 @@ LinkStep TransactionEngine::FinalFailure() {
   }
   state_.CommErrorReported = true;
   s.action = LinkAction::Message;
-  s.text = state_.EthernetLink ? EthernetFailureText() : SerialFailureText();
+  s.text = state_.EthernetLink ? EthernetFailure(state_) : SerialFailureText();
   s.icon = PromptIcon::Warning;
   return s;
 }

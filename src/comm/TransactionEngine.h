@@ -35,6 +35,8 @@ struct LinkStep {
 QString InvalidResponseText();
 QString SerialFailureText();
 QString EthernetFailureText();
+// A TCP connection that the device (or anything but this program) ended.
+QString EthernetClosedText();
 
 class TransactionEngine {
  public:

@@ -474,6 +474,13 @@ QByteArray ProgramFileBytes(const ProgramData& p, const QString& appVersion) {
   return out.Take();
 }
 
+bool TryWriteProgramFile(const ProgramData& p, const QString& path, WriteDurability durability, QString* fault) {
+  QString why;
+  const bool written = ReplaceFileSafely(path, ProgramFileBytes(p), durability == WriteDurability::Synced, &why);
+  if (!written && fault) *fault = why;
+  return written;
+}
+
 bool WriteProgramFile(const ProgramData& p, const QString& path, WriteDurability durability,
                       const QString& appVersion) {
   QString fault;

@@ -29,6 +29,8 @@ enum class WriteDurability { Synced, Unsynced };
 bool WriteProgramFile(const ProgramData& p, const QString& path,
                       WriteDurability durability = WriteDurability::Synced,
                       const QString& appVersion = DefaultAppVersion());
+// The same write without a message: false with the cause in `fault`.
+bool TryWriteProgramFile(const ProgramData& p, const QString& path, WriteDurability durability, QString* fault);
 
 enum class ProgramReadStatus {
   Ok,

@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace mirvane {
 namespace {
 
@@ -29,7 +34,49 @@ bool RemoveSlotFile(const QString& path) { return QFile::remove(path) || !QFileI
 
 int StepBack(int top) { return top - 1 < 0 ? kUndoRingSize - 1 : top - 1; }
 
+// Creates `path` and every missing folder above it. On failure: the folder
+// that could not be made and the system's reason.
+bool MakeFolderPath(const QString& path, bool* created, QString* failed, QString* cause) {
+  QString full = path;
+  if (!full.endsWith(QLatin1Char('/'))) full += QLatin1Char('/');
+  for (qsizetype i = full.indexOf(QLatin1Char('/'), 1); i >= 0; i = full.indexOf(QLatin1Char('/'), i + 1)) {
+    const QString part = full.left(i);
+    if (QFileInfo(part).isDir()) continue;
+    if (::mkdir(QFile::encodeName(part).constData(), 0777) != 0) {
+      *cause = QString::fromLocal8Bit(std::strerror(errno));
+      *failed = QDir::toNativeSeparators(part);
+      return false;
+    }
+    *created = true;
+  }
+  return true;
+}
+
+const QString kHistoryOff = QStringLiteral("Undo and Redo are off until Mirvane is started again.");
+
 }  // namespace
+
+QString HistoryFolderFailureText(const QString& folder, const QString& cause) {
+  return QStringLiteral("Error while Creating Undo and Redo folders.\r\nThe folder %1 could not be created: %2\r\n")
+             .arg(folder, cause) +
+         kHistoryOff;
+}
+
+QString SnapshotFailureText(const QString& folder, const QString& cause) {
+  return QStringLiteral("The undo history could not be written to the folder %1: %2\r\n")
+             .arg(QDir::toNativeSeparators(folder), cause) +
+         kHistoryOff;
+}
+
+QString FolderFailureText(const QString& folder, const QString& cause) {
+  return QStringLiteral("The folder %1 could not be created: %2").arg(folder, cause);
+}
+
+void ClassUndoRedo::TurnHistoryOff(const QString& message) {
+  if (HistoryOff) return;
+  HistoryOff = true;
+  AppPrompts().Message(message, PromptIcon::Warning, PromptButtons::Ok, kProductTitle);
+}
 
 QString ClassUndoRedo::SnapshotPath(const QString& folder, int slot) const {
   return folder + QLatin1Char('/') + SlotFileName(slot);
@@ -74,7 +121,12 @@ bool ClassUndoRedo::DeleteSnapshots(const QString& folder, FolderFiles& files) {
 bool ClassUndoRedo::Push(const ProgramData& p, const QString& folder, std::array<Slot, 26>& slots, FolderFiles& files,
                          int& top, int cell, int line) {
   const int n = (top + 1) % kUndoRingSize;
-  if (folder.isEmpty() || !WriteProgramFile(p, SnapshotPath(folder, n), WriteDurability::Unsynced)) return false;
+  if (HistoryOff || folder.isEmpty()) return false;
+  QString fault;
+  if (!TryWriteProgramFile(p, SnapshotPath(folder, n), WriteDurability::Unsynced, &fault)) {
+    TurnHistoryOff(SnapshotFailureText(folder, fault));
+    return false;
+  }
   Files(folder, files).slots |= 1u << n;
   slots[static_cast<size_t>(n)] = {static_cast<int16_t>(cell), static_cast<int16_t>(line)};
   top = n;
@@ -99,7 +151,7 @@ bool ClassUndoRedo::ClearRedoFiles() {
 
 bool ClassUndoRedo::Pop(ProgramData& p, const QString& folder, const std::array<Slot, 26>& slots, FolderFiles& files,
                         int& top, bool undo, int* cell, int* line) {
-  if (folder.isEmpty()) return false;
+  if (HistoryOff || folder.isEmpty()) return false;
   const Slot s = slots[static_cast<size_t>(top)];
   const QString path = SnapshotPath(folder, top);
   const uint32_t bit = 1u << top;
@@ -142,8 +194,12 @@ bool ClassUndoRedo::PerformRedoAction(ProgramData& p, int* cell, int* line) {
   return Pop(p, RedoFolder, RedoSlots, RedoFiles, RedoAction, false, cell, line);
 }
 
-bool ClassUndoRedo::CanUndoMore() const { return !UndoFolder.isEmpty() && Files(UndoFolder, UndoFiles).Any(); }
-bool ClassUndoRedo::CanRedoMore() const { return !RedoFolder.isEmpty() && Files(RedoFolder, RedoFiles).Any(); }
+bool ClassUndoRedo::CanUndoMore() const {
+  return !HistoryOff && !UndoFolder.isEmpty() && Files(UndoFolder, UndoFiles).Any();
+}
+bool ClassUndoRedo::CanRedoMore() const {
+  return !HistoryOff && !RedoFolder.isEmpty() && Files(RedoFolder, RedoFiles).Any();
+}
 
 void DeleteUndoRedoFolders(ClassUndoRedo& u) {
   for (const QString& folder : {u.UndoFolder, u.RedoFolder}) {
@@ -163,6 +219,7 @@ void ResetUndoRedo(ClassUndoRedo& u) {
 
 void FindFreeUndoSlot(ClassUndoRedo& u, const QString& title) {
   u.UndoFolderBase = u.UserDataFolder + QStringLiteral("/Undo");
+  if (u.HistoryOff) return;  // the folder's trouble has been told
   const QDir base(u.UndoFolderBase);
   if (title.size() < 4 || u.UserDataFolder.isEmpty() || !base.exists()) {
     AppPrompts().Message(QStringLiteral("Error while checking Undo and Redo folders."), PromptIcon::Warning,
@@ -178,23 +235,14 @@ void FindFreeUndoSlot(ClassUndoRedo& u, const QString& title) {
 }
 
 bool CreateFolderPath(ClassUndoRedo& u, const QString& path) {
-  QString full = path;
-  if (!full.endsWith(QLatin1Char('/'))) full += QLatin1Char('/');
+  if (u.HistoryOff) return false;
   bool created = false;
-  for (qsizetype i = full.indexOf(QLatin1Char('/'), 1); i >= 0; i = full.indexOf(QLatin1Char('/'), i + 1)) {
-    const QString part = full.left(i);
-    if (QFileInfo(part).isDir()) continue;
-    if (!QDir().mkdir(part)) {
-      if (!created) {
-        AppPrompts().Message(QStringLiteral("Error while Creating Undo and Redo folders."), PromptIcon::Warning,
-                             PromptButtons::Ok, kProductTitle);
-      }
-      return false;
-    }
-    created = true;
-    u.InstanceNumber = 0;
-  }
-  return true;
+  QString failed, cause;
+  const bool made = MakeFolderPath(path, &created, &failed, &cause);
+  if (created) u.InstanceNumber = 0;
+  // Without its folder no snapshot can be kept, whatever was made before the failure.
+  if (!made) u.TurnHistoryOff(HistoryFolderFailureText(failed, cause));
+  return made;
 }
 
 void AssignUndoFolders(ClassUndoRedo& u, const QString& title) {
@@ -232,7 +280,13 @@ QString UserDataFolderPath(const QString& appDataFolder, const QString& versionL
 
 void CreateUserFolders(ClassUndoRedo& u) {
   CreateFolderPath(u, u.UserDataFolder + QStringLiteral("/Undo"));
-  CreateFolderPath(u, u.UserDataFolder + QStringLiteral("/Attachment"));
+  bool created = false;
+  QString failed, cause;
+  const bool made = MakeFolderPath(u.UserDataFolder + QStringLiteral("/Attachment"), &created, &failed, &cause);
+  if (created) u.InstanceNumber = 0;
+  // One message for the data folder: when the history's folder failed too, it has said why.
+  if (!made && !u.HistoryOff)
+    AppPrompts().Message(FolderFailureText(failed, cause), PromptIcon::Warning, PromptButtons::Ok, kProductTitle);
 }
 
 }  // namespace mirvane

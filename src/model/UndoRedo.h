@@ -27,6 +27,13 @@ class ClassUndoRedo {
   // Language of the read-error message of a snapshot.
   int LanguageOffset = 0;
 
+  // Undo and Redo are off for the rest of the run: a snapshot or a history
+  // folder could not be written (a full or read-only data folder). That is
+  // said once, naming the folder and the cause; from then on no snapshot is
+  // tried, both commands stay unavailable and nothing more is shown.
+  bool HistoryOff = false;
+  void TurnHistoryOff(const QString& message);
+
   // Folders. UserDataFolder is set by the shell at start-up.
   QString UserDataFolder;
   QString UndoFolderBase;
@@ -86,12 +93,20 @@ void DeleteUndoRedoFolders(ClassUndoRedo& u);
 
 // Folder helpers.
 void FindFreeUndoSlot(ClassUndoRedo& u, const QString& title);
+// Creates a history folder and the missing ones above it; a failure turns
+// the history off (one message, with the folder and the cause).
 bool CreateFolderPath(ClassUndoRedo& u, const QString& path);
 void AssignUndoFolders(ClassUndoRedo& u, const QString& title);
 // Moves the pair to the new title's next free number; false (folders kept) on failure.
 bool RenameUndoFolders(ClassUndoRedo& u, const QString& newTitle);
-// Undo and Attachment under UserDataFolder, made at start-up.
+// Undo and Attachment under UserDataFolder, made at start-up; a failure is
+// said once, with the folder and the cause.
 void CreateUserFolders(ClassUndoRedo& u);
+
+// The messages of a data folder that cannot take the history.
+QString HistoryFolderFailureText(const QString& folder, const QString& cause);
+QString SnapshotFailureText(const QString& folder, const QString& cause);
+QString FolderFailureText(const QString& folder, const QString& cause);
 
 // UserDataFolder: the application-data folder & "/Mirvane/Mirvane/" & the
 // version label of the splash window (it differs per UI language).

@@ -38,6 +38,7 @@ bool TcpTransport::ConnectToHost(const QString& host, quint16 port) {
     events.unconnected = [this] {
       if (!up_) return;
       up_ = false;
+      lost_ = true;
       Q_EMIT ConnectionLost(socket_->LastError());
     };
     socket_ = module_.NewTcpDevice(std::move(events));
@@ -48,6 +49,7 @@ bool TcpTransport::ConnectToHost(const QString& host, quint16 port) {
     // A peer that keeps sending waits in the kernel's buffers, not in ours.
     socket_->SetReadBufferSize(kReadBufferBytes);
   }
+  lost_ = false;
   socket_->ConnectToHost(host, port);
   return true;
 }

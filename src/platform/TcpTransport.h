@@ -39,6 +39,9 @@ class TcpTransport final : public LinkTransport {
   // system's buffers (at most kDiscardRounds buffers full); never waits for more.
   void Discard() override;
   QString ErrorText() const override;
+  // The last connection ended other than by Close() (the peer closed it, or
+  // the system dropped it), and no connection has been started since.
+  bool WasLost() const { return lost_; }
 
  Q_SIGNALS:
   void Connected();
@@ -53,6 +56,7 @@ class TcpTransport final : public LinkTransport {
   std::unique_ptr<TcpDevice> socket_;  // made by the first ConnectToHost
   QString moduleError_;                // why there is no socket
   bool up_ = false;                    // connected, and not closed by us since
+  bool lost_ = false;                  // see WasLost()
 };
 
 }  // namespace mirvane

@@ -18,6 +18,13 @@ class PrintError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file a print goes to could not be written (a full disk, no rights): the
+// print ends with this one message, and no part of the file is left.
+class PrintFileError : public PrintError {
+ public:
+  using PrintError::PrintError;
+};
+
 class PrintSurface {
  public:
   virtual ~PrintSurface() = default;

@@ -139,6 +139,9 @@ void PrintShort(const ProgramData& p, PrinterAccess& printers, Prompts& prompts,
   try {
     PrintShortListing(*surface, *table, p, languageOffset, prompts);
     surface->EndDoc();
+  } catch (const PrintFileError& e) {
+    end();
+    prompts.Message(QString::fromLocal8Bit(e.what()), PromptIcon::Critical);
   } catch (const PrintError&) {
     end();  // the printer's own failure ends the print without a message
   } catch (const std::exception& e) {

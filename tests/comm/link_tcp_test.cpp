@@ -3,6 +3,7 @@
 
 #include "comm/ModbusFrame.h"
 #include "comm/TransactionEngine.h"
+#include "model/Language.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -173,6 +174,72 @@ TEST_F(LinkTcp, ExchangesRaiseNoSocketErrorAndKeepTheConnection) {
   EXPECT_TRUE(losses.empty());
   EXPECT_TRUE(tcp.IsOpen());
   EXPECT_TRUE(prompts.shown().empty());
+}
+
+// The device closes the connection while a request waits for its reply: the
+// wait ends at once, and the one message names the cause. It stays the
+// cause for the link until a new connection is made; a connection that we
+// closed ourselves keeps the design's text.
+TEST_F(LinkTcp, DeviceClosingTheConnectionIsTheFailuresCause) {
+  UseTcp();
+  QByteArray reply;
+  ASSERT_TRUE(Exchange(Query({1, 100, 0, 6, 0, 0}), &reply));
+  emu.ClearLog();
+  emu.InjectFault(EmulatorFault::HangUp);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(Exchange(Query({1, 3, 0x03, 0xE8, 0, 4})));
+  EXPECT_LT(clock.elapsed(), timing.ReplyTimeoutMs);  // no try waits for a reply that cannot come
+  EXPECT_EQ(emu.Requests().size(), 1u);               // the other tries find no connection
+  EXPECT_EQ(prompts.shown(), (std::vector<ShownPrompt>{
+                                 {EthernetClosedText(), PromptIcon::Warning, PromptButtons::Ok, kProductTitle}}));
+  EXPECT_FALSE(tcp.IsOpen());
+
+  prompts.clear();
+  EXPECT_FALSE(Exchange(Query({1, 17})));
+  EXPECT_EQ(prompts.texts(), QStringList{EthernetClosedText()});
+
+  // Connected again, the device answers; closed by us, the link is just not connected.
+  prompts.clear();
+  UseTcp();
+  ASSERT_TRUE(Exchange(Query({1, 17}), &reply));
+  tcp.Close();
+  EXPECT_FALSE(Exchange(Query({1, 17})));
+  EXPECT_EQ(prompts.texts(), QStringList{EthernetFailureText()});
+}
+
+// The message in the user's language, as the box shows it.
+TEST(EthernetClosedText, ReadsInEveryLanguage) {
+  const std::pair<int, QString> cases[] = {
+      {kLanguageEnglish, QStringLiteral("The device closed the Ethernet connection.\r\n"
+                                        "Check that the device is on and its cable is connected, then try again.")},
+      {kLanguagePortuguese, QStringLiteral("O dispositivo encerrou a conexão Ethernet.\r\n"
+                                           "Verifique se o dispositivo está ligado e o cabo conectado e tente de novo.")},
+      {kLanguagePolish, QStringLiteral("Urządzenie zamknęło połączenie Ethernet.\r\nSprawdź, czy urządzenie jest "
+                                       "włączone, a kabel podłączony, i spróbuj ponownie.")},
+      {kLanguageSpanish, QStringLiteral("El dispositivo cerró la conexión Ethernet.\r\nCompruebe que el dispositivo "
+                                        "esté encendido y el cable conectado e inténtelo de nuevo.")},
+  };
+  for (const auto& [language, text] : cases) EXPECT_EQ(MessageText(EthernetClosedText(), language), text) << language;
+}
+
+// Each socket failure and its text: the connection attempt's errors keep the
+// design's texts, a connection the device closed says so.
+TEST(SocketErrorText, NamesEachFailure) {
+  const QString threeCauses = QStringLiteral(
+      "Connection with Ethernet Port could not be established because \r\n"
+      "1. IP Address may be incorrect or \r\n"
+      "2. Communication cable may be faulty or not connected properly or \r\n"
+      "3. Ethernet cable may be faulty or not connected properly.");
+  const std::pair<LinkSocketError, QString> cases[] = {
+      {LinkSocketError::ConnectionRefused, QStringLiteral("Invalid Port Number. Please enter a valid Port Number.")},
+      {LinkSocketError::AddressInUse, QStringLiteral("Port Number is busy.\r\nPlease enter a valid available Port Number.")},
+      {LinkSocketError::RemoteHostClosed, EthernetClosedText()},
+      {LinkSocketError::HostNotFound, threeCauses},
+      {LinkSocketError::SocketTimeout, threeCauses},
+      {LinkSocketError::Other, threeCauses},
+  };
+  for (const auto& [error, text] : cases) EXPECT_EQ(SocketErrorText(error), text) << static_cast<int>(error);
 }
 
 TEST_F(LinkTcp, SilentDeviceGivesTheEthernetFailureText) {

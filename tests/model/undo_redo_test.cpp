@@ -1,5 +1,6 @@
 #include "commands/CommandState.h"
 #include "model/FileHandling.h"
+#include "model/Language.h"
 #include "model/ProgramFile.h"
 #include "support/CommandPrinters.h"
 #include "support/FileHandlingFixture.h"
@@ -110,20 +111,35 @@ TEST(UndoRedo, RunModeKeepsBothCommandsDisabled) {
   EXPECT_FALSE(commands.Item(CommandId::mnuEditRedo).enabled);
 }
 
-TEST(UndoRedo, SnapshotThatCannotBeWrittenDoesNotAdvanceTheRing) {
+// A snapshot that cannot be written turns the history off with one message
+// (the folder, the cause, undo off): the ring does not advance, an undo that
+// would skip the edits without a snapshot is not offered, and later edits,
+// even once the folder takes files again, neither try nor say anything.
+TEST(UndoRedo, SnapshotThatCannotBeWrittenTurnsTheHistoryOffOnce) {
   FileHandlingRig rig;
   Start(rig);
   Edit(rig, 1);
+  std::vector<bool> undoState;
+  QObject::connect(&rig.document, &ProgramDocument::undoStateChanged,
+                   [&] { undoState.push_back(rig.document.CanUndo()); });
   {
     test::ReadOnlyFolder readOnly(rig.undo.UndoFolder);
     if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
-    Edit(rig, 2);
+    for (int n = 2; n <= 4; ++n) Edit(rig, n);
+    EXPECT_EQ(rig.prompts.shown(),
+              (std::vector<test::ShownPrompt>{{SnapshotFailureText(rig.undo.UndoFolder, readOnly.cause()),
+                                               PromptIcon::Warning, PromptButtons::Ok, kProductTitle}}));
   }
+  Edit(rig, 5);
+  EXPECT_EQ(rig.prompts.shown().size(), 1u);
   EXPECT_EQ(rig.undo.UndoAction, 1);
   EXPECT_EQ(Snapshots(rig.undo.UndoFolder), QStringList{"_1_.undoredo"});
+  EXPECT_EQ(undoState, std::vector<bool>(4, false)) << "the commands hear of it at the failing edit";
+  EXPECT_FALSE(rig.document.CanUndo());
+  EXPECT_FALSE(rig.document.CanRedo());
   int cell = -1;
-  ASSERT_TRUE(rig.document.Undo(&cell));
-  EXPECT_EQ(rig.program.Cell(0, 0), kCellEmpty) << "the one good snapshot comes back";
+  EXPECT_FALSE(rig.document.Undo(&cell));
+  EXPECT_EQ(rig.program.Cell(0, 0), 1005) << "the edits stay";
 }
 
 TEST(UndoRedo, DamagedSnapshotNeverReplacesTheProgram) {
@@ -158,7 +174,40 @@ TEST(UndoRedo, RedoSnapshotThatCannotBeWrittenRefusesTheUndo) {
   if (!readOnly.active()) GTEST_SKIP() << "cannot make a folder read-only here";
   EXPECT_FALSE(rig.document.Undo(&cell));
   EXPECT_EQ(rig.program.Cell(0, 0), 1001) << "the current state would be lost for good";
-  EXPECT_TRUE(rig.undo.CanUndoMore());
+  EXPECT_EQ(rig.prompts.texts(), QStringList{SnapshotFailureText(rig.undo.RedoFolder, readOnly.cause())});
+  EXPECT_FALSE(rig.undo.CanUndoMore());
+  EXPECT_FALSE(rig.undo.CanRedoMore());
+}
+
+// The history's messages in the user's language, folder and cause kept.
+TEST(UndoRedo, FolderMessagesReadInEveryLanguage) {
+  const QString folder = QStringLiteral("/home/ana/.local/share/Mirvane/Mirvane/Version 1.5.7/Undo");
+  const QString cause = QStringLiteral("Permission denied");
+  struct Case {
+    QString english;
+    int language;
+    QString expected;
+  };
+  const Case cases[] = {
+      {HistoryFolderFailureText(folder, cause), kLanguagePortuguese,
+       QStringLiteral("Erro ao criar as pastas de Desfazer e Refazer.\r\nNão foi possível criar a pasta ") + folder +
+           QStringLiteral(": Permission denied\r\nDesfazer e Refazer ficam desativados até que o Mirvane seja "
+                          "iniciado novamente.")},
+      {HistoryFolderFailureText(folder, cause), kLanguagePolish,
+       QStringLiteral("Błąd podczas tworzenia folderów Cofnij i Ponów.\r\nNie można utworzyć folderu ") + folder +
+           QStringLiteral(": Permission denied\r\nCofnij i Ponów pozostaną wyłączone do ponownego uruchomienia "
+                          "programu Mirvane.")},
+      {SnapshotFailureText(folder, cause), kLanguageSpanish,
+       QStringLiteral("No se pudo escribir el historial de deshacer en la carpeta ") + folder +
+           QStringLiteral(": Permission denied\r\nDeshacer y Rehacer quedan desactivados hasta que se vuelva a "
+                          "iniciar Mirvane.")},
+      {SnapshotFailureText(folder, cause), kLanguageEnglish,
+       QStringLiteral("The undo history could not be written to the folder ") + folder +
+           QStringLiteral(": Permission denied\r\nUndo and Redo are off until Mirvane is started again.")},
+      {FolderFailureText(folder, cause), kLanguagePolish,
+       QStringLiteral("Nie można utworzyć folderu ") + folder + QStringLiteral(": Permission denied")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MessageText(c.english, c.language), c.expected) << c.language;
 }
 
 TEST(UndoRedo, TwoInstancesKeepTheirFoldersApart) {

@@ -29,6 +29,7 @@
 #include "support/QtPrinters.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SmallFilesystem.h"
 #include "printing_tools.h"
 
 #include <QAction>
@@ -501,6 +502,75 @@ TEST(PrintDropDown, EveryItemStartsItsPrintInAllFourLanguages) {
   }
   SetRegistryFileOverride(QString());
   SetAppDataFolderOverride(QString());
+}
+
+// Every print to a PDF file on a disk with no room for it: one message
+// with the file and the cause, and no part of the PDF left behind; a file
+// already at the target stays as it was. The detailed print has 23 pages,
+// and the disk fills up on the first or part way through.
+TEST_F(DetailPrintWindowTest, APrintToAFullDiskSaysSoOnceAndLeavesNoFile) {
+  SetApplicationFolderOverride(QStringLiteral(MIRVANE_TEST_DATA_DIR "/../../data"));
+  {
+    ProgramBuilder b;
+    for (int line = 0; line <= 220; line += 10) b.line(line).contact(I(1 + line % 8)).coil(Q(1 + line % 4));
+    ProgramData p = b.build();
+    p.ProgramPath = QStringLiteral("/home/user/programs/long.kw6");
+    p.ProgramTitle = QStringLiteral("long.kw6");
+    p.LineComments[11] = QStringLiteral("Second page starts here");
+    ctx.document.Replace([&](ProgramData& program) { program = p; });
+    form->RefreshLadderScreen(false);
+  }
+  int ticked = 0, drawn = 0;
+  host->detail().showPageDialog = [&ticked](print_pages_form& d) {
+    d.show();
+    QApplication::processEvents();
+    for (int i = 0; i < kDetailMaxPages; ++i) ticked += d.box(i)->isChecked();
+    d.okButton()->click();
+  };
+  host->detail().pageCaptured = [&drawn](const QImage&) { ++drawn; };
+  const QByteArray old = "%PDF-1.4 the print of last week\n";
+  const struct {
+    CommandId print;
+    bool oldFile;
+    long room;  // bytes on the disk (one page of memory: the old file fills it)
+    bool partWay;
+  } cases[] = {{CommandId::mnuFilePrintDetail, false, 32 * 1024, true},
+               {CommandId::mnuFilePrintDetail, true, 4096, false},
+               {CommandId::mnuFilePrintShort, false, 4096, false},
+               {CommandId::mnuPrintParameters, true, 4096, false},
+               {CommandId::mnuPrintComments, false, 4096, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE((CommandName(c.print) + QLatin1String(c.oldFile ? " over an old file" : "")).toStdString());
+    test::SmallFilesystem disk(c.room);
+    if (!disk.active()) GTEST_SKIP() << "neither a small file system nor a file-size limit here";
+    prompts.clear();
+    ticked = drawn = 0;
+    pdf = disk.filePath(QStringLiteral("long.pdf"));
+    printers.forcedPdf = pdf;
+    if (c.oldFile) {
+      QFile f(pdf);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(old), old.size());
+    }
+    w->action(c.print)->trigger();
+    EXPECT_EQ(prompts.shown(), (std::vector<test::ShownPrompt>{{PrintFileFailureText(pdf, disk.cause()),
+                                                                PromptIcon::Critical, PromptButtons::Ok,
+                                                                kProductTitle}}));
+    EXPECT_EQ(prompts.texts().value(0), QStringLiteral("The file ") + pdf + QStringLiteral(" could not be written: ") +
+                                            disk.cause());
+    EXPECT_EQ(disk.entries(), c.oldFile ? QStringList{QStringLiteral("long.pdf")} : QStringList());
+    if (c.oldFile) {
+      QFile f(pdf);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), old);
+    }
+    if (c.print == CommandId::mnuFilePrintDetail) {
+      EXPECT_EQ(ticked, 23);
+      if (c.partWay) EXPECT_TRUE(drawn > 2 && drawn < 23) << drawn << " pages drawn";
+      else EXPECT_LE(drawn, 2) << "the print stops at the failure";
+    }
+  }
+  SetApplicationFolderOverride(QString());
 }
 
 }  // namespace

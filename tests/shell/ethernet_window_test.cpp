@@ -3,6 +3,7 @@
 // settings file from an earlier run, then Transfer > Program down, up and down
 // again against the emulated device on 127.0.0.1.
 #include "comm/LinkFixture.h"
+#include "comm/TransactionEngine.h"
 #include "check/ProgramCheckScheduler.h"
 #include "support/CommandPrinters.h"
 #include "support/DeviceWindowFixture.h"
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace mirvane::test {
@@ -74,11 +76,12 @@ class EthernetWindowTest : public ::testing::Test, public DeviceWindowFixture {
     link->portSettings().candidatePorts = [] { return std::vector<int>{}; };  // no COM port on this machine
     QApplication::processEvents();
   }
-  // Ethernet, IP address and port stored by an earlier run.
-  void StoreEthernet(quint16 port) {
+  // Ethernet, IP address and port stored by an earlier run (in `language`).
+  void StoreEthernet(quint16 port, int language = kLanguageEnglish) {
     SetAppDataFolderOverride(dir.filePath("appdata"));
     Settings s;
     LoadConfig(s, SettingsFilePath(), prompts);
+    s.LanguageOffset = language;
     s.CommPort = 1000;
     s.IpAddress = QStringLiteral("127.0.0.1");
     s.EthernetPort = port;
@@ -377,7 +380,7 @@ TEST_P(ConnectButtonLanguages, OneClickConnectsTheNextDisconnects) {
   const std::string connectText = GetParam().connect;
   const std::string disconnectText = GetParam().disconnect;
   auto caption = [](ser_setting_form* d) { return d->cmdConnect->text().toStdString(); };
-  const QString lost = QStringLiteral("Port Number is busy.\r\nPlease enter a valid available Port Number.");
+  const QString lost = EthernetClosedText();
   const QString shot = QStringLiteral("ser_setting_form-%1_") + QString::fromLatin1(GetParam().language.name);
   auto connected = [&] { return ctx.Link.EthernetLink && ctx.Link.EthernetConnected && link->socket().IsOpen(); };
   auto disconnected = [&] { return !ctx.Link.EthernetConnected && !link->socket().IsOpen(); };
@@ -442,6 +445,88 @@ TEST_P(ConnectButtonLanguages, OneClickConnectsTheNextDisconnects) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConnectButtonLanguages, ::testing::ValuesIn(kConnectCaptions),
                          [](const auto& info) { return std::string(info.param.language.name); });
+
+// The device closes the connection, in the user's language: while the
+// program is idle one box says so (and no more follow), the next operation
+// connects again; the user's own Disconnect shows nothing; a request in
+// flight when the device closes fails with the same cause, once.
+class DeviceClosesTheConnection : public EthernetWindowTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    EthernetWindowTest::SetUp();
+    emu.device().deviceText = "06.10.002";  // a device whose clock this program reads
+  }
+  // Transfer > Device Clock, Read, Close: a device operation, which connects first.
+  void ReadClock() {
+    bool seen = false;
+    OnWindow<frmClockSettings>([&](frmClockSettings* d) {
+      seen = true;
+      d->cmdReadClock->click();
+      d->cmdClose->click();
+    });
+    w->action(CommandId::mnuTransferDeviceClock)->trigger();
+    EXPECT_TRUE(seen);
+  }
+  // The clock was read: its one box, which the next step does not need.
+  void ReadClockDone() {
+    ReadClock();
+    ASSERT_EQ(prompts.shown().size(), 1u) << Shown();
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Information) << Shown();
+    prompts.clear();
+  }
+};
+
+TEST_P(DeviceClosesTheConnection, OneBoxNamesTheCause) {
+  const int language = GetParam();
+  const std::map<int, QString> shown = {
+      {kLanguageEnglish, QStringLiteral("The device closed the Ethernet connection.\r\n"
+                                        "Check that the device is on and its cable is connected, then try again.")},
+      {kLanguagePolish, QStringLiteral("Urządzenie zamknęło połączenie Ethernet.\r\nSprawdź, czy urządzenie jest "
+                                       "włączone, a kabel podłączony, i spróbuj ponownie.")},
+  };
+  const ShownPrompt closedIdle{EthernetClosedText(), PromptIcon::Critical, PromptButtons::Ok, kProductTitle};
+  StoreEthernet(emu.TcpPort(), language);
+  Start();
+  ASSERT_EQ(ctx.settings.LanguageOffset, language);
+  ReadClockDone();
+  ASSERT_TRUE(link->socket().IsOpen());
+
+  // Idle: the device hangs up.
+  emu.HangUp();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.shown().empty(); }, 3000));
+  RunEventsFor(300);
+  EXPECT_EQ(prompts.shown(), std::vector<ShownPrompt>{closedIdle}) << Shown();
+  EXPECT_EQ(MessageText(prompts.shown().at(0).text, language), shown.at(language));
+  EXPECT_FALSE(ctx.Link.EthernetConnected);
+  EXPECT_FALSE(link->socket().IsOpen());
+
+  // The next operation connects again; the user then disconnects on purpose.
+  prompts.clear();
+  ReadClockDone();
+  EXPECT_TRUE(link->socket().IsOpen());
+  CommPortDialog([&](ser_setting_form* d) {
+    EXPECT_TRUE(ctx.Link.EthernetConnected);
+    d->cmdConnect->click();  // Disconnect
+    d->Command1->click();
+  });
+  RunEventsFor(300);
+  EXPECT_FALSE(link->socket().IsOpen());
+  EXPECT_TRUE(prompts.shown().empty()) << Shown();
+
+  // In flight: the device reads the request and hangs up instead of answering.
+  ReadClockDone();
+  ASSERT_TRUE(link->socket().IsOpen());
+  emu.ClearLog();
+  emu.InjectFault(EmulatorFault::HangUp);
+  ReadClock();  // connected already: the read's first request is the one in flight
+  RunEventsFor(300);
+  ASSERT_EQ(prompts.shown().size(), 1u) << Shown();
+  EXPECT_EQ(prompts.shown()[0].text, EthernetClosedText());
+  EXPECT_EQ(MessageText(prompts.shown()[0].text, language), shown.at(language));
+  EXPECT_EQ(emu.Requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DeviceClosesTheConnection, ::testing::Values(kLanguageEnglish, kLanguagePolish));
 
 }  // namespace
 }  // namespace mirvane::test

@@ -6,6 +6,7 @@
 #include "support/DeviceWindowFixture.h"
 
 #include "comm/LinkFixture.h"
+#include "comm/TransactionEngine.h"
 #include "comm/ui/frmCommunicationErrorMsg.h"
 #include "model/Config.h"
 #include "platform/Paths.h"
@@ -200,7 +201,7 @@ TEST_F(ShellLinkTest, ScanFromTheErrorDialogSavesTheFoundId) {
   EXPECT_TRUE(ConfigText().contains("ModbusID:= 17\r\n"));
 }
 
-// The peer closes a connection that was up: the error is shown once and the
+// The peer closes a connection that was up: the cause is shown once and the
 // open dialog goes back to its not-connected state.
 TEST_F(ShellLinkTest, DroppedConnectionResetsTheDialog) {
   QTcpServer server;
@@ -233,8 +234,7 @@ TEST_F(ShellLinkTest, DroppedConnectionResetsTheDialog) {
   });
   link->ShowPortSettings();
   EXPECT_TRUE(checked);
-  EXPECT_EQ(prompts.texts(),
-            QStringList{QStringLiteral("Port Number is busy.\r\nPlease enter a valid available Port Number.")});
+  EXPECT_EQ(prompts.texts(), QStringList{EthernetClosedText()});
   EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
   EXPECT_FALSE(link->socket().IsOpen());
   EXPECT_TRUE(ctx.Link.EthernetLink);  // the error leaves the link choice alone

@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QString>
 
+#include <cerrno>
+#include <cstring>
+
 namespace mirvane::test {
 
 class ReadOnlyFolder {
@@ -31,6 +34,8 @@ class ReadOnlyFolder {
   ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
   bool active() const { return active_; }
+  // What the system says to a file or folder made inside it.
+  QString cause() const { return QString::fromLocal8Bit(std::strerror(immutable_ ? EPERM : EACCES)); }
 
  private:
   bool CanCreate() const {

@@ -1,17 +1,58 @@
 #include "printing/module/QtPrinting.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace mirvane {
+
+// A PDF file written to a temporary file beside it, which takes its place on
+// commit(). Every write goes to the system at once and whole: a short write
+// (the disk filling up) is carried on until the system says why it fails,
+// so the first failure is caught, with its reason, and nothing cut short is
+// ever committed.
+class PdfFile final : public QSaveFile {
+ public:
+  using QSaveFile::QSaveFile;
+
+  bool open() { return QSaveFile::open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  bool failed() const { return !failure_.isEmpty(); }
+  const QString& failure() const { return failure_; }
+
+ protected:
+  qint64 writeData(const char* data, qint64 len) override {
+    if (failed()) return -1;
+    qint64 done = 0;
+    while (done < len) {
+      errno = 0;
+      const qint64 n = QSaveFile::writeData(data + done, len - done);
+      if (n <= 0) {
+        const int why = errno;
+        failure_ = error() != QFileDevice::NoError ? errorString()
+                                                   : QString::fromLocal8Bit(std::strerror(why ? why : EIO));
+        return -1;
+      }
+      done += n;
+    }
+    return done;
+  }
+
+ private:
+  QString failure_;
+};
+
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
@@ -50,27 +91,48 @@ TextMetrics TextMetricsOf(const QFont& font, QPaintDevice* device) {
 
 // ------------------------------------------------------------------ surface
 
-QtPrintSurface::QtPrintSurface(std::shared_ptr<QPrinter> printer) : printer_(std::move(printer)) { ChooseFont(); }
+QString PrintFileFailureText(const QString& path, const QString& cause) {
+  return QStringLiteral("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(path), cause);
+}
+
+QtPrintSurface::QtPrintSurface(std::shared_ptr<QPrinter> printer) : printer_(std::move(printer)) {
+  device_ = printer_.get();
+  if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
+    file_ = std::make_unique<PdfFile>(printer_->outputFileName());
+    if (!file_->open())
+      throw PrintFileError(PrintFileFailureText(file_->fileName(), file_->errorString()).toLocal8Bit().toStdString());
+    pdf_ = std::make_unique<QPdfWriter>(file_.get());
+    pdf_->setResolution(printer_->resolution());
+    pdf_->setPageLayout(printer_->pageLayout());
+    pdf_->setTitle(printer_->docName());
+    pdf_->setCreator(printer_->creator());
+    device_ = pdf_.get();
+  }
+  ChooseFont();
+}
 
 QtPrintSurface::~QtPrintSurface() {
   if (!ended_ && painter_ && painter_->isActive()) painter_->end();
+  // A PDF file not ended as a whole is not kept: the temporary goes with file_.
 }
 
 void QtPrintSurface::ChooseFont() {
   // 66 counted lines, the footer block and up to five file-name lines.
   font_ = QFont(PrintFontFamily());
-  font_.setPointSizeF(TextPointSizeFor(PrintableTwips(), kTextLinesPerSheet, printer_.get()));
-  metrics_ = TextMetricsOf(font_, printer_.get());
+  font_.setPointSizeF(TextPointSizeFor(PrintableTwips(), kTextLinesPerSheet, device_));
+  metrics_ = TextMetricsOf(font_, device_);
   // The widest line decides the size, which leaves the lines short of the
   // sheet's height: they are spread over it, so that a page's 66 lines and
   // footer fill its sheet and the page ends where the sheet does.
   metrics_.line = std::max(metrics_.line, PrintableTwips().height() / kTextLinesPerSheet);
 }
 
-double QtPrintSurface::Px(double twips) const { return twips * printer_->resolution() / kTwipsPerInch; }
+double QtPrintSurface::Px(double twips) const {
+  return twips * (pdf_ ? pdf_->resolution() : printer_->resolution()) / kTwipsPerInch;
+}
 
 QSizeF QtPrintSurface::PrintableTwips() const {
-  const QRectF r = printer_->pageLayout().paintRect(QPageLayout::Inch);
+  const QRectF r = device_->pageLayout().paintRect(QPageLayout::Inch);
   return QSizeF(r.width() * kTwipsPerInch, r.height() * kTwipsPerInch);
 }
 
@@ -78,7 +140,7 @@ QPainter& QtPrintSurface::Page() {
   if (ended_) throw PrintError("The print document has already been ended.");
   if (!painter_) {
     painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get())) {
+    if (!painter_->begin(device_)) {
       ended_ = true;
       throw PrintError("The printer could not start the document.");
     }
@@ -87,7 +149,10 @@ QPainter& QtPrintSurface::Page() {
     painter_->setRenderHint(QPainter::TextAntialiasing);
     pages_ = 1;
   } else if (pageBreakPending_) {
-    if (!printer_->newPage()) throw PrintError("The printer could not start a new page.");
+    CheckFile();
+    if (!device_->newPage()) throw PrintError("The printer could not start a new page.");
+    // The page just finished has gone to the file: a full disk shows here.
+    CheckFile();
     ++pages_;
     textTop_ = 0;
   }
@@ -102,7 +167,7 @@ void QtPrintSurface::PrintText(const QString& line) {
   QFont f = font_;
   p.setFont(f);
   p.setPen(Qt::black);
-  const QFontMetricsF fm(f, printer_.get());
+  const QFontMetricsF fm(f, device_);
   const double tab = metrics_.tab;
   double x = currentX_;
   const QStringList parts = line.split(QLatin1Char('\t'));
@@ -123,12 +188,12 @@ void QtPrintSurface::SetTextTop(int yTwips, int linesBelow) {
   if (linesBelow <= 0) return;
   // The lines must end on this page: a smaller size where the room is short,
   // at the font's own line spacing.
-  metrics_ = TextMetricsOf(font_, printer_.get());
+  metrics_ = TextMetricsOf(font_, device_);
   const double room = PrintableTwips().height() - yTwips;
   for (double pt = font_.pointSizeF(); metrics_.line * linesBelow > room && pt > 5.0;) {
     pt -= 0.5;
     font_.setPointSizeF(pt);
-    metrics_ = TextMetricsOf(font_, printer_.get());
+    metrics_ = TextMetricsOf(font_, device_);
   }
 }
 
@@ -151,13 +216,34 @@ void QtPrintSurface::NewPage() {
 
 void QtPrintSurface::EndDoc() {
   if (ended_) return;
+  if (!painter_) {
+    // Nothing was drawn: no document, and no file.
+    ended_ = true;
+    if (file_) file_->cancelWriting();
+    return;
+  }
+  CheckFile();
   ended_ = true;
-  if (painter_ && painter_->isActive() && !painter_->end()) throw PrintError("The printer could not end the document.");
+  if (painter_->isActive() && !painter_->end()) throw PrintError("The printer could not end the document.");
+  CheckFile();
+  if (file_ && !file_->commit()) FailFile(file_->errorString());
+}
+
+void QtPrintSurface::CheckFile() {
+  if (file_ && file_->failed()) FailFile(file_->failure());
+}
+
+void QtPrintSurface::FailFile(const QString& cause) {
+  const QString text = PrintFileFailureText(file_->fileName(), cause);
+  ended_ = true;
+  if (painter_ && painter_->isActive()) painter_->end();
+  file_->cancelWriting();
+  throw PrintFileError(text.toLocal8Bit().toStdString());
 }
 
 void QtPrintSurface::SetOrientation(PrintOrientation o) {
   const auto want = o == PrintOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
-  if (printer_->pageLayout().orientation() != want) printer_->setPageOrientation(want);
+  if (device_->pageLayout().orientation() != want) device_->setPageOrientation(want);
 }
 
 void QtPrintSurface::DrawPicture(const QImage& image, const QRectF& twips) {
@@ -180,8 +266,8 @@ void QtPrintSurface::DrawScaled(QSize size, const QRectF& twips, const std::func
   p.save();
   p.translate(Px(twips.x()), Px(twips.y()));
   // Playing a picture scales it from its resolution to the printer's already.
-  const double dpiX = double(printer_->logicalDpiX()) / std::max(1, picture.logicalDpiX());
-  const double dpiY = double(printer_->logicalDpiY()) / std::max(1, picture.logicalDpiY());
+  const double dpiX = double(device_->logicalDpiX()) / std::max(1, picture.logicalDpiX());
+  const double dpiY = double(device_->logicalDpiY()) / std::max(1, picture.logicalDpiY());
   p.scale(Px(twips.width()) / size.width() / dpiX, Px(twips.height()) / size.height() / dpiY);
   p.drawPicture(QPointF(0, 0), picture);
   p.restore();
@@ -247,7 +333,12 @@ std::unique_ptr<PrintSurface> QtPrinterAccess::OpenDocument(PrintOrientation ori
                            QPageLayout::Millimeter);
   printer_->setFullPage(false);
   if (configure) configure(*printer_);
-  return std::make_unique<QtPrintSurface>(std::move(printer_));
+  try {
+    return std::make_unique<QtPrintSurface>(std::move(printer_));
+  } catch (const PrintFileError& e) {
+    if (error) *error = QString::fromLocal8Bit(e.what());
+    return nullptr;
+  }
 }
 
 }  // namespace mirvane

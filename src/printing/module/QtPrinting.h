@@ -17,11 +17,15 @@
 #include <memory>
 #include <optional>
 
+class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 
 namespace mirvane {
+
+class PdfFile;
 
 // The font of the text prints: the project's stand-in for the printer's Arial.
 QString PrintFontFamily();
@@ -41,8 +45,15 @@ TextMetrics TextMetricsOf(const QFont& font, QPaintDevice* device);
 // underscores) on a printable area of `printableTwips`; 6 pt at the least.
 double TextPointSizeFor(const QSizeF& printableTwips, int lines, QPaintDevice* device);
 
+// The text of a print file that could not be written, with its path and the cause.
+QString PrintFileFailureText(const QString& path, const QString& cause);
+
 class QtPrintSurface : public PicturePrintSurface {
  public:
+  // A printer set to a PDF file writes it through a temporary file beside
+  // it, which takes the file's place only when the whole document has been
+  // written: a print that fails (a full disk) leaves the file as it was.
+  // Throws PrintFileError when the temporary file cannot be made.
   explicit QtPrintSurface(std::shared_ptr<QPrinter> printer);
   ~QtPrintSurface() override;
 
@@ -69,8 +80,14 @@ class QtPrintSurface : public PicturePrintSurface {
   QPainter& Page();  // the painter on a started page
   double Px(double twips) const;
   void ChooseFont();
+  // Ends the print at the PDF file's first write failure, with its cause.
+  void CheckFile();
+  [[noreturn]] void FailFile(const QString& cause);
 
   std::shared_ptr<QPrinter> printer_;
+  std::unique_ptr<PdfFile> file_;      // the PDF file being written, when the printer is one
+  std::unique_ptr<QPdfWriter> pdf_;    // draws into file_
+  QPagedPaintDevice* device_ = nullptr;  // what the pages are drawn on: pdf_ or the printer
   std::unique_ptr<QPainter> painter_;
   QFont font_;
   TextMetrics metrics_;

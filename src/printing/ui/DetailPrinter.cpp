@@ -79,6 +79,14 @@ void DetailPrinter::PrintDetailPages(PicturePrintSurface& printer, const Program
       printer.NewPage();
     }
     printer.EndDoc();
+  } catch (const PrintError& e) {
+    // The printer or its file failed: the print ends here, with one message
+    // rather than one per page still to come.
+    try {
+      printer.EndDoc();
+    } catch (const std::exception&) {
+    }
+    AppPrompts().Message(QString::fromLocal8Bit(e.what()), PromptIcon::Critical);
   } catch (const std::exception&) {
     // What was printed so far goes out; the page has reported its own trouble.
     try {
@@ -106,6 +114,8 @@ void DetailPrinter::PrintPage(PicturePrintSurface& printer, const ProgramData& p
     const PictureFit fit = FitPictureToPage(size.width(), size.height(), paper.width(), paper.height());
     printer.DrawScaled(size, QRectF(fit.x, fit.y, fit.width, fit.height),
                        [&page](QPainter& p) { PaintDetailPage(p, page); });
+  } catch (const PrintError&) {
+    throw;  // the whole print's trouble, not this page's
   } catch (const std::exception& e) {
     AppPrompts().Message(QString::fromLocal8Bit(e.what()), PromptIcon::Warning);
   }

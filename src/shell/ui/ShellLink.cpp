@@ -1,6 +1,7 @@
 #include "shell/ui/ShellLink.h"
 
 #include "comm/PortReady.h"
+#include "comm/TransactionEngine.h"
 #include "comm/ui/frmCommunicationErrorMsg.h"
 #include "commands/CommandState.h"
 #include "model/Config.h"
@@ -40,7 +41,7 @@ ShellLink::ShellLink(AppContext& ctx, QWidget* owner, std::unique_ptr<UsbBridgeE
   port_.writeParameters = [this] {
     if (dialog_) WriteParametersCommand(link_, dialog_->ParamsView(), hooks_);
   };
-  connect(&tcp_, &TcpTransport::ConnectionLost, this, &ShellLink::SocketFailed);
+  connect(&tcp_, &TcpTransport::ConnectionLost, this, &ShellLink::ConnectionLost);
   // The settings just loaded are the port's settings from the start.
   ApplyCommSettings(link_);
 }
@@ -66,14 +67,16 @@ void ShellLink::ShowPortSettings() {
   dlg.exec();
 }
 
-void ShellLink::SocketFailed(LinkSocketError error) {
-  // Only a connection that was up and has gone comes here; a failed attempt
-  // is reported by the attempt itself.
+void ShellLink::ConnectionLost() {
+  // Only a connection that was up and has gone comes here, once (a failed
+  // attempt is reported by the attempt itself, our own close is no loss).
   if (!ctx_.Link.EthernetConnected) return;
   ctx_.Link.EthernetConnected = false;
-  AppPrompts().Message(SocketErrorText(error), PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
   tcp_.Close();
   if (dialog_) dialog_->ConnectionLost();
+  // A transaction waiting on the connection reports the loss as its failure.
+  if (!ctx_.Link.WaitActive)
+    AppPrompts().Message(EthernetClosedText(), PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
 }
 
 ShellLink* InstallShellLink(frmMain& main, AppContext& ctx, std::unique_ptr<UsbBridgeEnumerator> usb,

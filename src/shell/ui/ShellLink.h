@@ -48,7 +48,7 @@ class ShellLink : public QObject {
   ser_setting_form* openDialog() const { return dialog_; }
 
  private:
-  void SocketFailed(LinkSocketError error);
+  void ConnectionLost();
 
   AppContext& ctx_;
   QWidget* owner_;

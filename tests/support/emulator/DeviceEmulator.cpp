@@ -154,6 +154,10 @@ void DeviceEmulator::ClearFaults() {
   if (stream_) stream_->stop();
 }
 
+void DeviceEmulator::HangUp() {
+  for (QTcpSocket* s : findChildren<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly)) s->disconnectFromHost();
+}
+
 void DeviceEmulator::StartStream(EmulatorChannel ch, QObject* source, int intervalMs) {
   if (!stream_) stream_ = new QTimer(this);
   stream_->stop();
@@ -277,6 +281,12 @@ void DeviceEmulator::Send(EmulatorChannel ch, QObject* source, const QByteArray&
     ApplyFault(QByteArray(), reply, &pauseMs, &splitAt);  // counts the fault off
     return;
   }
+  if (!faults_.empty() && faults_.front().fault == EmulatorFault::HangUp) {
+    ApplyFault(QByteArray(), reply, &pauseMs, &splitAt);  // counts the fault off
+    // After the request's handling is over: the close drops the connection's state.
+    if (auto* s = qobject_cast<QTcpSocket*>(source)) QTimer::singleShot(0, s, [s] { s->disconnectFromHost(); });
+    return;
+  }
   if (!faults_.empty() && faults_.front().fault == EmulatorFault::Delay) {
     const int ms = faults_.front().param;
     ApplyFault(QByteArray(), reply, &pauseMs, &splitAt);  // counts the fault off
@@ -320,7 +330,8 @@ QByteArray DeviceEmulator::ApplyFault(const QByteArray&, const QByteArray& reply
   QByteArray r = reply;
   switch (kind) {
     case EmulatorFault::Silence:
-    case EmulatorFault::Stream: return QByteArray();
+    case EmulatorFault::Stream:
+    case EmulatorFault::HangUp: return QByteArray();
     case EmulatorFault::WrongAddress:
       r.chop(2);
       r[0] = static_cast<char>(U(r, 0) + 1);

@@ -41,6 +41,7 @@ enum class EmulatorFault {
   Stream,        // no reply, but one byte every param ms (default 10) until the faults are cleared
   BootRefusal,   // boot-loader reply with the refusal bit (bit 7 of byte 0) set
   Delay,         // the whole reply, param ms late
+  HangUp,        // no reply: a TCP connection is closed instead (the pty stays silent)
 };
 
 enum class EmulatorChannel { Pty, Tcp };
@@ -134,6 +135,9 @@ class DeviceEmulator : public QObject {
   // The fault applies to the next `count` replies (-1: every reply until cleared).
   void InjectFault(EmulatorFault fault, int count = 1, int param = 0);
   void ClearFaults();  // also stops a Stream fault's bytes
+  // Closes every TCP connection from the device's side, as a device that is
+  // switched off or reset does; the port keeps listening.
+  void HangUp();
   // The fault applies to the replies of the next `count` requests that `match`
   // accepts (after the device has handled them).
   void InjectFaultWhen(std::function<bool(const QByteArray& request)> match, EmulatorFault fault, int count = 1,
