@@ -1,7 +1,7 @@
 // A device whose firmware this program does not support refuses the download
 // and the upload with one box that has a Help button to the firmware topic.
 // A compatibility query that dies on the link (no answer, the connection
-// closed) is a failed exchange: the link's failure text, never that box.
+// closed) is a failed exchange: the link's own failure text, never that box.
 
 #include "comm/DeviceIdentity.h"
 #include "comm/TransactionEngine.h"
@@ -30,6 +30,7 @@ TEST_F(UnsupportedFirmware, OnlyARealMismatchSaysTheFirmwareIsNotSupported) {
                             false, 15};
   const ShownPrompt serialFailure{SerialFailureText(), PromptIcon::Warning, PromptButtons::Ok, kProductTitle};
   const ShownPrompt tcpFailure{EthernetFailureText(), PromptIcon::Warning, PromptButtons::Ok, kProductTitle};
+  const ShownPrompt tcpClosed{EthernetClosedText(), PromptIcon::Warning, PromptButtons::Ok, kProductTitle};
   struct Case {
     const char* name;
     bool upload;
@@ -40,11 +41,11 @@ TEST_F(UnsupportedFirmware, OnlyARealMismatchSaysTheFirmwareIsNotSupported) {
       {"download, another series", false, false, LinkDeath::None, {leaveRun, refused}},
       {"download, no answer", false, false, LinkDeath::Silence, {leaveRun, serialFailure}},
       {"download over TCP, no answer", false, true, LinkDeath::Silence, {leaveRun, tcpFailure}},
-      {"download over TCP, connection closed", false, true, LinkDeath::ConnectionClosed, {leaveRun, tcpFailure}},
+      {"download over TCP, connection closed", false, true, LinkDeath::ConnectionClosed, {leaveRun, tcpClosed}},
       {"upload, another series", true, false, LinkDeath::None, {leaveRun, refused}},
       {"upload over TCP, another series", true, true, LinkDeath::None, {leaveRun, refused}},
       {"upload, no answer", true, false, LinkDeath::Silence, {leaveRun, serialFailure}},
-      {"upload over TCP, connection closed", true, true, LinkDeath::ConnectionClosed, {leaveRun, tcpFailure}},
+      {"upload over TCP, connection closed", true, true, LinkDeath::ConnectionClosed, {leaveRun, tcpClosed}},
       // Stop pressed while the query waits: no failure to report.
       {"download, stopped", false, false, LinkDeath::UserStop, {leaveRun}},
       {"upload over TCP, stopped", true, true, LinkDeath::UserStop, {leaveRun}},
