@@ -35,40 +35,4 @@ int UnicodeToCp1252(char16_t ch) {
   return -1;
 }
 
-QString FromCp1252(QByteArrayView bytes) {
-  QString out(bytes.size(), Qt::Uninitialized);
-  QChar* d = out.data();
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    d[i] = QChar(Cp1252ToUnicode(static_cast<uint8_t>(bytes[i])));
-  }
-  return out;
-}
-
-qsizetype ToCp1252(QStringView text, char* out, char replacement) {
-  const char16_t* u = text.utf16();
-  const qsizetype size = text.size();
-  qsizetype n = 0;
-  for (qsizetype i = 0; i < size; ++i) {
-    const char16_t c = u[i];
-    if (c < 0x80) {  // most of every text: no table to look at
-      out[n++] = static_cast<char>(c);
-      continue;
-    }
-    if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(u[i + 1])) {
-      ++i;  // one character outside the BMP: one replacement byte
-      out[n++] = replacement;
-      continue;
-    }
-    const int b = UnicodeToCp1252(c);
-    out[n++] = b < 0 ? replacement : static_cast<char>(b);
-  }
-  return n;
-}
-
-QByteArray ToCp1252(QStringView text, char replacement) {
-  QByteArray out(text.size(), Qt::Uninitialized);
-  out.truncate(ToCp1252(text, out.data(), replacement));
-  return out;
-}
-
 }  // namespace mirvane

@@ -21,11 +21,6 @@ char16_t Cp1252ToUnicode(uint8_t byte);
 // The Windows-1252 byte of a character; -1 when the code page has none.
 int UnicodeToCp1252(char16_t ch);
 
-// Whole texts. Characters the code page lacks become `replacement`.
-QString FromCp1252(QByteArrayView bytes);
-QByteArray ToCp1252(QStringView text, char replacement = '?');
-// The same into `out`, which has room for text.size() bytes; returns how many
-// it wrote. For writers that build a larger buffer of their own.
-qsizetype ToCp1252(QStringView text, char* out, char replacement = '?');
+// Whole texts go through FromAnsi/ToAnsi (model/CodePage.h) with this code page.
 
 }  // namespace mirvane

@@ -1,3 +1,4 @@
+#include "model/CodePage.h"
 #include "model/Cp1252.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,9 @@ TEST(Cp1252, AgreesWithGlibcAndRoundTripsEveryByte) {
 TEST(Cp1252, TextConversionReplacesMissingCharacters) {
   const QString text = QStringLiteral("Bomba ") + QChar(0x20AC) + QStringLiteral(" ção ") + QChar(0x4E2D) +
                        QString::fromUcs4(U"\U0001F600") + QStringLiteral("ÿ");
-  const QByteArray bytes = ToCp1252(text);
+  const QByteArray bytes = ToAnsi(text, CodePage::Windows1252);
   EXPECT_EQ(bytes, QByteArray("Bomba \x80 \xE7\xE3o ??\xFF"));
-  EXPECT_EQ(FromCp1252(QByteArray("Bomba \x80 \xE7\xE3o \xFF")), QStringLiteral("Bomba ") + QChar(0x20AC) +
+  EXPECT_EQ(FromAnsi(QByteArray("Bomba \x80 \xE7\xE3o \xFF"), CodePage::Windows1252), QStringLiteral("Bomba ") + QChar(0x20AC) +
                                                                     QStringLiteral(" ção ÿ"));
   // A C1 control that the code page uses for another character has no byte.
   EXPECT_EQ(UnicodeToCp1252(0x0080), -1);
