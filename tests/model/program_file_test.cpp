@@ -424,6 +424,28 @@ TEST(ProgramFile, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
   EXPECT_TRUE(QFileInfo(dir.filePath("B.kw6")).isSymLink());
 }
 
+TEST(ProgramFile, SomethingElseThanAFileIsNotReplacedByOne) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("pipe.kw6");
+  const QString folder = dir.filePath("folder.kw6");
+  ASSERT_TRUE(test::MakeFifo(fifo));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const ProgramData program = FullProgram();
+  for (WriteDurability durability : {WriteDurability::Synced, WriteDurability::Unsynced}) {
+    ScopedScriptedPrompts prompts;
+    EXPECT_FALSE(WriteProgramFile(program, fifo, durability));
+    EXPECT_FALSE(WriteProgramFile(program, folder, durability));
+    EXPECT_EQ(prompts.texts(), (QStringList{"Unable to write the file " + fifo + ".\nThis is a named pipe, not a file.",
+                                            "Unable to write the file " + folder + ".\nThis is a folder, not a file."}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"folder.kw6", "pipe.kw6"}));
+  }
+}
+
 TEST(ProgramFile, StrayCrOrLfStaysInsideItsLine) {
   // A file from elsewhere with a lone LF or CR inside a comment: only that
   // comment holds it, every later record stays where it was.

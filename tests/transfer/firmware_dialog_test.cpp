@@ -258,12 +258,14 @@ struct LineGateCase {
   const char* name;
   void (FirmwareLineGateTest::*setUp)();
 };
+void PrintTo(const LineGateCase& c, std::ostream* os) { *os << c.name; }
 
 class FirmwareLineGateTest : public FirmwareDialogTest, public ::testing::WithParamInterface<LineGateCase> {
  public:
   QString Config() const { return dir.filePath(QStringLiteral("Config.ini")); }
   // As the program starts: the settings read, then applied to the serial port.
   void LoadAtStart() {
+    settings = Settings();  // what the program holds before the file is read
     LoadConfig(settings, Config(), prompts);
     settings.CommPort = kCom;  // the emulated device
     settings.ModbusId = 9;
