@@ -175,6 +175,11 @@ bool ReplaceFileSafely(const QString& given, const QByteArray& bytes, bool sync,
     *fault = QString::fromLocal8Bit(std::strerror(ELOOP));
     return false;
   }
+  // A pipe, a device or a folder of that name is not replaced by a file.
+  if (const QString notAFile = NotAFileCause(path); !notAFile.isEmpty()) {
+    *fault = notAFile;
+    return false;
+  }
   const QFileInfo target(path);
   // A file without any write bit is read-only for us too, even for a user whose
   // rights would let the rename replace it.

@@ -24,8 +24,9 @@ enum class WriteDurability { Synced, Unsynced };
 
 // Writes the program to `path`. The text goes to a temporary file beside the
 // target, which replaces the target only when everything was written, so a
-// failure leaves the old file as it was. A failure is shown (title "Mirvane")
-// and gives false.
+// failure leaves the old file as it was. Through a symbolic link the target is
+// the file the link leads to, and the link stays; a pipe, device or folder of
+// that name is refused. A failure is shown (title "Mirvane") and gives false.
 bool WriteProgramFile(const ProgramData& p, const QString& path,
                       WriteDurability durability = WriteDurability::Synced,
                       const QString& appVersion = DefaultAppVersion());
