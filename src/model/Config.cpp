@@ -122,6 +122,12 @@ bool FindConfigKey(QIODevice& file, QString& key, QString& value, CodePage codeP
   return false;
 }
 
+QStringList BaudRateTexts() {
+  return {QStringLiteral("9600"), QStringLiteral("4800"), QStringLiteral("2400"), QStringLiteral("1200")};
+}
+QStringList ParityTexts() { return {QStringLiteral("NONE"), QStringLiteral("EVEN"), QStringLiteral("ODD")}; }
+QStringList StopBitTexts() { return {QStringLiteral("1"), QStringLiteral("2")}; }
+
 namespace {
 
 // The texts the port settings dialog shows for the indexes, filled in where the
@@ -190,16 +196,6 @@ void ReadKeys(Settings& s, QFile& file, QStringList& bad) {
   });
   read("StrStopBit:= ", [&] { s.StopBitText = value; });
 }
-
-}  // namespace
-
-QStringList BaudRateTexts() {
-  return {QStringLiteral("9600"), QStringLiteral("4800"), QStringLiteral("2400"), QStringLiteral("1200")};
-}
-QStringList ParityTexts() { return {QStringLiteral("NONE"), QStringLiteral("EVEN"), QStringLiteral("ODD")}; }
-QStringList StopBitTexts() { return {QStringLiteral("1"), QStringLiteral("2")}; }
-
-namespace {
 
 QString BadConfigValuesText(const QString& path, const QStringList& keys) {
   const QString file = QDir::toNativeSeparators(path);
