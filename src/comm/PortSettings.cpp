@@ -8,12 +8,6 @@
 
 namespace mirvane {
 
-QStringList BaudRateTexts() {
-  return {QStringLiteral("9600"), QStringLiteral("4800"), QStringLiteral("2400"), QStringLiteral("1200")};
-}
-QStringList ParityTexts() { return {QStringLiteral("NONE"), QStringLiteral("EVEN"), QStringLiteral("ODD")}; }
-QStringList StopBitTexts() { return {QStringLiteral("1"), QStringLiteral("2")}; }
-
 QString ModbusIdRangeText() { return QStringLiteral("Modbus ID should be within 1 to 247"); }
 QString InvalidIpOrPortText() { return QStringLiteral("Please enter valid IP Address and/or Port Number"); }
 QString UsbCableMissingText() {

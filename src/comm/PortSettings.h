@@ -5,6 +5,7 @@
 // stores. The window (comm/ui/ser_setting_form) only shows what these decide.
 
 #include "comm/LinkState.h"
+#include "model/Config.h"
 #include "model/Settings.h"
 
 #include <QString>
@@ -15,10 +16,8 @@
 
 namespace mirvane {
 
-// The lists of the dialog, in the order of BaudIndex, ParityIndex and StopBitIndex.
-QStringList BaudRateTexts();
-QStringList ParityTexts();
-QStringList StopBitTexts();
+// The lists of the dialog (BaudRateTexts, ParityTexts, StopBitTexts) live with
+// the settings file, which fills in the texts that go with its indexes.
 
 // The address that stands for "no address"; never shown in the boxes.
 inline const QString kNoIpAddress = QStringLiteral("1.1.1.1");

@@ -1,6 +1,7 @@
 #include "model/Config.h"
 
 #include "model/CodePage.h"
+#include "model/FileTargets.h"
 #include "platform/Prompts.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 
 #include <cmath>
 #include <limits>
+
+#include <unistd.h>
 
 namespace mirvane {
 namespace {
@@ -119,6 +122,92 @@ bool FindConfigKey(QIODevice& file, QString& key, QString& value, CodePage codeP
   return false;
 }
 
+QStringList BaudRateTexts() {
+  return {QStringLiteral("9600"), QStringLiteral("4800"), QStringLiteral("2400"), QStringLiteral("1200")};
+}
+QStringList ParityTexts() { return {QStringLiteral("NONE"), QStringLiteral("EVEN"), QStringLiteral("ODD")}; }
+QStringList StopBitTexts() { return {QStringLiteral("1"), QStringLiteral("2")}; }
+
+namespace {
+
+// The texts the port settings dialog shows for the indexes, filled in where the
+// file gave none (a first start, or a file written before they were kept).
+void FillCommTexts(Settings& s) {
+  if (s.BaudText.isEmpty()) s.BaudText = BaudRateTexts().value(s.BaudIndex);
+  if (s.ParityText.isEmpty()) s.ParityText = ParityTexts().value(s.ParityIndex);
+  if (s.StopBitText.isEmpty()) s.StopBitText = StopBitTexts().value(s.StopBitIndex);
+}
+
+// Reads the keys; a value that cannot be taken leaves its variable at its
+// default and its key in `bad`, and the keys after it are read all the same.
+void ReadKeys(Settings& s, QFile& file, QStringList& bad) {
+  QString key, value;
+  CodePage codePage = CodePage::Windows1252;
+  auto find = [&](const char* k) {
+    key = QString::fromLatin1(k);
+    return FindConfigKey(file, key, value, codePage);
+  };
+  // One key: its value converted by `take`, or its name noted when that fails.
+  auto read = [&](const char* k, const auto& take) {
+    try {
+      if (find(k)) take();
+    } catch (const ConfigError&) {
+      QString name = QString::fromLatin1(k);
+      name.chop(name.endsWith(QLatin1Char(' ')) ? 3 : 2);  // ":=" and its blank
+      if (!bad.contains(name)) bad << name;
+    }
+  };
+  if (!find("[APPLICATION SETTINGS]")) return;
+  // The text values are in the code page of the language the file names;
+  // that value is ASCII in every code page, so it is looked at first. A
+  // fault in it is noted in its turn below.
+  try {
+    if (find("Language:=")) codePage = CodePageForLanguage(static_cast<int>(WholeNumber(value, -32768, 32767)));
+  } catch (const ConfigError&) {
+  }
+  read("Port:=", [&] { s.CommPort = static_cast<int16_t>(WholeNumber(value, -32768, 32767)); });
+  read("Ethernet Port:= ", [&] {
+    s.EthernetPort = static_cast<int32_t>(
+        WholeNumber(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  });
+  read("IP Address:= ", [&] { s.IpAddress = value; });
+  read("Endian:=", [&] { s.EndianBig = LeadingNumber(value) != 0.0; });
+  read("ModbusID:=", [&] {
+    const auto id = static_cast<uint8_t>(WholeNumber(value, 0, 255));
+    s.ModbusId = id == 0 ? 1 : id;
+  });
+  read("Language:=", [&] { s.LanguageOffset = static_cast<int>(WholeNumber(value, -32768, 32767)); });
+  read("LanguageDlg:=", [&] { s.LanguageDlg = static_cast<uint8_t>(WholeNumber(value, 0, 255)); });
+  read("Value:= ", [&] { s.DriverInstalled = static_cast<int16_t>(WholeNumber(value, -32768, 32767)); });
+  read("BaudRate:= ", [&] {
+    const auto index = static_cast<uint8_t>(WholeNumber(value, 0, 255));
+    // The rate list has four entries (9600, 4800, 2400, 1200).
+    s.BaudIndex = index >= 4 ? 0 : index;
+  });
+  read("StrBaudRate:= ", [&] { s.BaudText = value; });
+  read("Parity:= ", [&] {
+    const auto index = static_cast<uint8_t>(WholeNumber(value, 0, 255));
+    s.ParityIndex = index >= 3 ? 0 : index;
+  });
+  read("StrParity:= ", [&] { s.ParityText = value; });
+  read("StopBit:= ", [&] {
+    const auto index = static_cast<uint8_t>(WholeNumber(value, 0, 255));
+    s.StopBitIndex = index >= 2 ? 0 : index;
+  });
+  read("StrStopBit:= ", [&] { s.StopBitText = value; });
+}
+
+QString BadConfigValuesText(const QString& path, const QStringList& keys) {
+  const QString file = QDir::toNativeSeparators(path);
+  if (keys.size() == 1)
+    return QStringLiteral("The value of %1 in the settings file %2 is not valid: its default is used.")
+        .arg(keys[0], file);
+  return QStringLiteral("The values of %1 in the settings file %2 are not valid: their defaults are used.")
+      .arg(keys.join(QStringLiteral(", ")), file);
+}
+
+}  // namespace
+
 void LoadConfig(Settings& s, const QString& path, Prompts& prompts) {
   s.CommPort = 1;
   s.ModbusId = 254;
@@ -126,63 +215,33 @@ void LoadConfig(Settings& s, const QString& path, Prompts& prompts) {
   s.LanguageDlg = 0;
   s.LanguageOffset = 0;
 
-  QFile file(path);
+  QStringList bad;
   // No file yet is a first run here (no installer makes the folder): the
   // defaults hold and the first save creates it.
-  if (!QFileInfo::exists(path)) return;
-  if (!file.open(QIODevice::ReadOnly)) {
-    const bool folderThere = QFileInfo(QFileInfo(path).absolutePath()).isDir();
-    prompts.Message(folderThere ? kFileNotFound : kPathNotFound, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
-    return;
+  if (QFileInfo::exists(path)) {
+    QString cause;
+    const int fd = OpenRegularFileForReading(path, &cause);
+    QFile file;
+    if (fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+      ReadKeys(s, file, bad);
+      file.close();
+    } else {
+      if (fd >= 0) ::close(fd);
+      const bool folderThere = QFileInfo(QFileInfo(path).absolutePath()).isDir();
+      QString text = folderThere ? kFileNotFound : kPathNotFound;
+      // Something else where the file should be (a folder, a pipe) is named;
+      // its language is not known yet, so this is English.
+      if (const QString notAFile = NotAFileCause(path); !notAFile.isEmpty())
+        text = QStringLiteral("The settings file %1 cannot be read.").arg(QDir::toNativeSeparators(path)) +
+               QStringLiteral("\r\n") + notAFile;
+      prompts.Message(text, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+    }
   }
-  try {
-    QString key, value;
-    CodePage codePage = CodePage::Windows1252;
-    auto find = [&](const char* k) {
-      key = QString::fromLatin1(k);
-      return FindConfigKey(file, key, value, codePage);
-    };
-    if (!find("[APPLICATION SETTINGS]")) return;
-    // The text values are in the code page of the language the file names;
-    // that value is ASCII in every code page, so it is looked at first. A
-    // fault in it is reported in its turn below.
-    try {
-      if (find("Language:=")) codePage = CodePageForLanguage(static_cast<int>(WholeNumber(value, -32768, 32767)));
-    } catch (const ConfigError&) {
-    }
-    if (find("Port:=")) s.CommPort = static_cast<int16_t>(WholeNumber(value, -32768, 32767));
-    if (find("Ethernet Port:= "))
-      s.EthernetPort = static_cast<int32_t>(WholeNumber(value, std::numeric_limits<int32_t>::min(),
-                                                        std::numeric_limits<int32_t>::max()));
-    if (find("IP Address:= ")) s.IpAddress = value;
-    if (find("Endian:=")) s.EndianBig = LeadingNumber(value) != 0.0;
-    if (find("ModbusID:=")) {
-      s.ModbusId = static_cast<uint8_t>(WholeNumber(value, 0, 255));
-      if (s.ModbusId == 0) s.ModbusId = 1;
-    }
-    if (find("Language:=")) s.LanguageOffset = static_cast<int>(WholeNumber(value, -32768, 32767));
-    if (find("LanguageDlg:=")) s.LanguageDlg = static_cast<uint8_t>(WholeNumber(value, 0, 255));
-    if (find("Value:= ")) s.DriverInstalled = static_cast<int16_t>(WholeNumber(value, -32768, 32767));
-    if (find("BaudRate:= ")) {
-      s.BaudIndex = static_cast<uint8_t>(WholeNumber(value, 0, 255));
-      // The rate list has four entries (9600, 4800, 2400, 1200).
-      if (s.BaudIndex >= 4) s.BaudIndex = 0;
-    }
-    if (find("StrBaudRate:= ")) s.BaudText = value;
-    if (find("Parity:= ")) {
-      s.ParityIndex = static_cast<uint8_t>(WholeNumber(value, 0, 255));
-      if (s.ParityIndex >= 3) s.ParityIndex = 0;
-    }
-    if (find("StrParity:= ")) s.ParityText = value;
-    if (find("StopBit:= ")) {
-      s.StopBitIndex = static_cast<uint8_t>(WholeNumber(value, 0, 255));
-      if (s.StopBitIndex >= 2) s.StopBitIndex = 0;
-    }
-    if (find("StrStopBit:= ")) s.StopBitText = value;
-  } catch (const ConfigError& e) {
-    file.close();
-    prompts.Message(e.description, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
-  }
+  FillCommTexts(s);
+  // Said once, after the whole file: the file itself stays as it is until a
+  // setting is changed, so the user can still mend it by hand.
+  if (!bad.isEmpty())
+    prompts.Message(BadConfigValuesText(path, bad), PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
 }
 
 QByteArray ConfigFileText(const Settings& s) {

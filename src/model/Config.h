@@ -7,6 +7,7 @@
 #include "model/Settings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,9 +23,19 @@ class Prompts;
 // effect at the next start) is read at that start as it was written.
 //
 // Reads the settings file at `path` into `s`: the defaults first, then every
-// key that is found. Failures (missing file, overflow ...) are reported
-// through `prompts` and end the read; keys read before it keep their values.
+// key that is found. A value that cannot be taken (a number too large for its
+// key, a key line ending at ":=") leaves that one variable at its default; the
+// other keys are read all the same, and one message names the keys and the
+// file. The file is never written here. A file that cannot be opened (or is no
+// file: a folder, a pipe) is reported and leaves the defaults. Baud, parity and
+// stop-bit texts the file does not give are those of their indexes.
 void LoadConfig(Settings& s, const QString& path, Prompts& prompts);
+
+// The lists of the port settings dialog, in the order of BaudIndex,
+// ParityIndex and StopBitIndex: the texts that go with each index.
+QStringList BaudRateTexts();
+QStringList ParityTexts();
+QStringList StopBitTexts();
 
 // Rewrites the whole file (55 lines, CR LF) from `s`, creating its folder when
 // it is missing. On success runs `applyCommSettings` when given (the caller

@@ -1,5 +1,6 @@
 #include "model/FileHandling.h"
 
+#include "model/FileTargets.h"
 #include "model/Language.h"
 #include "model/ProgramFile.h"
 #include "model/ProgramOps.h"
@@ -192,6 +193,8 @@ StartupFileResult OpenCommandLineFile(FileContext& c, const QString& commandLine
     return StartupFileResult::Refused;
   }
   c.session.CommandLineFile = absolute;
+  // Nothing to lock: the ladder window's load refuses it and says why.
+  if (!NotAFileCause(absolute).isEmpty()) return StartupFileResult::NotAFile;
   if (c.session.LockHandle.Take(absolute) == ProgramLock::Result::HeldElsewhere) {
     AppPrompts().Message(kAlreadyOpened, PromptIcon::Warning, PromptButtons::Ok, kProductTitle);
     return StartupFileResult::AlreadyOpen;
@@ -268,6 +271,14 @@ OpenResult OpenProgramFile(FileContext& c) {
       return OpenResult::NameRefused;
     }
     candidate = chosen->fileName;
+  }
+  // A folder, pipe, socket or device is refused before anything is touched:
+  // the program on screen stays as it was.
+  if (const QString cause = NotAFileCause(candidate); !cause.isEmpty()) {
+    AppPrompts().Message(UnableToOpenText(candidate, cause, c.settings.LanguageOffset), PromptIcon::Critical,
+                         PromptButtons::Ok, kProductTitle);
+    c.view.StartReenableTimer();
+    return OpenResult::NotAFile;
   }
 
   OpenResult result = OpenResult::Opened;

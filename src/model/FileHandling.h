@@ -65,9 +65,11 @@ bool LockFile(FileContext& c, const QString& path);
 // the program file itself is never deleted.
 void ReleaseFile(FileContext& c, const QString& path);
 
-enum class StartupFileResult { None, Locked, Refused, AlreadyOpen };
+enum class StartupFileResult { None, Locked, Refused, AlreadyOpen, NotAFile };
 // At start-up: takes the command-line file (quotes removed, made absolute) and
 // its lock. AlreadyOpen: "File already Opened!" was shown and the program ends.
+// NotAFile: a folder, pipe, socket or device, kept unlocked for the ladder
+// window's load to refuse with its cause.
 StartupFileResult OpenCommandLineFile(FileContext& c, const QString& commandLine);
 
 // The ladder window's load: reads CommandLineFile, or starts a new program when
@@ -75,8 +77,9 @@ StartupFileResult OpenCommandLineFile(FileContext& c, const QString& commandLine
 // and no lock, so a plain Save cannot overwrite it with an empty program.
 void LoadStartupProgram(FileContext& c);
 
-enum class OpenResult { Opened, ReadFailed, LockRefused, Cancelled, NameRefused, SaveFailed };
-// File > Open and dropped files (PendingFileFlag with CommandLineFile).
+enum class OpenResult { Opened, ReadFailed, LockRefused, Cancelled, NameRefused, SaveFailed, NotAFile };
+// File > Open and dropped files (PendingFileFlag with CommandLineFile). A path
+// that is no regular file is refused unopened (NotAFile) and the program stays.
 OpenResult OpenProgramFile(FileContext& c);
 
 // A new program; the caller sets ProgramTitle first.

@@ -1,6 +1,7 @@
 #include "model/ProgramFile.h"
 
 #include "model/CodePage.h"
+#include "model/FileTargets.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
 
@@ -167,7 +168,18 @@ bool ReplaceFileUnsynced(const QFileInfo& target, const QString& path, const QBy
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`
 // only when all of it was written.
-bool ReplaceFileSafely(const QString& path, const QByteArray& bytes, bool sync, QString* fault) {
+bool ReplaceFileSafely(const QString& given, const QByteArray& bytes, bool sync, QString* fault) {
+  // Through a symbolic link the link's target is replaced, and the link stays.
+  const QString path = WriteTarget(given);
+  if (path.isEmpty()) {
+    *fault = QString::fromLocal8Bit(std::strerror(ELOOP));
+    return false;
+  }
+  // A pipe, a device or a folder of that name is not replaced by a file.
+  if (const QString notAFile = NotAFileCause(path); !notAFile.isEmpty()) {
+    *fault = notAFile;
+    return false;
+  }
   const QFileInfo target(path);
   // A file without any write bit is read-only for us too, even for a user whose
   // rights would let the rename replace it.
@@ -204,13 +216,21 @@ struct ReadFault {
   QString what;
 };
 
+// The causes a failed read names after "Unable to open file." and the path:
+// English here, shown through the caption tables in the chosen language.
+QString TooLargeText() { return QStringLiteral("The file is too large."); }
+QString EndsEarlyText() { return QStringLiteral("The file ends early."); }
+QString OutOfRangeText(int line, long value) {
+  return QStringLiteral("Line %1: the value %2 is out of range.").arg(line).arg(value);
+}
+
 class LineReader {
  public:
   // Only CR LF ends a line: a lone CR or LF is part of its line, so a stray
   // one inside a comment cannot move every later record. Splitting stops as
   // soon as the file has more lines than any program file can have.
   explicit LineReader(const QByteArray& bytes) : data_(bytes) {
-    if (bytes.size() > kMaxFileBytes) throw ReadFault{QStringLiteral("the file is too large")};
+    if (bytes.size() > kMaxFileBytes) throw ReadFault{TooLargeText()};
     lines_.reserve(900);
     const char* d = bytes.constData();
     const qsizetype n = bytes.size();
@@ -232,13 +252,15 @@ class LineReader {
   }
 
   int lineCount() const { return static_cast<int>(lines_.size()); }
+  // The 1-based number of the line read last.
+  int lineNumber() const { return next_; }
 
   QByteArrayView line(int i) const { return QByteArrayView(data_.constData() + lines_[i].first, lines_[i].second); }
 
   // One whole line as a string (a pending partial line is dropped first).
   QByteArrayView nextLine() {
     finishLine();
-    if (next_ >= lineCount()) throw ReadFault{QStringLiteral("the file ends early")};
+    if (next_ >= lineCount()) throw ReadFault{EndsEarlyText()};
     return line(next_++);
   }
 
@@ -249,7 +271,7 @@ class LineReader {
   int number(int lo, int hi) {
     for (;;) {
       if (!inLine_) {
-        if (next_ >= lineCount()) throw ReadFault{QStringLiteral("the file ends early")};
+        if (next_ >= lineCount()) throw ReadFault{EndsEarlyText()};
         cur_ = line(next_++);
         pos_ = 0;
         inLine_ = true;
@@ -267,9 +289,11 @@ class LineReader {
       long v = 0;
       auto r = std::from_chars(first, last, v);
       if (r.ec != std::errc() || r.ptr != last) {
-        throw ReadFault{QStringLiteral("\"%1\" is not a number").arg(QString::fromLatin1(cur_.sliced(pos_, end - pos_)))};
+        throw ReadFault{QStringLiteral("Line %1: \"%2\" is not a number.")
+                            .arg(next_)
+                            .arg(QString::fromLatin1(cur_.sliced(pos_, end - pos_)))};
       }
-      if (v < lo || v > hi) throw ReadFault{QStringLiteral("the value %1 is out of range").arg(v)};
+      if (v < lo || v > hi) throw ReadFault{OutOfRangeText(next_, v)};
       pos_ = end;
       return static_cast<int>(v);
     }
@@ -279,7 +303,7 @@ class LineReader {
   void finishLine() { inLine_ = false; }
 
   void addLine(qsizetype start, qsizetype length) {
-    if (lines_.size() >= static_cast<size_t>(kMaxLines)) throw ReadFault{QStringLiteral("the file has too many lines")};
+    if (lines_.size() >= static_cast<size_t>(kMaxLines)) throw ReadFault{QStringLiteral("The file has too many lines.")};
     lines_.push_back({start, length});
   }
 
@@ -340,7 +364,7 @@ void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, P
   const CodePage cp = ActiveCodePage();
   LineReader in(bytes);
   const int lines = in.lineCount();
-  if (lines == 0) throw ReadFault{QStringLiteral("the file is empty")};
+  if (lines == 0) throw ReadFault{QStringLiteral("The file is empty.")};
   const bool longFile = lines >= kLongFileLines;
 
   Generation gen = Generation::Oldest;
@@ -351,7 +375,7 @@ void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, P
     const char g = rest.size() >= 3 ? rest[2] : '\0';
     if (g == '5') gen = Generation::Current;
     else if (g == '1') gen = Generation::One;
-    else throw ReadFault{QStringLiteral("the file's version is unknown")};
+    else throw ReadFault{QStringLiteral("The file's version is unknown.")};
   }
 
   int head[4];
@@ -381,7 +405,7 @@ void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, P
   if (gen == Generation::One) {
     // Two modes were inserted after mode 3 in between.
     for (auto& row : p.TimerTable) {
-      if (row[2] == 255) throw ReadFault{QStringLiteral("the timer mode 255 has no current counterpart")};
+      if (row[2] == 255) throw ReadFault{QStringLiteral("The timer mode 255 has no counterpart in the current format.")};
       if (row[2] > 3) ++row[2];
     }
   }
@@ -409,7 +433,7 @@ void ParseInto(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, P
       for (auto& row : p.CompareTable) {
         for (int c = 0; c < 7; ++c) row[c] = static_cast<uint8_t>(in.number(0, 255));
         const int flags = row[0] | (row[6] * 16);
-        if (flags > 255) throw ReadFault{QStringLiteral("the value %1 is out of range").arg(flags)};
+        if (flags > 255) throw ReadFault{OutOfRangeText(in.lineNumber(), flags)};
         row[0] = static_cast<uint8_t>(flags);
         for (int c = 6; c >= 2; --c) row[c] = row[c - 1];
         row[1] = 0;
@@ -492,6 +516,13 @@ bool WriteProgramFile(const ProgramData& p, const QString& path, WriteDurability
   return true;
 }
 
+QString UnableToOpenText(const QString& path, const QString& cause, int languageOffset) {
+  // A blank between the sentence and the path, which would otherwise read as one word.
+  QString text = ResText(kStrUnableToOpen, languageOffset) + u' ' + path;
+  if (!cause.isEmpty()) text += QStringLiteral("\r\n") + MessageText(cause, languageOffset);
+  return text;
+}
+
 ProgramReadStatus ParseProgramFile(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath, QString* fault) {
   ProgramReadStatus status = ProgramReadStatus::Unreadable;
   try {
@@ -504,16 +535,28 @@ ProgramReadStatus ParseProgramFile(ProgramData& p, const QByteArray& bytes, bool
 }
 
 bool ReadProgramFile(ProgramData& p, const QString& path, const ProgramReadOptions& options) {
-  QFile file(path);
   ProgramReadStatus status = ProgramReadStatus::Unreadable;
-  // The size is checked before the read, and the read is bounded all the
-  // same, for a file that grows or reports no size.
-  if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxFileBytes) {
+  QString cause;
+  // Only a regular file is read: a named pipe would hold the program until
+  // something writes to it.
+  const int fd = OpenRegularFileForReading(path, &cause);
+  QFile file;
+  if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    cause = file.errorString();
+  } else if (fd >= 0 && file.size() > kMaxFileBytes) {
+    cause = TooLargeText();
+  } else if (fd >= 0) {
+    // The size is checked before the read, and the read is bounded all the
+    // same, for a file that grows meanwhile.
     const QByteArray bytes = ReadBounded(file, kMaxFileBytes);
-    file.close();
-    const bool takeTitle =
-        !options.defTxtPath.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(options.defTxtPath);
-    status = ParseProgramFile(p, bytes, takeTitle);
+    if (file.error() != QFileDevice::NoError) {
+      cause = file.errorString();
+    } else {
+      const bool takeTitle =
+          !options.defTxtPath.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(options.defTxtPath);
+      status = ParseProgramFile(p, bytes, takeTitle, &cause);
+    }
   }
   switch (status) {
     case ProgramReadStatus::Ok:
@@ -523,8 +566,7 @@ bool ReadProgramFile(ProgramData& p, const QString& path, const ProgramReadOptio
                            PromptIcon::Warning, PromptButtons::Ok, kProductTitle);
       return false;
     case ProgramReadStatus::Unreadable:
-      // A blank between the sentence and the path, which would otherwise read as one word.
-      AppPrompts().Message(ResText(kStrUnableToOpen, options.languageOffset) + u' ' + path, PromptIcon::Critical,
+      AppPrompts().Message(UnableToOpenText(path, cause, options.languageOffset), PromptIcon::Critical,
                            PromptButtons::Ok, kProductTitle);
       return false;
   }

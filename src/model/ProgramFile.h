@@ -24,8 +24,9 @@ enum class WriteDurability { Synced, Unsynced };
 
 // Writes the program to `path`. The text goes to a temporary file beside the
 // target, which replaces the target only when everything was written, so a
-// failure leaves the old file as it was. A failure is shown (title "Mirvane")
-// and gives false.
+// failure leaves the old file as it was. Through a symbolic link the target is
+// the file the link leads to, and the link stays; a pipe, device or folder of
+// that name is refused. A failure is shown (title "Mirvane") and gives false.
 bool WriteProgramFile(const ProgramData& p, const QString& path,
                       WriteDurability durability = WriteDurability::Synced,
                       const QString& appVersion = DefaultAppVersion());
@@ -47,13 +48,20 @@ struct ProgramReadOptions {
 
 // Parses file bytes into `p` without any message. Only what the file's
 // generation holds is overwritten; on a fault the tables keep what was read up
-// to it. `takeTitleAndPath` stores lines 3 and 4 as title and path.
+// to it, and `fault` gets its cause as an English sentence ("The file ends
+// early."). `takeTitleAndPath` stores lines 3 and 4 as title and path.
 ProgramReadStatus ParseProgramFile(ProgramData& p, const QByteArray& bytes, bool takeTitleAndPath,
                                    QString* fault = nullptr);
 
-// Reads a file of any generation into `p`; true on success. Failures are shown:
-// the model message (exclamation) or "Unable to open file.", a blank and the
-// path (critical). The caller applies the model to the windows afterwards.
+// Reads a file of any generation into `p`; true on success. Only a regular
+// file is opened: a folder, pipe, socket or device is refused unopened.
+// Failures are shown: the model message (exclamation) or UnableToOpenText
+// (critical). The caller applies the model to the windows afterwards.
 bool ReadProgramFile(ProgramData& p, const QString& path, const ProgramReadOptions& options = {});
+
+// "Unable to open file.", a blank and the path, then the cause on a line of its
+// own: the reader's causes in the chosen language, the system's ("No such file
+// or directory") as the system gives them.
+QString UnableToOpenText(const QString& path, const QString& cause, int languageOffset);
 
 }  // namespace mirvane

@@ -1,6 +1,9 @@
 #include "model/ProgramLock.h"
 
+#include "model/FileTargets.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -56,7 +59,11 @@ ProgramLock::Result ProgramLock::Take(const QString& programPath) {
   return Result::HeldElsewhere;
 }
 
-QString LockCompanionPath(const QString& programPath) { return programPath + QStringLiteral(".temp"); }
+QString LockCompanionPath(const QString& programPath) {
+  // One lock for one file, whichever link it was opened through.
+  const QString target = QFileInfo(programPath).isSymLink() ? WriteTarget(programPath) : QString();
+  return (target.isEmpty() ? programPath : target) + QStringLiteral(".temp");
+}
 
 QString RetFileName(const QString& programPath) {
   for (const char* ext : {".tw6", ".jw6", ".kw6"}) {

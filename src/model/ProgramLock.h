@@ -1,5 +1,6 @@
 #pragma once
-// The lock companion of an open program (its path with ".temp" appended) and
+// The lock companion of an open program (its path with ".temp" appended; for
+// a symbolic link, the path of the file the link leads to) and
 // the side files beside it. The companion is held with an exclusive,
 // non-blocking flock, so a second process and a second open in this process
 // both fail to take it, and a companion left behind by a crashed instance

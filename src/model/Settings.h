@@ -22,6 +22,8 @@ struct Settings {
   QString ParityText;
   uint8_t StopBitIndex = 0;    // 0 one, 1 two
   QString StopBitText;
+
+  bool operator==(const Settings&) const = default;
 };
 
 }  // namespace mirvane

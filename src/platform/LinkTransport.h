@@ -36,6 +36,8 @@ class SerialLinkPort : public LinkTransport {
   virtual int PortNumber() const = 0;
   // False (settings unchanged) for a text that is not baud,parity,8,stop.
   virtual bool SetSettingsText(const QString& text) = 0;
+  // What the port runs with now ("9600,N,8,1" until set otherwise).
+  virtual QString SettingsText() const = 0;
 
   // While held (holds nest), Close keeps the device open and only drops its
   // buffers, and the next Open takes the same device again: an operation that
@@ -57,5 +59,7 @@ struct SerialSettings {
   int stopBits = 1;
 };
 SerialSettings ParseSerialSettingsText(const QString& text);
+// The settings text of parsed settings ("9600,N,8,1").
+QString SerialSettingsText(const SerialSettings& s);
 
 }  // namespace mirvane

@@ -31,6 +31,10 @@ SerialSettings ParseSerialSettingsText(const QString& text) {
   return s;
 }
 
+QString SerialSettingsText(const SerialSettings& s) {
+  return QStringLiteral("%1,%2,%3,%4").arg(s.baud).arg(QLatin1Char(s.parity)).arg(s.dataBits).arg(s.stopBits);
+}
+
 SerialOpenCause SerialOpenCauseOfErrno(int error) {
   switch (error) {
     case ENOENT: case ENODEV: case ENXIO: case ENOTDIR: return SerialOpenCause::NotFound;

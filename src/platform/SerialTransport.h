@@ -43,6 +43,7 @@ class SerialTransport final : public SerialLinkPort {
   void SetPortNumber(int comNumber) override { comNumber_ = comNumber; }
   int PortNumber() const override { return comNumber_; }
   bool SetSettingsText(const QString& text) override;
+  QString SettingsText() const override { return SerialSettingsText(settings_); }
   const SerialSettings& Settings() const { return settings_; }
 
   void Hold() override { ++holds_; }

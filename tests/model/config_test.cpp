@@ -1,6 +1,9 @@
 #include "model/Config.h"
 
+#include "model/Language.h"
+#include "support/FifoWatchdog.h"
 #include "support/ScriptedPrompts.h"
+#include "support/SettingsPrinter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,6 +13,8 @@
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace mirvane {
 namespace {
@@ -31,6 +36,10 @@ class ConfigFile : public ::testing::Test {
     QList<QByteArray> lines = ConfigFileText(s).split('\n');
     lines[lineNo - 1] = text + "\r";
     return lines.join('\n');
+  }
+  QByteArray ReadAll() const {
+    QFile f(path());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
   }
   Settings Load(const QByteArray& text) {
     Write(text);
@@ -157,6 +166,22 @@ TEST_F(ConfigFile, ReadBackGivesTheSameValuesWithTextsInLowerCase) {
   EXPECT_EQ(s.IpAddress, "192.168.1.5");
 }
 
+TEST_F(ConfigFile, SaveThroughASymbolicLinkWritesItsTargetAndKeepsTheLink) {
+  // Settings kept with the user's other files, linked into place.
+  const QString target = dir.filePath(QStringLiteral("dotfiles/Config.ini"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+  ASSERT_TRUE(SaveConfig(Settings(), target, prompts));
+  ASSERT_TRUE(QFile::link(target, path()));
+  ASSERT_TRUE(SaveConfig(Sample(), path(), prompts));
+  EXPECT_TRUE(QFileInfo(path()).isSymLink());
+  EXPECT_EQ(QFileInfo(path()).symLinkTarget(), target);
+  QFile f(target);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray(kGolden));
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
 TEST_F(ConfigFile, MissingFileIsAFirstRunWithTheDefaults) {
   Settings s;
   s.CommPort = 7;
@@ -171,15 +196,36 @@ TEST_F(ConfigFile, MissingFileIsAFirstRunWithTheDefaults) {
   EXPECT_FALSE(QFileInfo::exists(QFileInfo(path()).absolutePath()));  // reading creates nothing
 }
 
-TEST_F(ConfigFile, UnreadableFileReportsAndKeepsTheDefaults) {
-  Settings s;
-  s.ModbusId = 9;
-  QDir().mkpath(path());  // a folder where the file should be cannot be read as one
-  LoadConfig(s, path(), prompts);
-  ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
-  EXPECT_EQ(prompts.shown()[0].title, "Mirvane");
-  EXPECT_EQ(s.ModbusId, 254);
+TEST_F(ConfigFile, SomethingElseWhereTheFileShouldBeIsNamedAndNeverWaitedOn) {
+  struct Case {
+    const char* what;
+    std::function<bool(const QString&)> make;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"a folder", [](const QString& p) { return QDir().mkpath(p); }, "This is a folder, not a file."},
+      // A pipe nobody writes to would hold the start for good.
+      {"a named pipe", [](const QString& p) { return test::MakeFifo(p); }, "This is a named pipe, not a file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompts.clear();
+    QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path()).absolutePath()));
+    ASSERT_TRUE(c.make(path()));
+    Settings s;
+    s.ModbusId = 9;
+    test::FifoWatchdog watchdog(path(), std::chrono::seconds(10));
+    LoadConfig(s, path(), prompts);
+    EXPECT_FALSE(watchdog.Release()) << "the read waited on the pipe";
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("The settings file %1 cannot be read.\r\n%2")
+                                           .arg(QDir::toNativeSeparators(path()), QLatin1String(c.cause)));
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+    EXPECT_EQ(prompts.shown()[0].title, "Mirvane");
+    EXPECT_EQ(s.ModbusId, 254);
+    EXPECT_EQ(s.BaudText, "9600");
+  }
 }
 
 TEST_F(ConfigFile, ValueConversionCases) {
@@ -218,26 +264,104 @@ TEST_F(ConfigFile, ValueConversionCases) {
   }
 }
 
-TEST_F(ConfigFile, OverflowStopsTheReadWithItsMessage) {
-  for (const QByteArray& bad : {QByteArray("ModbusID:= 300"), QByteArray("ModbusID:= -1")}) {
+// A user's file: Polish, a serial port at 2400 baud, even parity, two stop bits.
+Settings UsersSettings() {
+  Settings s = Sample();
+  s.LanguageOffset = 1800;
+  s.CommPort = 3;
+  s.IpAddress = "10.0.0.2";
+  return s;
+}
+
+TEST_F(ConfigFile, ABadValueFallsBackToItsOwnDefaultAndEveryOtherKeyIsKept) {
+  // What a read of the user's file gives: the texts come back in lower case.
+  Settings asRead = UsersSettings();
+  asRead.ParityText = "even";
+  const QString file = QDir::toNativeSeparators(path());
+  const auto one = [&](const char* key) {
+    return QStringLiteral("The value of %1 in the settings file %2 is not valid: its default is used.")
+        .arg(QLatin1String(key), file);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, QByteArray>> lines;  // 1-based line number, its new text
+    std::function<void(Settings&)> expect;          // the changes from `asRead`
+    QString message;                                // empty: no message
+  };
+  const std::vector<Case> cases = {
+      {"a good file", {}, [](Settings&) {}, QString()},
+      {"ModbusID 300", {{25, "ModbusID:= 300"}}, [](Settings& s) { s.ModbusId = 254; }, one("ModbusID")},
+      {"a 20-digit port", {{31, "Port:= 12345678901234567890"}}, [](Settings& s) { s.CommPort = 1; }, one("Port")},
+      {"Language 1e400", {{16, "Language:= 1e400"}}, [](Settings& s) { s.LanguageOffset = 0; }, one("Language")},
+      {"LanguageDlg 999", {{9, "LanguageDlg:= 999"}}, [](Settings& s) { s.LanguageDlg = 0; }, one("LanguageDlg")},
+      {"a port line ending at the separator", {{31, "Port:="}}, [](Settings& s) { s.CommPort = 1; }, one("Port")},
+      {"a 32-bit Ethernet port beyond its width", {{34, "Ethernet Port:= 4294967296"}},
+       [](Settings& s) { s.EthernetPort = 0; }, one("Ethernet Port")},
+      {"two bad values, one message",
+       {{25, "ModbusID:= -1"}, {45, "BaudRate:= 300"}},
+       [](Settings& s) {
+         s.ModbusId = 254;
+         s.BaudIndex = 0;  // its text stays the file's own
+       },
+       QStringLiteral("The values of ModbusID, BaudRate in the settings file %1 are not valid: their defaults are used.")
+           .arg(file)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     prompts.clear();
-    Settings saved = Sample();
-    saved.IpAddress = "10.0.0.2";
-    const Settings s = Load(WithLine(25, bad, saved));
-    ASSERT_EQ(prompts.shown().size(), 1u) << bad.constData();
-    EXPECT_EQ(prompts.shown()[0].text, "Overflow");
-    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
-    // Read before the failing key:
-    EXPECT_EQ(s.CommPort, -32767);
-    EXPECT_EQ(s.IpAddress, "10.0.0.2");
-    EXPECT_FALSE(s.EndianBig);
-    // Not read after it:
-    EXPECT_EQ(s.LanguageOffset, 0);
-    EXPECT_EQ(s.LanguageDlg, 0);
-    EXPECT_EQ(s.DriverInstalled, 0);
-    EXPECT_EQ(s.BaudIndex, 0);
-    EXPECT_TRUE(s.ParityText.isEmpty());
+    QList<QByteArray> lines = ConfigFileText(UsersSettings()).split('\n');
+    for (const auto& [n, text] : c.lines) lines[n - 1] = text + "\r";
+    const QByteArray bytes = lines.join('\n');
+    const Settings s = Load(bytes);
+    Settings expected = asRead;
+    c.expect(expected);
+    EXPECT_EQ(s, expected);
+    EXPECT_EQ(prompts.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+      EXPECT_EQ(prompts.shown()[0].title, "Mirvane");
+    }
+    EXPECT_EQ(ReadAll(), bytes) << "reading never writes";
   }
+  // The box shows the message in the language the file names.
+  EXPECT_EQ(MessageText(one("ModbusID"), kLanguagePolish),
+            QStringLiteral("Wartość ModbusID w pliku ustawień %1 jest nieprawidłowa: używana jest wartość domyślna.")
+                .arg(file));
+  EXPECT_EQ(MessageText(one("Port"), kLanguagePortuguese),
+            QStringLiteral("O valor de Port no arquivo de configurações %1 não é válido: é usado o seu valor padrão.")
+                .arg(file));
+}
+
+TEST_F(ConfigFile, FirstStartAndOldFilesGetTheTextsThatGoWithTheIndexes) {
+  // A first start: no file, the defaults and their texts, as the first save writes them.
+  Settings first;
+  LoadConfig(first, path(), prompts);
+  EXPECT_EQ(first.BaudText, "9600");
+  EXPECT_EQ(first.ParityText, "NONE");
+  EXPECT_EQ(first.StopBitText, "1");
+  ASSERT_TRUE(SaveConfig(first, path(), prompts));
+  const QList<QByteArray> written = ReadAll().split('\n');
+  EXPECT_EQ(written.mid(43, 12), (QList<QByteArray>{"// Baud Rate\r", "BaudRate:= 0\r", "StrBaudRate:= 9600\r", "\r",
+                                                    "// Parity\r", "Parity:= 0\r", "StrParity:= NONE\r", "\r",
+                                                    "// StopBit\r", "StopBit:= 0\r", "StrStopBit:= 1\r", "\r"}));
+
+  // A file written with empty texts: the texts of its indexes, and the file as it was.
+  Settings old = Sample();
+  old.BaudIndex = 1;
+  old.ParityIndex = 2;
+  old.StopBitIndex = 1;
+  old.BaudText.clear();
+  old.ParityText.clear();
+  old.StopBitText.clear();
+  const QByteArray oldBytes = ConfigFileText(old);
+  ASSERT_TRUE(oldBytes.contains("StrBaudRate:= \r\n"));
+  const Settings s = Load(oldBytes);
+  EXPECT_EQ(s.BaudIndex, 1);
+  EXPECT_EQ(s.BaudText, "4800");
+  EXPECT_EQ(s.ParityText, "ODD");
+  EXPECT_EQ(s.StopBitText, "2");
+  EXPECT_EQ(ReadAll(), oldBytes);
+  EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(ConfigFile, TextValuesAreInTheCodePageOfTheLanguageTheFileNames) {
@@ -275,14 +399,6 @@ TEST_F(ConfigFile, TextValuesAreInTheCodePageOfTheLanguageTheFileNames) {
   const Settings s = Load(moved);
   EXPECT_EQ(s.LanguageOffset, 1800);
   EXPECT_EQ(s.IpAddress, QStringLiteral("żuraw"));
-}
-
-TEST_F(ConfigFile, PortLineEndingAtTheSeparatorStopsTheRead) {
-  const Settings s = Load(WithLine(31, "Port:=", Sample()));
-  ASSERT_EQ(prompts.shown().size(), 1u);
-  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
-  EXPECT_EQ(s.CommPort, 1);
-  EXPECT_EQ(s.EthernetPort, 0);
 }
 
 TEST_F(ConfigFile, FileWithoutHeaderIsIgnoredSilentlyAndReplacedBySave) {

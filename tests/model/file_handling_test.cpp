@@ -3,6 +3,7 @@
 #include "model/ProgramFile.h"
 #include "model/UnholdableTexts.h"
 #include "platform/MailSender.h"
+#include "support/FifoWatchdog.h"
 #include "support/FileHandlingFixture.h"
 #include "support/ProgramBuilder.h"
 #include "support/ReadOnlyFolder.h"
@@ -16,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <functional>
+
 namespace mirvane {
 namespace {
 
@@ -25,6 +30,13 @@ using test::FileHandlingRig;
 QByteArray ReadAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a symbolic link holds, as ln -s wrote it.
+QString LinkText(const QString& link) {
+  char buf[4096];
+  const ssize_t n = ::readlink(QFile::encodeName(link).constData(), buf, sizeof buf);
+  return n < 0 ? QString() : QFile::decodeName(QByteArray(buf, n));
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
@@ -189,6 +201,93 @@ TEST(OpenProgram, UnreadableFileGivesAnUntitledProgramAndReleasesItsLock) {
   EXPECT_TRUE(OtherProcessCanLock(good));
   EXPECT_TRUE(rig.prompts.texts().last().startsWith("Unable to open file."));
   EXPECT_EQ(rig.caption(), "Mirvane      ( Untitled.kw6 )  (  )");
+}
+
+// Something that is no regular file where a program file is named.
+struct NotAFileCase {
+  const char* what;
+  std::function<bool(const QString&)> make;
+  const char* cause;
+};
+const std::vector<NotAFileCase>& NotAFileCases() {
+  static const std::vector<NotAFileCase> cases = {
+      {"a named pipe", [](const QString& p) { return test::MakeFifo(p); }, "This is a named pipe, not a file."},
+      {"a folder", [](const QString& p) { return QDir().mkdir(p); }, "This is a folder, not a file."},
+      {"a device", [](const QString& p) { return QFile::link(QStringLiteral("/dev/null"), p); },
+       "This is a device, not a file."},
+  };
+  return cases;
+}
+
+TEST(CommandLineFile, SomethingElseThanAFileIsRefusedWithoutWaitingOnIt) {
+  for (const NotAFileCase& c : NotAFileCases()) {
+    for (int language : {kLanguageEnglish, kLanguagePolish}) {
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(language));
+      FileHandlingRig rig;
+      rig.settings.LanguageOffset = language;
+      const QString path = rig.doc("Pump.kw6");
+      ASSERT_TRUE(c.make(path));
+      auto ctx = rig.ctx();
+      test::FifoWatchdog watchdog(path, std::chrono::seconds(10));
+      EXPECT_EQ(OpenCommandLineFile(ctx, path), StartupFileResult::NotAFile);
+      EXPECT_FALSE(QFileInfo::exists(LockCompanionPath(path))) << "nothing to lock";
+      LoadStartupProgram(ctx);
+      EXPECT_FALSE(watchdog.Release()) << "the start waited on the pipe";
+      const QString expected = ResText(4226, language) + u' ' + path + QStringLiteral("\r\n") +
+                               MessageText(QString::fromLatin1(c.cause), language);
+      EXPECT_EQ(rig.prompts.texts(), QStringList{expected});
+      EXPECT_EQ(rig.program.ProgramTitle, "Untitled.kw6");
+      EXPECT_TRUE(rig.program.ProgramPath.isEmpty());
+      EXPECT_TRUE(rig.session.CommandLineFile.isEmpty());
+      // The empty program a start without any file gives.
+      FileHandlingRig plain;
+      auto plainCtx = plain.ctx();
+      LoadStartupProgram(plainCtx);
+      EXPECT_EQ(rig.program.LadderGrid, plain.program.LadderGrid);
+      EXPECT_EQ(rig.program.LineComments, plain.program.LineComments);
+    }
+  }
+  // In Polish the cause is Polish too.
+  EXPECT_EQ(MessageText(QStringLiteral("This is a named pipe, not a file."), kLanguagePolish),
+            QStringLiteral("To jest potok nazwany, a nie plik."));
+}
+
+TEST(OpenProgram, SomethingElseThanAFileIsRefusedAndTheProgramStays) {
+  for (const NotAFileCase& c : NotAFileCases()) {
+    for (const bool dropped : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (dropped ? " dropped" : " chosen"));
+      FileHandlingRig rig;
+      auto ctx = rig.ctx();
+      const QString good = MakeProgramFile(rig, "Good.kw6", 6);
+      rig.dialogs.QueueFile(good);
+      ASSERT_EQ(OpenProgramFile(ctx), OpenResult::Opened);
+      rig.document.Edit(0, [](ProgramData& p) { p.Cell(1, 0) = 77; });
+      rig.prompts.QueueAnswer(PromptAnswer::No);  // do not save
+      const QString path = rig.doc("Other.kw6");
+      ASSERT_TRUE(c.make(path));
+      if (dropped) {
+        rig.session.CommandLineFile = path;
+        rig.session.PendingFileFlag = true;
+      } else {
+        rig.dialogs.QueueFile(path);
+      }
+      test::FifoWatchdog watchdog(path, std::chrono::seconds(10));
+      EXPECT_EQ(OpenProgramFile(ctx), OpenResult::NotAFile);
+      EXPECT_FALSE(watchdog.Release()) << "the open waited on the pipe";
+      ASSERT_EQ(rig.prompts.shown().size(), 2u);
+      EXPECT_EQ(rig.prompts.shown()[1].text, "Unable to open file. " + path + "\r\n" + c.cause);
+      EXPECT_EQ(rig.prompts.shown()[1].icon, PromptIcon::Critical);
+      // The program on screen, its file, lock and history are as they were.
+      EXPECT_EQ(rig.program.ProgramPath, good);
+      EXPECT_EQ(rig.program.LineComments[0], "program 6");
+      EXPECT_EQ(rig.program.Cell(1, 0), 77);
+      EXPECT_TRUE(rig.program.ProgramModified);
+      EXPECT_TRUE(rig.undo.CanUndoMore());
+      EXPECT_FALSE(OtherProcessCanLock(good));
+      EXPECT_FALSE(QFileInfo::exists(LockCompanionPath(path)));
+      EXPECT_TRUE(rig.view.reenableTimer);
+    }
+  }
 }
 
 TEST(OpenProgram, SaveQuestionCancelOrFailedSaveKeepsTheProgram) {
@@ -461,6 +560,53 @@ TEST(SaveProgram, TheQuestionNamesTheTextsInEachLanguage) {
                          lines.join(u'\n') +
                          QStringLiteral("\n\nSave anyway, with \"?\" in their place? Choose No to go back to the "
                                         "program without saving.")).toStdString());
+}
+
+// Everything in a folder, hidden files too (a temporary file left behind).
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(SaveProgram, ThroughASymbolicLinkTheTargetGetsTheProgramAndTheLinkStays) {
+  FileHandlingRig rig;
+  auto ctx = rig.ctx();
+  ASSERT_TRUE(QDir().mkpath(rig.doc("real")));
+  const QString target = MakeProgramFile(rig, "real/Pump.kw6", 2);
+  const QString link = rig.doc("Pump.kw6");
+  ASSERT_TRUE(QFile::link(QStringLiteral("real/Pump.kw6"), link));  // relative, as ln -s makes it
+  rig.dialogs.QueueFile(link);
+  ASSERT_EQ(OpenProgramFile(ctx), OpenResult::Opened);
+  EXPECT_EQ(rig.program.ProgramPath, link);
+  EXPECT_EQ(rig.program.LineComments[0], "program 2");
+  // One file, one lock: the target cannot be opened elsewhere either.
+  EXPECT_FALSE(OtherProcessCanLock(target));
+
+  rig.document.Edit(0, [](ProgramData& p) {
+    p.Cell(2, 0) = 73;
+    p.LineComments[2] = QStringLiteral("saved through the link");
+  });
+  ASSERT_EQ(SaveProgramFile(ctx, false), kSaveDone);
+  EXPECT_TRUE(rig.prompts.shown().empty());
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(LinkText(link), "real/Pump.kw6");
+  EXPECT_EQ(ReadAll(target), ProgramFileBytes(rig.program));
+  EXPECT_EQ(rig.program.ProgramPath, link);
+  EXPECT_FALSE(rig.program.ProgramModified);
+  // Nothing is left beside the link or the target.
+  EXPECT_EQ(Entries(rig.docs()), (QStringList{"Pump.kw6", "real"}));
+  EXPECT_EQ(Entries(rig.doc("real")), (QStringList{"Pump.kw6", "Pump.kw6.temp"}));
+
+  // The exit copy goes through the same writer.
+  const QString realDef = rig.doc("real/def.txt");
+  ASSERT_TRUE(QFile::link(realDef, DefTxtPath(rig.session)));
+  ASSERT_TRUE(WriteExitCopy(ctx));
+  EXPECT_TRUE(QFileInfo(DefTxtPath(rig.session)).isSymLink());
+  EXPECT_EQ(ReadAll(realDef), ProgramFileBytes(rig.program));
+
+  // Closed, the companion beside the target goes.
+  ReleaseFile(ctx, link);
+  EXPECT_FALSE(QFileInfo::exists(rig.doc("real/Pump.kw6.temp")));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 TEST(ReleaseFile, DeletesCompanionAndSideFilesButNeverTheProgram) {

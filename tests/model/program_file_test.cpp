@@ -1,6 +1,7 @@
 #include "model/Language.h"
 #include "model/ProgramFile.h"
 #include "model/ProgramOps.h"
+#include "support/FifoWatchdog.h"
 #include "support/ProgramBuilder.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScopedCodePage.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <iterator>
 #include <sys/resource.h>
@@ -35,6 +38,13 @@ QString Fixture(const char* name) { return QStringLiteral(MIRVANE_TEST_DATA_DIR 
 QByteArray ReadAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a symbolic link holds, as ln -s wrote it.
+QString LinkText(const QString& link) {
+  char buf[4096];
+  const ssize_t n = ::readlink(QFile::encodeName(link).constData(), buf, sizeof buf);
+  return n < 0 ? QString() : QFile::decodeName(QByteArray(buf, n));
 }
 
 QList<QByteArray> FileLines(const QByteArray& bytes) {
@@ -281,57 +291,159 @@ TEST(ProgramFile, UnsupportedModelIsRefusedAndKeptForTheCaller) {
   EXPECT_EQ(prompts.shown()[0].title, "Mirvane");
 }
 
-TEST(ProgramFile, DamagedFilesAreRefusedWithTheReadMessage) {
+TEST(ProgramFile, DamagedFilesAreRefusedWithTheirCause) {
   const QByteArray good = ProgramFileBytes(FullProgram());
   auto replaceLine = [&](int lineIndex, const QByteArray& with) {
     QList<QByteArray> lines = good.split('\n');
     lines[lineIndex] = with + "\r";
     return lines.join('\n');
   };
-  struct Case { const char* what; QByteArray bytes; };
+  QTemporaryDir dir;
+  // How the file is put in place; a plain file of `bytes` when empty.
+  using Make = std::function<bool(const QString&)>;
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    const char* english;  // the cause
+    const char* spanish;  // the same in Spanish
+    Make make = {};
+  };
   const Case cases[] = {
-      {"unknown generation", replaceLine(0, "VERSION-1.7.0 : 1.7.0")},
-      {"version line too short", replaceLine(0, "VERSION-1.")},
-      {"not a number", replaceLine(10, " 128  12x ")},
-      {"byte out of range", replaceLine(260, " 256  0  0  0  0  0  0 ")},
-      {"negative byte", replaceLine(260, "-1  0  0  0  0  0  0 ")},
-      {"cell out of 16-bit range", replaceLine(5, " 40000 ")},
-      {"ends early", good.left(good.indexOf("\r\n", good.size() / 2))},
-      {"empty", QByteArray()},
-      {"too many lines", good + QByteArray("\r\n").repeated(40000)},
-      {"LF line ends", QByteArray(good).replace("\r\n", "\n")},
-      {"CR line ends", QByteArray(good).replace("\r\n", "\r")},
-      {"generation-1 timer mode 255", [] {
+      {"unknown generation", replaceLine(0, "VERSION-1.7.0 : 1.7.0"), "The file's version is unknown.",
+       "La versión del archivo es desconocida."},
+      {"version line too short", replaceLine(0, "VERSION-1."), "The file's version is unknown.",
+       "La versión del archivo es desconocida."},
+      {"not a number", replaceLine(10, " 128  12x "), "Line 11: \"12x\" is not a number.",
+       "Línea 11: \"12x\" no es un número."},
+      {"byte out of range", replaceLine(260, " 256  0  0  0  0  0  0 "), "Line 261: the value 256 is out of range.",
+       "Línea 261: el valor 256 está fuera de rango."},
+      {"negative byte", replaceLine(260, "-1  0  0  0  0  0  0 "), "Line 261: the value -1 is out of range.",
+       "Línea 261: el valor -1 está fuera de rango."},
+      {"cell out of 16-bit range", replaceLine(5, " 40000 "), "Line 6: the value 40000 is out of range.",
+       "Línea 6: el valor 40000 está fuera de rango."},
+      {"ends early", good.left(good.indexOf("\r\n", good.size() / 2)), "The file ends early.",
+       "El archivo termina antes de lo esperado."},
+      {"empty", QByteArray(), "The file is empty.", "El archivo está vacío."},
+      {"too many lines", good + QByteArray("\r\n").repeated(40000), "The file has too many lines.",
+       "El archivo tiene demasiadas líneas."},
+      {"LF line ends", QByteArray(good).replace("\r\n", "\n"), "The file ends early.",
+       "El archivo termina antes de lo esperado."},
+      {"CR line ends", QByteArray(good).replace("\r\n", "\r"), "The file ends early.",
+       "El archivo termina antes de lo esperado."},
+      {"generation-1 timer mode 255",
+       [] {
          QList<QByteArray> lines = ReadAll(Fixture("gen1_long.jw6")).split('\n');
          lines[273] = " 0  0  255  0  0  0  0  0  0  0  0 \r";  // timer 4's mode
          return lines.join('\n');
-       }()},
+       }(),
+       "The timer mode 255 has no counterpart in the current format.",
+       "El modo de temporizador 255 no tiene equivalente en el formato actual."},
+      {"too large", QByteArray(4 * 1024 * 1024 + 1, ' '), "The file is too large.", "El archivo es demasiado grande."},
+      // The system's own cause stays as the system gives it.
+      {"missing", {}, "No such file or directory", "No such file or directory", [](const QString&) { return true; }},
+      {"a folder", {}, "This is a folder, not a file.", "Esto es una carpeta, no un archivo.",
+       [](const QString& p) { return QDir().mkdir(p); }},
   };
-  QTemporaryDir dir;
   for (const Case& c : cases) {
-    ScopedScriptedPrompts prompts;
-    const QString path = dir.filePath("bad.kw6");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(c.bytes);
-    f.close();
-    ProgramData p;
-    EXPECT_FALSE(ReadProgramFile(p, path)) << c.what;
-    ASSERT_EQ(prompts.shown().size(), 1u) << c.what;
-    EXPECT_EQ(prompts.shown()[0].text.toStdString(), ("Unable to open file. " + path).toStdString()) << c.what;
-    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical) << c.what;
+    SCOPED_TRACE(c.what);
+    const QString path = dir.filePath(QStringLiteral("%1.kw6").arg(QLatin1String(c.what)));
+    if (c.make) {
+      ASSERT_TRUE(c.make(path));
+    } else {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+    }
+    for (const auto& [language, cause] :
+         {std::pair{kLanguageEnglish, c.english}, std::pair{kLanguageSpanish, c.spanish}}) {
+      ScopedScriptedPrompts prompts;
+      ProgramData p;
+      ProgramReadOptions options;
+      options.languageOffset = language;
+      EXPECT_FALSE(ReadProgramFile(p, path, options));
+      ASSERT_EQ(prompts.shown().size(), 1u);
+      EXPECT_EQ(prompts.shown()[0].text, ResText(4226, language) + u' ' + path + QStringLiteral("\r\n") +
+                                             QString::fromUtf8(cause));
+      EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+      EXPECT_EQ(prompts.shown()[0].title, "Mirvane");
+      // Already in the language: the box shows it as it is.
+      EXPECT_EQ(MessageText(prompts.shown()[0].text, language), prompts.shown()[0].text);
+    }
   }
+  // The sentence and the path in Spanish are the string table's.
+  EXPECT_EQ(ResText(4226, kLanguageSpanish), QStringLiteral("No se puede abrir el archivo."));
+}
+
+TEST(ProgramFile, WritingThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+  const ProgramData program = FullProgram();
+  const QByteArray bytes = ProgramFileBytes(program);
+  struct Case {
+    const char* what;
+    QStringList links;  // name -> what it points to, in pairs; the first name is written to
+    const char* target; // the file that gets the program
+  };
+  const Case cases[] = {
+      {"relative link", {"P.kw6", "real/P.kw6"}, "real/P.kw6"},
+      {"link to a link", {"P.kw6", "Q.kw6", "Q.kw6", "real/P.kw6"}, "real/P.kw6"},
+      {"link into a linked folder", {"P.kw6", "alias/P.kw6", "alias", "real"}, "real/P.kw6"},
+      {"link whose target is not there yet", {"P.kw6", "real/New.kw6"}, "real/New.kw6"},
+  };
+  for (const Case& c : cases) {
+    for (WriteDurability durability : {WriteDurability::Synced, WriteDurability::Unsynced}) {
+      SCOPED_TRACE(std::string(c.what) + (durability == WriteDurability::Synced ? " synced" : " unsynced"));
+      QTemporaryDir dir;
+      ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+      ASSERT_TRUE(WriteProgramFile(ProgramData(), dir.filePath("real/P.kw6")));
+      for (qsizetype i = 0; i + 1 < c.links.size(); i += 2)
+        ASSERT_TRUE(QFile::link(c.links[i + 1], dir.filePath(c.links[i])));
+      ScopedScriptedPrompts prompts;
+      ASSERT_TRUE(WriteProgramFile(program, dir.filePath(c.links[0]), durability));
+      EXPECT_TRUE(prompts.shown().empty());
+      for (qsizetype i = 0; i + 1 < c.links.size(); i += 2) {
+        const QFileInfo link(dir.filePath(c.links[i]));
+        EXPECT_TRUE(link.isSymLink()) << c.links[i].toStdString();
+        EXPECT_EQ(LinkText(link.filePath()), c.links[i + 1]);
+      }
+      EXPECT_EQ(ReadAll(dir.filePath(c.target)), bytes);
+      // No temporary file stays beside the target.
+      QStringList files = QDir(dir.filePath("real")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+      files.removeAll(QStringLiteral("P.kw6"));
+      files.removeAll(QStringLiteral("New.kw6"));
+      EXPECT_TRUE(files.isEmpty()) << files.join(u' ').toStdString();
+    }
+  }
+  // A loop of links has no file to write: refused, and the links stay.
+  QTemporaryDir dir;
+  ASSERT_TRUE(QFile::link("B.kw6", dir.filePath("A.kw6")));
+  ASSERT_TRUE(QFile::link("A.kw6", dir.filePath("B.kw6")));
   ScopedScriptedPrompts prompts;
-  ProgramData p;
-  const QString missing = dir.filePath("missing.kw6");
-  EXPECT_FALSE(ReadProgramFile(p, missing));
-  EXPECT_EQ(prompts.texts().join(u'|').toStdString(), ("Unable to open file. " + missing).toStdString());
-  // In the chosen language, with the same blank before the path.
-  prompts.clear();
-  ProgramReadOptions polish;
-  polish.languageOffset = kLanguagePolish;
-  EXPECT_FALSE(ReadProgramFile(p, missing, polish));
-  EXPECT_EQ(prompts.texts().join(u'|').toStdString(), "Nie można otworzyć pliku. " + missing.toStdString());
+  EXPECT_FALSE(WriteProgramFile(program, dir.filePath("A.kw6")));
+  EXPECT_EQ(prompts.texts(), QStringList{"Unable to write the file " + dir.filePath("A.kw6") +
+                                         ".\nToo many levels of symbolic links"});
+  EXPECT_TRUE(QFileInfo(dir.filePath("A.kw6")).isSymLink());
+  EXPECT_TRUE(QFileInfo(dir.filePath("B.kw6")).isSymLink());
+}
+
+TEST(ProgramFile, SomethingElseThanAFileIsNotReplacedByOne) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("pipe.kw6");
+  const QString folder = dir.filePath("folder.kw6");
+  ASSERT_TRUE(test::MakeFifo(fifo));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const ProgramData program = FullProgram();
+  for (WriteDurability durability : {WriteDurability::Synced, WriteDurability::Unsynced}) {
+    ScopedScriptedPrompts prompts;
+    EXPECT_FALSE(WriteProgramFile(program, fifo, durability));
+    EXPECT_FALSE(WriteProgramFile(program, folder, durability));
+    EXPECT_EQ(prompts.texts(), (QStringList{"Unable to write the file " + fifo + ".\nThis is a named pipe, not a file.",
+                                            "Unable to write the file " + folder + ".\nThis is a folder, not a file."}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"folder.kw6", "pipe.kw6"}));
+  }
 }
 
 TEST(ProgramFile, StrayCrOrLfStaysInsideItsLine) {
@@ -377,7 +489,7 @@ TEST(ProgramFile, HugeFileIsRefusedWithoutBeingReadWhole) {
     ProgramData p;
     EXPECT_FALSE(ReadProgramFile(p, path));
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_TRUE(prompts.shown()[0].text.endsWith(path));
+    EXPECT_EQ(prompts.shown()[0].text, "Unable to open file. " + path + "\r\nThe file is too large.");
   }
   // The same with far too little memory to hold the file: the read is still
   // refused cleanly instead of running out of memory.
@@ -403,12 +515,11 @@ TEST(ProgramFile, HugeFileIsRefusedWithoutBeingReadWhole) {
   ProgramData p;
   QString fault;
   EXPECT_EQ(ParseProgramFile(p, QByteArray(20 * 1024 * 1024, '\n'), false, &fault), ProgramReadStatus::Unreadable);
-  EXPECT_EQ(fault, "the file is too large");
+  EXPECT_EQ(fault, "The file is too large.");
 }
 
 // A read takes about what the file holds: with a couple of megabytes to spare
-// (less than the size limit) a full program and an undo snapshot still read,
-// and so does a file that reports no size (a pipe), whole.
+// (less than the size limit) a full program and an undo snapshot still read.
 TEST(ProgramFile, ReadTakesWhatTheFileHolds) {
   QTemporaryDir dir;
   const ProgramData original = FullProgram();
@@ -439,18 +550,40 @@ TEST(ProgramFile, ReadTakesWhatTheFileHolds) {
       },
       ::testing::ExitedWithCode(0), "");
 
+}
+
+// A named pipe is never opened: with nobody writing to it the open would wait
+// for good; with a writer it would still not be a program file to save back to.
+TEST(ProgramFile, NamedPipeIsRefusedWithoutWaitingOnIt) {
+  QTemporaryDir dir;
   const QString fifo = dir.filePath("piped.kw6");
-  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  std::thread writer([&] {
-    QFile f(fifo);
-    if (f.open(QIODevice::WriteOnly)) f.write(ProgramFileBytes(original));
-  });
-  ProgramData back;
-  ScopedScriptedPrompts prompts;
-  EXPECT_TRUE(ReadProgramFile(back, fifo));
-  writer.join();
-  EXPECT_TRUE(prompts.shown().empty());
-  ExpectSameTables(original, back);
+  ASSERT_TRUE(test::MakeFifo(fifo));
+  for (bool writer : {false, true}) {
+    SCOPED_TRACE(writer ? "a writer waits" : "nobody writes");
+    std::thread feeder;
+    if (writer) {
+      feeder = std::thread([&] {
+        // Gives up once nobody has opened the pipe to read within a second.
+        for (int i = 0; i < 100; ++i) {
+          const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+          if (fd >= 0) {
+            const QByteArray bytes = ProgramFileBytes(FullProgram());
+            (void)!::write(fd, bytes.constData(), 4096);
+            ::close(fd);
+            return;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+      });
+    }
+    test::FifoWatchdog watchdog(fifo, std::chrono::seconds(10));
+    ProgramData back;
+    ScopedScriptedPrompts prompts;
+    EXPECT_FALSE(ReadProgramFile(back, fifo));
+    EXPECT_FALSE(watchdog.Release()) << "the read waited on the pipe";
+    if (feeder.joinable()) feeder.join();
+    EXPECT_EQ(prompts.texts(), QStringList{"Unable to open file. " + fifo + "\r\nThis is a named pipe, not a file."});
+  }
 }
 
 TEST(ProgramFile, OnlyDefTxtRestoresTitleAndPath) {

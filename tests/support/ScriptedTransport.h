@@ -34,10 +34,11 @@ class ScriptedTransport final : public SerialLinkPort {
   void SetPortNumber(int n) override { port_ = n; }
   int PortNumber() const override { return port_; }
   bool SetSettingsText(const QString& text) override;
+  QString SettingsText() const override { return settingsText; }
 
   std::vector<QByteArray> written;
   int opens = 0;
-  QString settingsText;
+  QString settingsText = QStringLiteral("9600,N,8,1");
 
  private:
   Responder responder_;

@@ -3,6 +3,7 @@
 // Stop, Esc and the close box while an update runs.
 
 #include "comm/LinkFixture.h"
+#include "model/Config.h"
 #include "model/Language.h"
 #include "support/FirmwarePackages.h"
 #include "support/ScriptedFileDialogs.h"
@@ -215,11 +216,12 @@ TEST_F(FirmwareDialogTest, LineSettingsOtherThan9600N81RefuseStart) {
     const char* stop;
     bool tcp;
   };
+  // The port runs with them, so only what a pty takes: it refuses a parity bit
+  // (the parity letter's check is a unit test of CheckFirmwareLineSettings).
   const Case cases[] = {
       {"19200", "NONE", "1", false},
-      {"9600", "EVEN", "1", false},
+      {"4800", "NONE", "1", false},
       {"9600", "NONE", "2", false},
-      {"4800", "NONE", "1", true},  // the TCP link too
   };
   frmUpdateFirmware dlg(dialogCtx);
   dlg.show();
@@ -231,6 +233,7 @@ TEST_F(FirmwareDialogTest, LineSettingsOtherThan9600N81RefuseStart) {
     settings.BaudText = QString::fromLatin1(c.baud);
     settings.ParityText = QString::fromLatin1(c.parity);
     settings.StopBitText = QString::fromLatin1(c.stop);
+    ASSERT_TRUE(ApplyCommSettings(link));  // as a save of the settings applies them
     state.EthernetLink = c.tcp;
     settings.CommPort = c.tcp ? kCommPortTcp : kCom;
     settings.IpAddress = QStringLiteral("127.0.0.1");
@@ -245,6 +248,93 @@ TEST_F(FirmwareDialogTest, LineSettingsOtherThan9600N81RefuseStart) {
     ExpectIdle(dlg, true);
   }
 }
+
+// The gate looks at what the serial port runs with, and only on the serial
+// link: settings read at start from no file or from a file without the
+// texts, texts never filled in, or the TCP link with other serial settings
+// all go straight to the update. One device per case.
+class FirmwareLineGateTest;
+struct LineGateCase {
+  const char* name;
+  void (FirmwareLineGateTest::*setUp)();
+};
+void PrintTo(const LineGateCase& c, std::ostream* os) { *os << c.name; }
+
+class FirmwareLineGateTest : public FirmwareDialogTest, public ::testing::WithParamInterface<LineGateCase> {
+ public:
+  QString Config() const { return dir.filePath(QStringLiteral("Config.ini")); }
+  // As the program starts: the settings read, then applied to the serial port.
+  void LoadAtStart() {
+    settings = Settings();  // what the program holds before the file is read
+    LoadConfig(settings, Config(), prompts);
+    settings.CommPort = kCom;  // the emulated device
+    settings.ModbusId = 9;
+    ASSERT_TRUE(ApplyCommSettings(link));
+  }
+  void NoFile() {
+    QFile::remove(Config());
+    LoadAtStart();
+  }
+  void FileWithoutTexts() {
+    Settings old;
+    old.LanguageDlg = 1;
+    const QByteArray bytes = ConfigFileText(old);
+    ASSERT_TRUE(bytes.contains("StrBaudRate:= \r\n"));
+    ASSERT_TRUE(WriteFileBytes(Config(), bytes));
+    LoadAtStart();
+  }
+  void TextsNeverFilled() {
+    settings.BaudText.clear();
+    settings.ParityText.clear();
+    settings.StopBitText.clear();
+  }
+  void TcpWithOtherSerialSettings() {
+    settings.BaudText = QStringLiteral("4800");
+    settings.StopBitText = QStringLiteral("2");
+    ASSERT_TRUE(ApplyCommSettings(link));
+    UseTcp();
+  }
+};
+
+TEST_P(FirmwareLineGateTest, APortAlreadyAt9600N81IsNotAskedToChange) {
+  const QString path = WritePackage(MakeGen2Package(RandomGen2Records()));
+  (this->*GetParam().setUp)();
+  emu.device().bootLoader = true;
+  emu.device().bootGeneration = 2;
+  frmUpdateFirmware dlg(dialogCtx);
+  dlg.show();
+  Choose(dlg, path);
+  prompts.clear();
+  emu.ClearLog();
+  // Past the gate the boot loader is asked first. Over the pty, where a whole
+  // update is another test's and slow, the update is stopped there.
+  if (!state.EthernetLink) {
+    emu.ReplyHook = [&dlg](const QByteArray&, const QByteArray& reply) {
+      dlg.StopButton->click();
+      return reply;
+    };
+  }
+  dlg.WriteHexFileButton->click();
+  emu.ReplyHook = nullptr;
+  EXPECT_FALSE(prompts.texts().contains(kSettingsRefusal));
+  if (state.EthernetLink) {
+    EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Successful!")});
+  }
+  ASSERT_FALSE(BootCommands().empty());
+  EXPECT_EQ(BootCommands().front(), 14);
+  if (state.EthernetLink) {
+    EXPECT_EQ(BootCommands().back(), bootcmd::kReboot);
+  }
+  ExpectIdle(dlg, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsAsTheyStand, FirmwareLineGateTest,
+    ::testing::Values(LineGateCase{"FirstStart", &FirmwareLineGateTest::NoFile},
+                      LineGateCase{"FileWithEmptyTexts", &FirmwareLineGateTest::FileWithoutTexts},
+                      LineGateCase{"TextsNeverFilledPortAt9600N81", &FirmwareLineGateTest::TextsNeverFilled},
+                      LineGateCase{"TcpWithTheSerialPortAt4800N82", &FirmwareLineGateTest::TcpWithOtherSerialSettings}),
+    [](const ::testing::TestParamInfo<LineGateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareDialogTest, FullGeneration1UpdateFromTheApplication) {
   const QByteArray image = RandomBytes(kGen1ImageSize, 77);

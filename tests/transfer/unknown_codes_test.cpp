@@ -209,7 +209,8 @@ TEST(DamagedProgramFile, ACodeBeyondSixteenBitsDoesNotOpen) {
   rig.prompts.clear();
   rig.dialogs.QueueFile(path);
   EXPECT_EQ(OpenProgramFile(ctx), OpenResult::ReadFailed);
-  EXPECT_EQ(rig.prompts.texts(), QStringList{ResText(4226, 0) + QLatin1Char(' ') + path});
+  EXPECT_EQ(rig.prompts.texts(), QStringList{ResText(4226, 0) + QLatin1Char(' ') + path +
+                                             QStringLiteral("\r\nLine 5: the value 40000 is out of range.")});
   EXPECT_EQ(rig.program.ProgramTitle, QStringLiteral("Untitled.kw6"));
 }
 

@@ -80,6 +80,38 @@ void ShowMainWindowWithSplash(frmMain& w, AppContext& ctx, Prompts& prompts) {
   splash.exec();
 }
 
+std::unique_ptr<frmMain> StartMainWindow(AppContext& ctx, Prompts& prompts, const QString& commandLineFile,
+                                         std::unique_ptr<UsbBridgeEnumerator> usb) {
+  LoadConfig(ctx.settings, SettingsFilePath(), prompts);
+  ReadProductLogoAhead(SplashLogoSize(), SplashLogoPixelRatio(), ctx.settings.LanguageOffset);
+  ReadShippedPicturesAhead();
+  ctx.RunMode = false;
+  ctx.program.ProgramModified = false;
+  ctx.ClockBase = QDate::currentDate();
+  const QString half = QLocale::system().toString(0.5, 'f', 1);
+  ctx.DecimalSeparator = half.size() > 1 ? half.at(1) : QChar(u'.');
+
+  auto w = std::make_unique<frmMain>(ctx);
+  InstallTransferCommand(*w, ctx, *InstallShellLink(*w, ctx, std::move(usb)));
+
+  ctx.Files.AppFolder = WritableAppFolder();
+  {
+    FileContext fc = w->fileContext();
+    if (OpenCommandLineFile(fc, commandLineFile) == StartupFileResult::AlreadyOpen) return nullptr;
+  }
+  ctx.WidenEditor = true;
+
+  ShowMainWindowWithSplash(*w, ctx, prompts);
+
+  // The ladder window's load: the command-line program, or a new one.
+  ctx.document.Replace([&w](ProgramData& p) {
+    FileContext fc = w->fileContext(p);
+    LoadStartupProgram(fc);
+  });
+  InstallChildWindows(*w, ctx);
+  return w;
+}
+
 int RunMirvane(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Mirvane"));
@@ -99,35 +131,9 @@ int RunMirvane(int argc, char** argv) {
   LanguagePromptTexts promptTexts(ctx.settings.LanguageOffset);
   prompts.SetTexts(&promptTexts);
   try {
-    LoadConfig(ctx.settings, SettingsFilePath(), prompts);
-    ReadProductLogoAhead(SplashLogoSize(), SplashLogoPixelRatio(), ctx.settings.LanguageOffset);
-    ReadShippedPicturesAhead();
-    ctx.RunMode = false;
-    ctx.program.ProgramModified = false;
-    ctx.ClockBase = QDate::currentDate();
-    const QString half = QLocale::system().toString(0.5, 'f', 1);
-    ctx.DecimalSeparator = half.size() > 1 ? half.at(1) : QChar(u'.');
-
-    frmMain w(ctx);
-    InstallTransferCommand(w, ctx, *InstallShellLink(w, ctx));
-
-    ctx.Files.AppFolder = WritableAppFolder();
     const QStringList args = QApplication::arguments();
-    {
-      FileContext fc = w.fileContext();
-      if (OpenCommandLineFile(fc, args.size() > 1 ? args.at(1) : QString()) == StartupFileResult::AlreadyOpen)
-        return 0;
-    }
-    ctx.WidenEditor = true;
-
-    ShowMainWindowWithSplash(w, ctx, prompts);
-
-    // The ladder window's load: the command-line program, or a new one.
-    ctx.document.Replace([&w](ProgramData& p) {
-      FileContext fc = w.fileContext(p);
-      LoadStartupProgram(fc);
-    });
-    InstallChildWindows(w, ctx);
+    const std::unique_ptr<frmMain> w = StartMainWindow(ctx, prompts, args.size() > 1 ? args.at(1) : QString());
+    if (!w) return 0;
     return app.exec();
   } catch (const std::exception& e) {
     AppPrompts().Message(QString::fromLocal8Bit(e.what()), PromptIcon::Critical);

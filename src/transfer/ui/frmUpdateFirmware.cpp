@@ -244,7 +244,9 @@ void frmUpdateFirmware::WriteHexFileButton_Click() {
   DeviceLink& link = ctx_.link;
   for (;;) {
     if (!CheckPortReady(link)) return;
-    if (!CheckFirmwareLineSettings(CommSettingsText(link.settings))) return;
+    // The boot loader talks 9600,N,8,1: what the serial port runs with counts,
+    // and over the TCP link the serial settings play no part.
+    if (!link.state.EthernetLink && !CheckFirmwareLineSettings(link.serial.SettingsText())) return;
     SetBusyCursor(true);
     link.state.CommErrorDialogMode = false;
     link.state.DeviceAnswered = false;
