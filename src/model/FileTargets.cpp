@@ -79,4 +79,15 @@ int OpenRegularFileForReading(const QString& path, QString* cause) {
   return fd;
 }
 
+bool OpenRegularFile(QFile& file, const QString& path, QString* cause) {
+  const int fd = OpenRegularFileForReading(path, cause);
+  if (fd < 0) return false;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    *cause = file.errorString();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace mirvane

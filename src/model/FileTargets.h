@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QFile;
+
 namespace mirvane {
 
 // The file a write to `path` replaces: `path` itself, or, for a symbolic link,
@@ -24,5 +26,8 @@ QString NotAFileCause(const QString& path);
 // text of NotAFileCause for something that is not a regular file, else the
 // system's own text ("No such file or directory").
 int OpenRegularFileForReading(const QString& path, QString* cause);
+
+// The same into `file` (which owns the descriptor after); false with `cause` set.
+bool OpenRegularFile(QFile& file, const QString& path, QString* cause);
 
 }  // namespace mirvane

@@ -539,14 +539,11 @@ bool ReadProgramFile(ProgramData& p, const QString& path, const ProgramReadOptio
   QString cause;
   // Only a regular file is read: a named pipe would hold the program until
   // something writes to it.
-  const int fd = OpenRegularFileForReading(path, &cause);
   QFile file;
-  if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    cause = file.errorString();
-  } else if (fd >= 0 && file.size() > kMaxFileBytes) {
+  const bool opened = OpenRegularFile(file, path, &cause);
+  if (opened && file.size() > kMaxFileBytes) {
     cause = TooLargeText();
-  } else if (fd >= 0) {
+  } else if (opened) {
     // The size is checked before the read, and the read is bounded all the
     // same, for a file that grows meanwhile.
     const QByteArray bytes = ReadBounded(file, kMaxFileBytes);

@@ -1,5 +1,7 @@
 #include "simulator/SimulationImageFile.h"
 
+#include "model/FileTargets.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -12,9 +14,11 @@ std::optional<SimulationImageContents> ReadSimulationImageFile(const QString& pa
   };
   if (headerSize < 5 || headerSize > 64) return fail(QStringLiteral("Invalid image file header size."));
   const qint64 expected = 2 * static_cast<qint64>(headerSize) + kProgramImageSize;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return fail(QStringLiteral("Cannot open the simulation image file %1: %2").arg(path, file.errorString()));
+  // Only a regular file: a named pipe would hold the start of the run until something writes to it.
+  QFile file;
+  QString cause;
+  if (!OpenRegularFile(file, path, &cause)) {
+    return fail(QStringLiteral("Cannot open the simulation image file %1: %2").arg(path, cause));
   }
   if (file.size() != expected) {
     return fail(QStringLiteral("The simulation image file %1 has %2 bytes instead of %3.")

@@ -1,6 +1,7 @@
 #include "transfer/FirmwarePackage.h"
 
 #include "comm/LinkState.h"
+#include "model/FileTargets.h"
 #include "platform/Prompts.h"
 
 #include <QDir>
@@ -151,9 +152,11 @@ bool HasFirmwareMakerTag(const QByteArray& package) { return package.startsWith(
 bool IsSupportedProtocolLevel(std::uint8_t c0) { return c0 >= 1 && c0 <= 244; }
 
 std::optional<QByteArray> ReadFirmwarePackage(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    AppPrompts().Message(file.errorString(), PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+  // Only a regular file: a named pipe would hold the window until something writes to it.
+  QFile file;
+  QString cause;
+  if (!OpenRegularFile(file, path, &cause)) {
+    AppPrompts().Message(cause, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
     return std::nullopt;
   }
   QByteArray bytes = file.read(kFirmwarePackageReadCap);

@@ -1,6 +1,8 @@
 // Our simulation library, driven headless with a manual clock.
 
 #include "simulator/QuendraLibrary.h"
+#include "simulator/SimulationImageFile.h"
+#include "support/FifoWatchdog.h"
 #include "support/ProgramBuilder.h"
 #include "support/RandomProgram.h"
 #include "support/ScriptedPrompts.h"
@@ -199,6 +201,18 @@ const ProgramCase kCases[] = {
        EXPECT_EQ(f.Row(0), QStringLiteral("I12345678   "));
      }},
 };
+
+// A named pipe where the image file should be is refused at once, not waited on.
+TEST(SimulationImageFile, NamedPipeIsRefusedWithoutWaiting) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Pump.LAD"));
+  ASSERT_TRUE(test::MakeFifo(path));
+  test::FifoWatchdog watchdog(path, std::chrono::seconds(5));
+  QString error;
+  EXPECT_FALSE(ReadSimulationImageFile(path, 11, &error));
+  EXPECT_FALSE(watchdog.Release()) << "the read waited on the pipe";
+  EXPECT_EQ(error, QStringLiteral("Cannot open the simulation image file %1: This is a named pipe, not a file.").arg(path));
+}
 
 TEST(QuendraLibrary, SmallProgramsRunThroughTheLibrary) {
   for (const ProgramCase& c : kCases) {

@@ -3,6 +3,7 @@
 // from random payloads.
 
 #include "comm/LinkState.h"
+#include "support/FifoWatchdog.h"
 #include "support/FirmwarePackages.h"
 #include "support/ScriptedPrompts.h"
 #include "support/emulator/DeviceEmulator.h"
@@ -89,6 +90,21 @@ TEST_F(FirmwarePackageTest, MissingFileShowsItsErrorAndIsRefused) {
   ASSERT_EQ(prompts.shown().size(), 2u);
   EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
   EXPECT_EQ(ExtractFirmwarePayload(path, dir.path()), FirmwarePayload::Invalid);
+}
+
+// A named pipe chosen as the package is refused at once: reading it would
+// hold the window until something wrote to it.
+TEST_F(FirmwarePackageTest, NamedPipeIsRefusedWithoutWaiting) {
+  const QString path = dir.filePath(QStringLiteral("fifo.qovx"));
+  ASSERT_TRUE(test::MakeFifo(path));
+  test::FifoWatchdog watchdog(path, std::chrono::seconds(5));
+  FirmwarePackageState state;
+  EXPECT_EQ(ReadFirmwareVersionText(path, state), QString());
+  EXPECT_FALSE(CheckFirmwareFileSupported(path, state));
+  EXPECT_EQ(ExtractFirmwarePayload(path, dir.path()), FirmwarePayload::Invalid);
+  EXPECT_FALSE(watchdog.Release()) << "a read waited on the pipe";
+  ASSERT_GE(prompts.shown().size(), 2u);
+  for (const auto& shown : prompts.shown()) EXPECT_EQ(shown.text, QStringLiteral("This is a named pipe, not a file."));
 }
 
 TEST_F(FirmwarePackageTest, HeaderTooShortForCompatibilityBytesIsRefused) {
