@@ -364,7 +364,9 @@ bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
 bool StartFirmwareUpdate(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QString& packagePath) {
   ctx.link.ClearError();
   const int g = DetectFirmwareGeneration(ctx);
-  if (ctx.link.ErrorShown()) return false;
+  // Stop while a step waits ends the update there, with nothing more to say:
+  // an unanswered step after Stop is not the device's silence.
+  if (ctx.link.ErrorShown() || ctx.link.StopAsked()) return false;
   if (g != 0) {
     ctx.link.FirmwareGeneration = g;
     return g == 1 ? UpdateFirmwareGen1(ctx, host, verify, packagePath)
@@ -374,11 +376,11 @@ bool StartFirmwareUpdate(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, b
   ctx.link.ReportTimeout = false;
   ctx.link.EnterBootLoader();
   if (!ctx.link.PingBootLoader()) {
-    Error(ctx, OkKeyHintText(ctx.state));
+    if (!ctx.link.StopAsked()) Error(ctx, OkKeyHintText(ctx.state));
     return false;
   }
   ctx.link.FirmwareGeneration = ctx.link.QueryBootGeneration() ? 2 : 1;
-  if (ctx.link.ErrorShown()) {
+  if (ctx.link.ErrorShown() || ctx.link.StopAsked()) {
     ctx.link.ReportTimeout = true;
     return false;
   }

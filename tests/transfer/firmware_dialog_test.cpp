@@ -459,19 +459,35 @@ TEST_F(FirmwareDialogTest, StopEscAndCloseOnlyAskTheUpdateToStop) {
 
 TEST_F(FirmwareDialogTest, StopDuringTheFirstQueryIsNotLostByTheNextRequest) {
   // A device in its boot loader leaves the application query unanswered; Stop
-  // pressed while it waits must end the update before the boot loader is asked.
-  const QString path = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 5)));
-  emu.device().bootLoader = true;
-  frmUpdateFirmware dlg(dialogCtx);
-  dlg.show();
-  Choose(dlg, path);
-  emu.ClearLog();
-  QTimer::singleShot(50, &dlg, [&dlg] { dlg.StopButton->click(); });
-  dlg.WriteHexFileButton->click();
-  EXPECT_TRUE(emu.Requests().empty());
-  EXPECT_EQ(emu.device().eraseCount, 0);
-  EXPECT_FALSE(prompts.texts().contains(QStringLiteral("Successful!")));
-  ExpectIdle(dlg, true);
+  // pressed while it waits must end the update before the boot loader is asked,
+  // with nothing more to say, over either link and with either kind of package.
+  for (const bool tcp : {false, true}) {
+    for (const int generation : {1, 2}) {
+     for (const bool inBootLoader : {true, false}) {
+      SCOPED_TRACE((tcp ? "tcp, generation " : "pty, generation ") + std::to_string(generation) +
+                   (inBootLoader ? ", boot loader" : ", application"));
+      const QString path = WritePackage(generation == 1 ? MakeGen1Package(RandomBytes(kGen1ImageSize, 5))
+                                                        : MakeGen2Package(RandomGen2Records()));
+      if (tcp) UseTcp();
+      emu.device().bootLoader = inBootLoader;
+      emu.device().infoBytes = {0, static_cast<uint8_t>(generation == 2 ? 1 : 0), 0x25, 0, 0};
+      // The query waits for Stop, answered or not.
+      emu.InjectFault(EmulatorFault::Silence, 1);
+      frmUpdateFirmware dlg(dialogCtx);
+      dlg.show();
+      Choose(dlg, path);
+      prompts.clear();
+      emu.ClearLog();
+      QTimer::singleShot(50, &dlg, [&dlg] { dlg.StopButton->click(); });
+      dlg.WriteHexFileButton->click();
+      EXPECT_LE(emu.Requests().size(), 1u) << "only the query that was waiting when Stop came";
+      EXPECT_EQ(emu.device().eraseCount, 0);
+      EXPECT_EQ(prompts.texts(), QStringList()) << prompts.texts().join('|').toStdString();
+      ExpectIdle(dlg, true);
+      emu.ClearFaults();
+     }
+    }
+  }
 }
 
 TEST_F(FirmwareDialogTest, DeviceThatNeverStopsSendingGetsOneBoxAndTheNextStartRunsAfresh) {
