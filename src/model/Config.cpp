@@ -12,8 +12,6 @@
 #include <cmath>
 #include <limits>
 
-#include <unistd.h>
-
 namespace mirvane {
 namespace {
 
@@ -220,13 +218,11 @@ void LoadConfig(Settings& s, const QString& path, Prompts& prompts) {
   // defaults hold and the first save creates it.
   if (QFileInfo::exists(path)) {
     QString cause;
-    const int fd = OpenRegularFileForReading(path, &cause);
     QFile file;
-    if (fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (OpenRegularFile(file, path, &cause)) {
       ReadKeys(s, file, bad);
       file.close();
     } else {
-      if (fd >= 0) ::close(fd);
       const bool folderThere = QFileInfo(QFileInfo(path).absolutePath()).isDir();
       QString text = folderThere ? kFileNotFound : kPathNotFound;
       // Something else where the file should be (a folder, a pipe) is named;

@@ -4,7 +4,6 @@
 #include "comm/DeviceIdentity.h"
 #include "comm/MonitorRequests.h"
 #include "comm/PortReady.h"
-#include "comm/TransactionEngine.h"
 #include "model/CellCodes.h"
 #include "model/FileHandling.h"
 #include "model/Language.h"
@@ -12,6 +11,7 @@
 #include "model/ProgramLock.h"
 #include "model/ProgramOps.h"
 #include "platform/Prompts.h"
+#include "transfer/FirmwareUpdate.h"
 #include "transfer/ImageConverters.h"
 #include "transfer/ProgramImage.h"
 
@@ -104,7 +104,7 @@ QString ErrorText(const TransferContext& c, int id) { return ResText(id, c.link.
 // The user's Stop needs no word.
 void ReportFailedExchange(const TransferContext& c) {
   if (c.link.state.CommErrorReported || c.link.StopRequest) return;
-  Box(c.link.state.EthernetLink ? EthernetFailureText() : SerialFailureText(), PromptIcon::Warning);
+  Box(LinkFailureText(c.link.state), PromptIcon::Warning);
 }
 
 }  // namespace
