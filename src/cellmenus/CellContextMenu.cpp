@@ -88,6 +88,15 @@ const Tr kProperties{"Pr&operties", "Pr&opriedades", "Pr&opiedades"};
 const Tr kDeleteCoil{"De&lete Coil", "Excluir &Bobina", "Eliminar &Bobina"};
 const Tr kDeleteCoilAlt{"De&lete Coil", "Excluir &Bobina", "E&liminar bobina"};  // H and M
 
+// The code the items depend on: a contact's element code, a coil's letter.
+int MenuCodeOf(const CellMenuInput& in) {
+  const int cell = in.selectedCell;
+  return cell >= 0 && cell < kLadderCells ? in.program.LadderGrid[static_cast<size_t>(cell)] : kCellEmpty;
+}
+
+// A contact cell's items differ only between a connection, an empty cell and an element.
+int ContactClassOf(int code) { return code == kCellWire || code == kCellEmpty ? code : 0; }
+
 }  // namespace
 
 ClipboardCaptions ElementClipboardCaptions(int offset) {
@@ -119,11 +128,36 @@ void ShowCellContextMenu(CommandSet& c, const CellMenuInput& in) {
   c.SetCaption(CommandId::mnuEditPaste, cap.paste);
   c.ClipboardActsOnLine = false;
   EnableClipboardCommands(c, true, in.runMode);
+  using Kind = CommandSet::CellItemsTarget::Kind;
+  c.CellItemsBuiltFor = {};
   if (in.coilCellSelected == 0) {
     BuildContactContextMenu(c, in);
+    c.CellItemsBuiltFor = {Kind::Contact, in.selectedCell, MenuCodeOf(in)};
   } else if (in.coilCellSelected == 1) {
     BuildCoilContextMenu(c, in);
+    c.CellItemsBuiltFor = {Kind::Coil, in.selectedCell, MenuCodeOf(in)};
   }
+}
+
+bool CellItemsFitSelection(const CommandSet& c, const CellMenuInput& now) {
+  using Kind = CommandSet::CellItemsTarget::Kind;
+  const CommandSet::CellItemsTarget& t = c.CellItemsBuiltFor;
+  const int column = now.selectedCell >= 0 && now.selectedCell < kLadderCells ? now.selectedCell % kCellsPerLine : -1;
+  const bool contactColumn = column == 0 || column == 3 || column == 6;
+  switch (t.kind) {
+    case Kind::Line:
+      // Line Delete and Line Insert act on the line of the selected contact.
+      return now.coilCellSelected == 0 && contactColumn;
+    case Kind::Contact:
+      return now.coilCellSelected == 0 && contactColumn && now.selectedCell == t.cell &&
+             ContactClassOf(MenuCodeOf(now)) == ContactClassOf(t.code);
+    case Kind::Coil:
+      return now.coilCellSelected == 1 && column == kColCoilElement && now.selectedCell == t.cell &&
+             MenuCodeOf(now) == t.code;
+    case Kind::None:
+      break;
+  }
+  return false;
 }
 
 void CheckNoNcMenu(CommandSet& c, int code) {
@@ -336,6 +370,7 @@ void ShowLinePopupItems(CommandSet& c, int languageOffset) {
   c.SetVisible(Item(6), true);
   c.SetVisible(Item(7), true);
   c.ClipboardActsOnLine = true;
+  c.CellItemsBuiltFor = {CommandSet::CellItemsTarget::Kind::Line, -1, 0};
 }
 
 }  // namespace mirvane

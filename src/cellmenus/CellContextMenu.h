@@ -27,6 +27,11 @@ struct CellMenuInput {
 // contact or the coil builder.
 void ShowCellContextMenu(CommandSet& c, const CellMenuInput& in);
 
+// Whether the cell items last built are those of the cell selected now (the
+// same cell, holding the same kind of element, or a line for the line items).
+// An item chosen when they are not is not carried out.
+bool CellItemsFitSelection(const CommandSet& c, const CellMenuInput& now);
+
 void BuildContactContextMenu(CommandSet& c, const CellMenuInput& in);
 void BuildCoilContextMenu(CommandSet& c, const CellMenuInput& in);
 

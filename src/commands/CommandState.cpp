@@ -124,6 +124,7 @@ void HideCellPropertyItems(CommandSet& c) {
   CopyClipboardState(c);
   CopyClipboardToolTips(c);
   for (int i = 0; i < kCellPropertyItems; ++i) c.SetVisible(EditPropertiesItem(i), false);
+  c.CellItemsBuiltFor = {};
 }
 
 std::optional<CommandId> ButtonCommand(ButtonId button) {

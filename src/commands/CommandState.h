@@ -53,6 +53,17 @@ class CommandSet {
   // bar's menu) rather than on the selected element (every cell rebuild).
   bool ClipboardActsOnLine = false;
 
+  // The cell the Edit menu's cell items were last built for. An item means
+  // different things for a contact, each kind of coil and a line, so one left
+  // over from another selection must not act on the cell selected now.
+  struct CellItemsTarget {
+    enum class Kind { None, Contact, Coil, Line };
+    Kind kind = Kind::None;
+    int cell = -1;  // LadderGrid index of the contact's code or the coil's letter
+    int code = 0;   // what the cell held: the contact's code or the coil's letter
+  };
+  CellItemsTarget CellItemsBuiltFor;
+
   // Called after every change of an item, a button or the line-number buttons.
   std::function<void(CommandId id)> onItemChanged;
   std::function<void(ButtonId id)> onButtonChanged;

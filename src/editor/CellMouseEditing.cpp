@@ -208,8 +208,17 @@ bool CellMouseEditing::CellKeyDown(int kind, int keyCode, int shiftState) {
 void CellMouseEditing::CellKeyUp(int kind, int index) {
   (void)index;
   if (runMode_ || kind == kKindLink) return;
-  editor_.CoilCellSelected = kind == kKindCoil ? 1 : 0;
-  ops_.ShowCellContextMenu();
+  // The release can reach a cell the key's command moved the selection away
+  // from (a shortcut's command, an undo): the items follow the selected cell.
+  switch (editor_.SelectedCellKind) {
+    case kKindContact:
+    case kKindCoil:
+      editor_.CoilCellSelected = editor_.SelectedCellKind == kKindCoil ? 1 : 0;
+      ops_.ShowCellContextMenu();
+      break;
+    case kKindLink: ops_.HideCellPropertyItems(); break;
+    default: break;
+  }
 }
 
 void CellMouseEditing::mnuEditProperties_Click(int item) {

@@ -1,5 +1,6 @@
 #include "editor/LineOperations.h"
 
+#include "editor/ClipboardText.h"
 #include "editor/LadderNavigation.h"
 #include "model/Language.h"
 #include "platform/Prompts.h"
@@ -53,6 +54,20 @@ void InsertLine(EditContext& c) {
   std::fill(p.LadderGrid.begin() + s, p.LadderGrid.begin() + s + kCellsPerLine, kCellEmpty);
   for (int k = kLastLine; k > line; --k) p.LineComments[k] = p.LineComments[k - 1];
   p.LineComments[line].clear();
+}
+
+QString CutLine(EditContext& c, int line) {
+  const QString text = CopyLineToText(c.program, line, true);
+  if (line < 0 || line >= kLadderLines) return text;
+  // The removal works on the selected line and moves the selected cell over
+  // the line's positions; both are the user's again afterwards.
+  const int lineStart = c.editor.SelectedLineStart;
+  const int selected = c.editor.SelectedCell;
+  c.editor.SelectedLineStart = line * kCellsPerLine;
+  DeleteLine(c);
+  c.editor.SelectedLineStart = lineStart;
+  c.editor.SelectedCell = selected;
+  return text;
 }
 
 bool DeleteLineCommand(EditContext& c) {

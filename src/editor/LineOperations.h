@@ -15,6 +15,11 @@ class Prompts;
 void DeleteLine(EditContext& c);
 void InsertLine(EditContext& c);
 
+// A line cut: the clipboard text of `line`, then the line taken out (the
+// lines below move up and the last line is freed). Its cells are already
+// empty when it goes, so its blocks keep their parameters for a paste.
+QString CutLine(EditContext& c, int line);
+
 // The commands: refused while running; undo step, the operation, a redraw with
 // the check. Insert is refused with string 4224 when line 249 holds anything
 // (cells or a comment, which would otherwise be lost). True when carried out.

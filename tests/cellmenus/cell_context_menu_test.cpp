@@ -254,3 +254,64 @@ TEST(CellContextMenu, ColumnOneNeverOffersTheJoiningLink) {
 
 }  // namespace
 }  // namespace mirvane
+
+namespace mirvane {
+namespace {
+
+// The items built for one cell are refused on another selection: another
+// cell, the other kind of cell, the same cell holding another kind of element,
+// or a contact's items on a coil's cell (what a stale key release once built).
+TEST(CellItemsFitSelection, OnlyTheSelectionTheItemsWereBuiltFor) {
+  ProgramData p = MenuFixture();
+  const int coilQ = kCoilQ.cell;
+  struct Case {
+    const char* what;
+    Cell builtFor;
+    Cell now;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"the same contact", kContact, kContact, true},
+      {"the same coil", kCoilQ, kCoilQ, true},
+      {"another contact", kContact, kTimerNc, false},
+      {"a coil after a contact's items", kContact, kCoilQ, false},
+      {"a contact after a coil's items", kCoilQ, kContact, false},
+      {"another coil", kCoilQ, kCoilT, false},
+      {"a contact's items built for a coil's cell", {"coil cell as contact", coilQ, 0}, {"", coilQ, 0}, false},
+  };
+  for (const Case& k : cases) {
+    CommandSet c;
+    Show(c, p, k.builtFor);
+    EXPECT_EQ(CellItemsFitSelection(c, {p, k.now.cell, k.now.coil, false, 0}), k.fits) << k.what;
+  }
+
+  // The same cell, changed under the items: an element deleted, a coil letter changed.
+  {
+    CommandSet c;
+    Show(c, p, kContact);
+    ProgramData q = p;
+    q.LadderGrid[static_cast<size_t>(kContact.cell)] = kCellEmpty;
+    EXPECT_FALSE(CellItemsFitSelection(c, {q, kContact.cell, 0, false, 0})) << "I1 deleted";
+    q.LadderGrid[static_cast<size_t>(kContact.cell)] = 'I' + 26;
+    EXPECT_TRUE(CellItemsFitSelection(c, {q, kContact.cell, 0, false, 0})) << "I1 made normally closed";
+  }
+  {
+    CommandSet c;
+    Show(c, p, kCoilQ);
+    ProgramData q = p;
+    q.LadderGrid[static_cast<size_t>(coilQ)] = 'T';
+    EXPECT_FALSE(CellItemsFitSelection(c, {q, coilQ, 1, false, 0})) << "Q coil became a T coil";
+  }
+
+  // The line-number bar's items act on the line of the selected contact; the
+  // link's hidden items act on nothing.
+  CommandSet line;
+  ShowLinePopupItems(line, 0);
+  EXPECT_TRUE(CellItemsFitSelection(line, {p, CellIndex(2, 0), 0, false, 0}));
+  EXPECT_FALSE(CellItemsFitSelection(line, {p, coilQ, 1, false, 0}));
+  HideCellPropertyItems(line);
+  EXPECT_FALSE(CellItemsFitSelection(line, {p, kContact.cell, 0, false, 0}));
+}
+
+}  // namespace
+}  // namespace mirvane

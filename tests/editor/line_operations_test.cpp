@@ -2,6 +2,7 @@
 
 #include "editing_fixture.h"
 
+#include "editor/ClipboardText.h"
 #include "editor/LineOperations.h"
 #include "model/Language.h"
 #include "support/ScriptedPrompts.h"
@@ -37,6 +38,36 @@ TEST(DeleteLine, MovesLinesAndCommentsUpAndEmptiesTheLastLine) {
   EXPECT_EQ(f.program.LineComments[248], "last");
   EXPECT_TRUE(f.program.LineComments[249].isEmpty());
   EXPECT_EQ(f.program.TimerTable[0], ThreeLines().TimerTable[0]) << "T1 is still a contact of line 2";
+}
+
+// A cut line goes from the ladder: the lines below move up with their
+// comments and the last line is freed; its timer keeps its parameters for a
+// paste; the selection the user had stays.
+TEST(CutLine, TakesTheLineOutAndKeepsItsBlockAndTheSelection) {
+  EditingFixture f(ThreeLines());
+  f.program.Cell(249, 0) = 73;
+  f.program.Cell(249, 1) = 211;
+  f.editor.SelectedLineStart = 0;
+  f.editor.SelectedCell = 3;
+  ProgramData expected = ThreeLines();
+  const QString text = CopyLineToText(expected, 1, false);
+  std::copy(expected.LadderGrid.begin() + 2 * kCellsPerLine, expected.LadderGrid.end(),
+            expected.LadderGrid.begin() + kCellsPerLine);
+  std::fill(expected.LadderGrid.end() - kCellsPerLine, expected.LadderGrid.end(), kCellEmpty);
+  expected.Cell(248, 0) = 73;
+  expected.Cell(248, 1) = 211;
+  expected.LineComments[1] = "line 2";
+  expected.LineComments[2].clear();
+  expected.LineComments[248] = "last";
+  expected.LineComments[249].clear();
+
+  EXPECT_EQ(CutLine(f.ctx, 1), text);
+  EXPECT_EQ(f.program.LadderGrid, expected.LadderGrid);
+  EXPECT_EQ(f.program.LineComments, expected.LineComments);
+  EXPECT_EQ(f.program.TimerTable, expected.TimerTable) << "T1's parameters stay for a paste";
+  EXPECT_EQ(f.editor.SelectedLineStart, 0);
+  EXPECT_EQ(f.editor.SelectedCell, 3);
+  EXPECT_TRUE(f.hooks.undoSnapshots.empty()) << "the caller takes the undo step";
 }
 
 TEST(DeleteLine, ResetsBlocksWhoseLastUseGoesButNotOnesUsedTwiceInTheLine) {

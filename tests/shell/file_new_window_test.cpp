@@ -38,12 +38,8 @@
 namespace mirvane {
 namespace {
 
+using test::kAllUiLanguages;
 using test::UiLanguage;
-
-const UiLanguage kAllUiLanguages[4] = {{kLanguageEnglish, "English"},
-                                       {kLanguagePortuguese, "Portuguese"},
-                                       {kLanguagePolish, "Polish"},
-                                       {kLanguageSpanish, "Spanish"}};
 
 // What was typed, and where.
 const char* const kTypedTexts[] = {"Pump start", "Pump stop", "Fill delay", "Level high", "Filling", "Station 7"};

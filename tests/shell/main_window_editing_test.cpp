@@ -16,6 +16,8 @@
 #include "shell/AppContext.h"
 #include "shell/ui/AppStartup.h"
 #include "shell/ui/frmMain.h"
+#include "support/ProgramBuilder.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedPrompts.h"
 
 #include <QAction>
@@ -240,6 +242,62 @@ TEST_F(MainWindowEditingTest, LineKeysKeepTheSelectedCellForTheNextKey) {
   EXPECT_EQ(ctx.program.LineComments[2], "second");
   EXPECT_EQ(ctx.editor.SelectedCell, 12 + 3);
   EXPECT_TRUE(ctx.editor.Painted.contact[4]);
+}
+
+// Line button 03, then Ctrl+X on a program whose 250 lines are all in use:
+// line 3 goes to the clipboard and out of the ladder, the lines below move up
+// with their comments, line 250 is free (Line Insert works again), and the
+// saved file holds exactly that. Undo puts the line back in its place.
+TEST_F(MainWindowEditingTest, CutLineOfAFullProgramMovesTheLinesBelowUp) {
+  using namespace mirvane::testing;
+  ProgramBuilder b;
+  for (int l = 0; l < kLadderLines; ++l) b.line(l).contact(I(1 + l % 8)).coil(M(1 + l % 64), CoilContactor);
+  ProgramData full = b.build();
+  for (int l = 0; l < kLadderLines; ++l) full.LineComments[static_cast<size_t>(l)] = QStringLiteral("line %1").arg(l + 1);
+  const QString path = dir.filePath(QStringLiteral("full.kw6"));
+  ASSERT_TRUE(WriteProgramFile(full, path));
+  test::ScopedScriptedFileDialogs dialogs;
+  dialogs.QueueFile(path);
+  Menu(CommandId::mnuFileOpen);
+  ASSERT_EQ(ctx.program.LadderGrid, full.LadderGrid);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form->gridArea()->isEnabled(); }, 3000));
+
+  ProgramData expected = full;
+  std::copy(full.LadderGrid.begin() + 3 * kCellsPerLine, full.LadderGrid.end(),
+            expected.LadderGrid.begin() + 2 * kCellsPerLine);
+  std::fill(expected.LadderGrid.end() - kCellsPerLine, expected.LadderGrid.end(), kCellEmpty);
+  std::copy(full.LineComments.begin() + 3, full.LineComments.end(), expected.LineComments.begin() + 2);
+  expected.LineComments[kLadderLines - 1].clear();
+
+  Click(form->lineButton(2));
+  ASSERT_EQ(ctx.editor.SelectedRung, 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(ctx.program.LadderGrid, expected.LadderGrid);
+  EXPECT_EQ(ctx.program.LineComments, expected.LineComments);
+  EXPECT_EQ(form->lineButton(2)->text(), "03");
+  EXPECT_EQ(form->commentBox(2)->toPlainText(), "line 4") << "the window shows the line that moved up";
+
+  // Saved: the file is the program with the line taken out.
+  Menu(CommandId::mnuFileSave);
+  ProgramData saved;
+  ASSERT_TRUE(ReadProgramFile(saved, path));
+  EXPECT_EQ(saved.LadderGrid, expected.LadderGrid);
+  EXPECT_EQ(saved.LineComments, expected.LineComments);
+
+  // Undo: the line is back in its place, with its comment.
+  Menu(CommandId::mnuEditUndo);
+  EXPECT_EQ(ctx.program.LadderGrid, full.LadderGrid);
+  EXPECT_EQ(ctx.program.LineComments, full.LineComments);
+  EXPECT_EQ(form->commentBox(2)->toPlainText(), "line 3");
+  Menu(CommandId::mnuEditRedo);
+  EXPECT_EQ(ctx.program.LadderGrid, expected.LadderGrid);
+
+  // Line 250 is free again: Line Insert on line 1 is not refused.
+  Click(form->cell(kKindContact, 0));
+  Menu(EditPropertiesItem(7));
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join("|").toStdString();
+  EXPECT_EQ(ctx.program.Cell(1, 0), full.Cell(0, 0)) << "line 1 moved down";
 }
 
 TEST_F(MainWindowEditingTest, NewOrOpenedProgramEndsWhatARunCarriesOver) {

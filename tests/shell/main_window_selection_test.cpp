@@ -11,14 +11,18 @@
 #include "editor/ui/FunctionToolbox.h"
 #include "editor/ui/LadderCell.h"
 #include "editor/ui/frmFind.h"
+#include "model/ProgramFile.h"
 #include "platform/TimingProfile.h"
 #include "platform/ui/Colors.h"
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"
 #include "support/CommandPrinters.h"
+#include "support/ProgramBuilder.h"
 #include "support/RealMainWindow.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/WindowLanguages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +43,8 @@
 namespace mirvane {
 namespace {
 
+using namespace mirvane::testing;
+
 const char* const kColumnNames[3] = {"Contact", "Connection", "Coil"};
 
 class MainWindowSelectionTest : public ::testing::Test {
@@ -46,6 +52,7 @@ class MainWindowSelectionTest : public ::testing::Test {
   void SetUp() override {
     timing.PastePauseMs = 0;
     SetTiming(&timing);
+    ctx.settings.LanguageOffset = language;
     w = test::OpenRealMainWindow(ctx, dir);
     QApplication::processEvents();
     box = w->findChild<FunctionToolbox*>();
@@ -137,6 +144,46 @@ class MainWindowSelectionTest : public ::testing::Test {
     EXPECT_EQ(SelectedByValues(), expected.toStdString()) << step;
   }
 
+  // What the Edit menu offers for the cell: every shown cell item and
+  // retentive item with its caption, tick and state, and Cut, Copy, Paste.
+  std::string EditMenuItems() const {
+    QStringList out;
+    auto add = [&](CommandId id) {
+      const QAction* a = w->action(id);
+      if (!a->isVisible()) return;
+      out << QStringLiteral("%1%2%3").arg(a->text(), a->isChecked() ? QStringLiteral(" [x]") : QString(),
+                                           a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    };
+    for (CommandId id : {CommandId::mnuEditCut, CommandId::mnuEditCopy, CommandId::mnuEditPaste}) add(id);
+    for (int i = 0; i < kCellPropertyItems; ++i) add(EditPropertiesItem(i));
+    for (int m = 0; m < 3; ++m)
+      for (int i = 0; i < 2; ++i) add(RetentiveItem(m, i));
+    return out.join(QStringLiteral(" | ")).toStdString();
+  }
+
+  // After a step: exactly `expected` is shown selected, the Edit menu offers
+  // what a fresh click on that cell builds, and (unless another window keeps
+  // it) the keyboard focus is on it. Ends with that click done.
+  void ExpectMenuOf(const QString& expected, const std::string& step, bool focus = true) {
+    ExpectSelected(expected, step);
+    LadderCell* shown = form->cell(ctx.editor.SelectedCellKind, ctx.editor.SelectedScreenIndex);
+    ASSERT_TRUE(shown) << step;
+    if (focus) {
+      EXPECT_EQ(QApplication::focusWidget(), shown) << step << ": the keyboard focus";
+    }
+    const std::string offered = EditMenuItems();
+    Click(shown);
+    EXPECT_EQ(offered, EditMenuItems()) << step << ": the Edit menu against a fresh click on " << expected.toStdString();
+  }
+  // A key as the user types it: to whatever has the focus, shortcuts included.
+  void Type(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_TRUE(target) << "nothing has the keyboard focus";
+    QTest::keyClick(target, Qt::Key(key), mods);
+    QApplication::processEvents();
+  }
+
+  int language = 0;
   TimingProfile timing;
   QTemporaryDir dir;
   test::ScopedScriptedPrompts prompts;
@@ -326,6 +373,223 @@ TEST_F(MainWindowSelectionTest, KeysClipboardLinesUndoFindScrollAndRunLeaveOneCe
   EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join("|").toStdString();
   test::Shot(*form->gridArea(), QStringLiteral("selection-ladder-after-run"));
 }
+
+// Every way the selection moves leaves the Edit menu (which is also the
+// right-click menu) built for the cell shown selected, with the keyboard focus
+// on it, in each language: its items say different things for a contact and
+// each kind of coil, and one left over from the cell selected before acts on
+// the new one as if it were that kind.
+class EditMenuSelectionTest : public MainWindowSelectionTest,
+                              public ::testing::WithParamInterface<test::UiLanguage> {
+ protected:
+  void SetUp() override {
+    language = GetParam().offset;
+    MainWindowSelectionTest::SetUp();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+  }
+  int16_t Cell(int line, int column) const { return ctx.program.Cell(line - 1, column); }
+  // The three cells of a coil: mode, letter, number.
+  std::vector<int16_t> CoilCells(int line) const {
+    return {Cell(line, kColCoilMode), Cell(line, kColCoilElement), Cell(line, kColCoilElement + 1)};
+  }
+};
+
+// The reported steps: Q1 placed on line 1's coil, Contact-1 of line 3
+// clicked, then Ctrl+Z and Ctrl+Y typed. The item where the stale menu showed
+// the contact's Delete now sets the coil's mode; letter and number stay.
+TEST_P(EditMenuSelectionTest, UndoAndRedoByTheirKeysOfferTheRestoredCoilsItems) {
+  Click(Contact(1, 1));
+  PickToolboxRow("Relay Outputs", 0);
+  Click(Coil(1));
+  const std::vector<int16_t> q1 = CoilCells(1);
+  ASSERT_EQ(q1[1], 'Q');
+  Click(Contact(3, 1));
+  Type(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(Cell(1, kColCoilElement), kCellEmpty);
+  Type(Qt::Key_Y, Qt::ControlModifier);
+  ASSERT_EQ(CoilCells(1), q1);
+  ExpectSelected("line 1 Coil", "Ctrl+Z, Ctrl+Y");
+  EXPECT_EQ(QApplication::focusWidget(), Coil(1));
+  const std::string afterRedo = EditMenuItems();
+  QAction* third = w->action(EditPropertiesItem(3));
+  ASSERT_TRUE(third->isVisible() && third->isEnabled());
+  third->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(CoilCells(1), (std::vector<int16_t>{CoilReset, q1[1], q1[2]})) << "the menu offered: " << afterRedo;
+  ExpectMenuOf("line 1 Coil", "after the coil's third item");
+
+  // Undo alone: the coil cell of line 1 is empty again, and its items are
+  // the empty coil cell's.
+  Click(Contact(3, 1));
+  Type(Qt::Key_Z, Qt::ControlModifier);
+  Type(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(Cell(1, kColCoilElement), kCellEmpty);
+  ExpectMenuOf("line 1 Coil", "Ctrl+Z alone");
+}
+
+// Should any path still move the selection without building the items, an
+// item built for the contact does nothing to the coil selected now: it
+// neither half-clears it nor deletes or inserts its line.
+TEST_P(EditMenuSelectionTest, AnItemBuiltForAnotherCellChangesNothing) {
+  PickToolboxRow("Relay Outputs", 0);
+  Click(Coil(1));
+  Click(Contact(3, 2));
+  const ProgramData before = ctx.program;
+  for (int coilSet : {0, 1}) {
+    ctx.editor.SelectedCell = CellIndex(0, kColCoilElement);
+    ctx.editor.SelectedLineStart = 0;
+    ctx.editor.CoilCellSelected = coilSet;
+    for (int item : {3, 4, 6, 7}) {
+      QAction* a = w->action(EditPropertiesItem(item));
+      ASSERT_TRUE(a->isVisible() && a->isEnabled()) << item;
+      a->trigger();
+      QApplication::processEvents();
+      EXPECT_EQ(ctx.program.LadderGrid, before.LadderGrid) << "item " << item << " with CoilCellSelected " << coilSet;
+    }
+  }
+  EXPECT_TRUE(prompts.shown().empty()) << prompts.texts().join("|").toStdString();
+}
+
+// Undo chosen from the Edit menu, of an edit that only turned a contact from
+// normally open to normally closed: the tick moves back.
+TEST_P(EditMenuSelectionTest, UndoFromTheMenuOfATickOnlyChangeTicksTheRestoredMode) {
+  PickToolboxRow("Inputs", 0);
+  Click(Contact(1, 1));
+  ASSERT_EQ(Cell(1, 0), 'I');
+  ExpectMenuOf("line 1 Contact-1", "I1 placed");
+  Menu(EditPropertiesItem(1));
+  ASSERT_EQ(Cell(1, 0), 'I' + 26) << "normally closed";
+  Click(Coil(3));
+  Menu(CommandId::mnuEditUndo);
+  ASSERT_EQ(Cell(1, 0), 'I');
+  EXPECT_TRUE(w->action(EditPropertiesItem(0))->isChecked());
+  EXPECT_FALSE(w->action(EditPropertiesItem(1))->isChecked());
+  ExpectMenuOf("line 1 Contact-1", "Undo from the menu");
+  Click(Coil(3));
+  Menu(CommandId::mnuEditRedo);
+  ASSERT_EQ(Cell(1, 0), 'I' + 26);
+  ExpectMenuOf("line 1 Contact-1", "Redo from the menu");
+}
+
+// File > New after a coil was selected: the first contact, its items, the focus.
+TEST_P(EditMenuSelectionTest, FileNewAfterACoilOffersTheFirstContactsItems) {
+  PickToolboxRow("Timers", 0);
+  Click(Coil(2));
+  ASSERT_EQ(Cell(2, kColCoilElement), 'T');
+  prompts.QueueAnswer(PromptAnswer::No);  // the changes are not saved
+  Menu(CommandId::mnuFileNew);
+  ASSERT_EQ(Cell(2, kColCoilElement), kCellEmpty);
+  ExpectMenuOf("line 1 Contact-1", "File > New");
+}
+
+// Find while its window stays open (the focus stays in it), arrow keys, a
+// paste, line insert and delete by keys and by the menu, a run's end.
+TEST_P(EditMenuSelectionTest, FindKeysPasteLinesAndARunOfferTheSelectedCellsItems) {
+  // I1 - wire - wire - Q1 on line 1, I2 - wire - wire - Q2 on line 4.
+  for (int line : {1, 4}) {
+    PickToolboxRow("Inputs", line == 1 ? 0 : 1);
+    Click(Contact(line, 1));
+    for (int column = 2; column <= 3; ++column) Click(Contact(line, column), WireZone(Contact(line, column)));
+  }
+  PickToolboxRow("Relay Outputs", 0);
+  Click(Coil(1));
+  PickToolboxRow("Relay Outputs", 1);
+  Click(Coil(4));
+  Click(Contact(2, 2));
+
+  Menu(CommandId::mnuEditFind);
+  QPointer<frmFind> find = w->findChild<frmFind*>();
+  ASSERT_TRUE(find);
+  find->categoryList()->setCurrentText(QStringLiteral("Q"));
+  find->numberBox()->setText(QStringLiteral("1"));
+  Click(find->findButton());
+  ExpectMenuOf("line 1 Coil", "Find Q1, its window open", false);
+  find->close();
+  QApplication::setActiveWindow(w.get());  // as the window manager does when it closes
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), Coil(1)) << "Find closed: the focus back on the found cell";
+
+  Click(Coil(1));
+  for (int i = 0; i < 3; ++i) Type(Qt::Key_Down);
+  ExpectMenuOf("line 4 Coil", "Down from the Q1 coil to the Q2 coil");
+  Type(Qt::Key_Up);
+  ExpectMenuOf("line 3 Coil", "Up to an empty coil cell");
+  Click(Contact(1, 1));
+  Type(Qt::Key_Right);
+  ExpectMenuOf("line 1 Contact-2", "Right");
+
+  // The Q2 coil copied and pasted onto line 6's coil.
+  Click(Coil(4));
+  Menu(CommandId::mnuEditCopy);
+  Click(Contact(6, 1));
+  Click(Coil(6));
+  Menu(CommandId::mnuEditPaste);
+  ASSERT_EQ(Cell(6, kColCoilElement), 'Q');
+  ExpectMenuOf("line 6 Coil", "Paste");
+
+  // Lines: Shift+Insert and Shift+Delete on the Q2 coil of line 4, then Line
+  // Insert and Line Delete from the Edit menu.
+  Click(Coil(4));
+  Type(Qt::Key_Insert, Qt::ShiftModifier);
+  ASSERT_EQ(Cell(5, kColCoilElement), 'Q') << "line 4 moved down";
+  ExpectMenuOf("line 4 Coil", "Shift+Insert");
+  Type(Qt::Key_Delete, Qt::ShiftModifier);
+  ASSERT_EQ(Cell(4, kColCoilElement), 'Q');
+  ExpectMenuOf("line 4 Coil", "Shift+Delete");
+  Click(Contact(1, 1));
+  Menu(EditPropertiesItem(7));  // the contact's Line Insert
+  ASSERT_EQ(Cell(2, 0), 'I');
+  ExpectMenuOf("line 1 Contact-1", "Line Insert from the menu");
+  Menu(EditPropertiesItem(6));  // its Line Delete
+  ASSERT_EQ(Cell(1, 0), 'I');
+  ExpectMenuOf("line 1 Contact-1", "Line Delete from the menu");
+
+  // A PC run that the user ends: the coil selected before it. The pasted
+  // coil, with no contact before it, would stop the run.
+  Click(Coil(6));
+  Type(Qt::Key_Delete);
+  ASSERT_EQ(Cell(6, kColCoilElement), kCellEmpty);
+  ExpectMenuOf("line 6 Coil", "Delete");
+  Click(Coil(4));
+  ASSERT_FALSE(ctx.ProgramErrors.HasErrorRows());
+  bool stopped = false;
+  QTimer::singleShot(0, [&] {
+    stopped = true;
+    w->action(CommandId::mnuSimulationEnd)->trigger();
+  });
+  Menu(CommandId::mnuSimulateWithPC);
+  ASSERT_TRUE(stopped);
+  QApplication::setActiveWindow(w.get());  // the run's own windows have closed
+  QApplication::processEvents();
+  ExpectMenuOf("line 4 Coil", "after the run");
+}
+
+// File > Open ends with the first contact selected, focused and clicked, so
+// the keys work at once: Ctrl+End, Page Up and Down move without a click.
+TEST_P(EditMenuSelectionTest, AfterFileOpenTheKeysWorkAtOnce) {
+  ProgramBuilder b;
+  b.line(0).contact(I(1)).coil(Q(1), CoilContactor);
+  b.line(231).contact(I(2)).coil(M(3), CoilContactor);
+  const QString path = dir.filePath(QStringLiteral("keys.kw6"));
+  ASSERT_TRUE(WriteProgramFile(b.build(), path));
+  Click(Coil(5));
+  test::ScopedScriptedFileDialogs dialogs;
+  dialogs.QueueFile(path);
+  Menu(CommandId::mnuFileOpen);
+  ASSERT_EQ(Cell(232, 0), 'I');
+  ASSERT_TRUE(QTest::qWaitFor([this] { return form->gridArea()->isEnabled(); }, 3000));
+  ExpectMenuOf("line 1 Contact-1", "File > Open");
+  Type(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(ctx.editor.TopLine, kMaxTopLine);
+  Type(Qt::Key_PageUp);
+  EXPECT_EQ(ctx.editor.TopLine, kMaxTopLine - 10);
+  Type(Qt::Key_Down);
+  ExpectMenuOf("line 232 Contact-1", "Down after Ctrl+End and Page Up");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EditMenuSelectionTest, ::testing::ValuesIn(test::kAllUiLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mirvane

@@ -1,4 +1,5 @@
 #include "shell/StartupShutdown.h"
+#include "shell/ui/CellMenusHost.h"
 #include "shell/ui/frmMain.h"
 
 #include "platform/Paths.h"
@@ -156,6 +157,7 @@ TEST_F(MainWindowTest, RetentiveSubMenuWritesCoilModeWithUndoStep) {
   // The selected coil is the M coil of line 3: its mode cell is the one before its letter.
   ctx.editor.CoilCellSelected = 1;
   ctx.editor.SelectedCell = CellIndex(3, kColCoilElement);
+  ShowCellContextMenu(w->commands(), ctx);  // the menu a selection of the coil builds
   QObject::connect(&ctx.document, &ProgramDocument::undoStateChanged, w.get(), [&] { ++undoSteps; });
   w->commands().SetChecked(CommandId::mnuEditProperties_10, true);
   w->RunCommand(CommandId::mnuEditSetRetNonRet_0);

@@ -30,6 +30,10 @@ namespace mirvane::test {
 
 const UiLanguage kOtherUiLanguages[3] = {
     {kLanguagePortuguese, "Portuguese"}, {kLanguagePolish, "Polish"}, {kLanguageSpanish, "Spanish"}};
+const UiLanguage kAllUiLanguages[4] = {{kLanguageEnglish, "English"},
+                                       {kLanguagePortuguese, "Portuguese"},
+                                       {kLanguagePolish, "Polish"},
+                                       {kLanguageSpanish, "Spanish"}};
 
 namespace {
 

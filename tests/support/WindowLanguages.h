@@ -21,6 +21,8 @@ inline void PrintTo(const UiLanguage& l, std::ostream* os) { *os << l.name; }
 
 // Portuguese, Polish and Spanish.
 extern const UiLanguage kOtherUiLanguages[3];
+// English and the three others.
+extern const UiLanguage kAllUiLanguages[4];
 
 // The texts `window` shows (title, captions, tool tips, tab titles, combo
 // items, table headings) holding a word that no text of the language has:

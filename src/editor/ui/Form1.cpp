@@ -596,29 +596,46 @@ void Form1::SaveSelection() { RememberPaintedSelection(ed_); }
 void Form1::RestoreSelection() {
   const int i = ed_.SavedSelectionIndex;
   switch (ed_.SavedSelectionKind) {
-    case 1:
-      show_new_contact_selection(i);
-      Pict_contact[i]->setFocus();
-      Q_EMIT cellClicked(kKindContact, i);
+    case 1: show_new_contact_selection(i); break;
+    case 2: show_new_connect_selection(i); break;
+    case 3: show_new_coil_selection(i); break;
+    default: return;
+  }
+  FocusSelectedCell();
+  ClickSelectedCell();
+}
+
+void Form1::FocusSelectedCell() {
+  LadderCell* c = cell(ed_.SelectedCellKind, ed_.SelectedScreenIndex);
+  if (!c) return;
+  // A disabled grid (while a program opens) takes no focus: it gets it back
+  // when it is enabled again, so the keys work without a click.
+  if (!c->isEnabled()) {
+    focusWhenEnabled_ = true;
+    return;
+  }
+  c->setFocus();
+}
+
+// The click a user's own selection ends with: the Edit menu's cell items are
+// built for the cell now selected, whichever way it was selected.
+void Form1::ClickSelectedCell() {
+  const int i = ed_.SelectedScreenIndex;
+  switch (ed_.SelectedCellKind) {
+    case kKindContact:
+    case kKindCoil:
+      if (cell(ed_.SelectedCellKind, i)) Q_EMIT cellClicked(ed_.SelectedCellKind, i);
       break;
-    case 2:
-      show_new_connect_selection(i);
-      Pict_connect[i]->setFocus();
-      Q_EMIT cellPropertyItemsHidden();
-      break;
-    case 3:
-      show_new_coil_selection(i);
-      Pict_coil[i]->setFocus();
-      Q_EMIT cellClicked(kKindCoil, i);
-      break;
-    default:
-      break;
+    case kKindLink: Q_EMIT cellPropertyItemsHidden(); break;
+    default: break;
   }
 }
 
 void Form1::SelectFirstContact() {
   show_new_contact_selection(0);
-  Pict_contact[0]->setFocus();
+  SaveSelection();
+  FocusSelectedCell();
+  ClickSelectedCell();
 }
 
 bool Form1::GoToCell(int cellIndex) {
@@ -627,6 +644,9 @@ bool Form1::GoToCell(int cellIndex) {
   if (target->topLine != ed_.TopLine) SetTopLine(target->topLine);
   ShowNewSelection(target->kind, target->picture);
   SaveSelection();
+  // Find leaves its window open with the focus in it; the menu still has to
+  // be the found cell's.
+  ClickSelectedCell();
   return true;
 }
 
@@ -712,6 +732,14 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void Form1::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::EnabledChange && focusWhenEnabled_ && Picture4->isEnabled()) {
+    focusWhenEnabled_ = false;
+    FocusSelectedCell();
+  }
 }
 
 void Form1::resizeEvent(QResizeEvent*) {
@@ -817,8 +845,15 @@ void Form1::CutCopy(bool cut, bool line) {
   QString text;
   if (line) {
     if (ed_.SelectedRung != -1) {
-      if (cut) RecordUndoStep();
-      text = CopyLineToText(program_, ed_.TopLine + ed_.SelectedRung, cut);
+      const int l = ed_.TopLine + ed_.SelectedRung;
+      if (cut) {
+        RecordUndoStep();
+        EditorHooks noHooks;  // the window redraws below
+        EditContext c{program_, ed_, runMode_, noHooks};
+        text = CutLine(c, l);
+      } else {
+        text = CopyLineToText(program_, l, false);
+      }
     }
   } else {
     if (cut) RecordUndoStep();

@@ -136,8 +136,11 @@ class Form1 : public QWidget {
   void ShowNewSelection(int kind, int index);
   void SaveSelection();
   void RestoreSelection();
-  // Contact 0 selected and given the focus.
+  // Contact 0 selected, remembered, given the focus and clicked.
   void SelectFirstContact();
+  // The selected cell gets the keyboard focus / is clicked (its cell items built).
+  void FocusSelectedCell();
+  void ClickSelectedCell();
   bool GoToCell(int cell);
   int helpContextId() const { return helpContextId_; }
 
@@ -184,6 +187,7 @@ class Form1 : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
 
@@ -212,6 +216,7 @@ class Form1 : public QWidget {
   const bool& runMode_;
   EditorState& ed_;
   bool printFooterActive_ = false;
+  bool focusWhenEnabled_ = false;  // the selected cell takes the focus when the grid is enabled again
 
   QWidget* Picture4 = nullptr;
   QWidget* picRungNum = nullptr;

@@ -14,9 +14,13 @@
 
 namespace mirvane {
 
+CellMenuInput CellMenuInputOf(const AppContext& ctx) {
+  return CellMenuInput{ctx.program, ctx.editor.SelectedCell, ctx.editor.CoilCellSelected, ctx.RunMode,
+                       ctx.settings.LanguageOffset};
+}
+
 void ShowCellContextMenu(CommandSet& commands, const AppContext& ctx) {
-  ShowCellContextMenu(commands, CellMenuInput{ctx.program, ctx.editor.SelectedCell, ctx.editor.CoilCellSelected,
-                                              ctx.RunMode, ctx.settings.LanguageOffset});
+  ShowCellContextMenu(commands, CellMenuInputOf(ctx));
 }
 
 void InstallCellMenus(frmMain& main, AppContext& ctx, Form1* ladder) {

@@ -13,6 +13,7 @@
 #include "editor/ui/PrintFooterPanel.h"
 #include "platform/Prompts.h"
 #include "shell/ui/frmMain.h"
+#include "shell/ui/CellMenusHost.h"
 #include "shell/ui/SoftTextScreenHost.h"
 
 #include <QFontMetricsF>
@@ -115,11 +116,7 @@ class LadderEditingBridge : public QObject, public LadderWindowOps, public Print
   }
   void SetTopLine(int topLine) override { form_.SetTopLine(topLine); }
   void ShowElementComments() override { form_.ShowElementComments(); }
-  void ShowCellContextMenu() override {
-    const EditorState& e = ctx_.editor;
-    mirvane::ShowCellContextMenu(main_.commands(), CellMenuInput{ctx_.program, e.SelectedCell, e.CoilCellSelected,
-                                                                  ctx_.RunMode, ctx_.settings.LanguageOffset});
-  }
+  void ShowCellContextMenu() override { mirvane::ShowCellContextMenu(main_.commands(), CellMenuInputOf(ctx_)); }
   void HideCellPropertyItems() override { mirvane::HideCellPropertyItems(main_.commands()); }
   void SetPopupItemEnabled(int item, bool enabled) override {
     main_.commands().SetEnabled(EditPropertiesItem(item), enabled);
@@ -341,11 +338,14 @@ FunctionToolbox* InstallLadderEditing(frmMain& main, AppContext& ctx, Form1& lad
   QObject::connect(box, &FunctionToolbox::expandedByShow, form, &Form1::Form_Activate);
   QObject::connect(box, &FunctionToolbox::shownChanged, m,
                    [m](bool on) { m->commands().SetChecked(CommandId::mnuViewFuncSelector, on); });
-  // The Edit menu's property items act on the selected cell as one change.
+  // The Edit menu's property items act on the selected cell as one change,
+  // and only while they are that cell's items.
   for (int i = 0; i < kCellPropertyItems; ++i) {
     if (i >= 11 && i <= 13) continue;  // parents of the retentive sub-menus
-    main.SetCommandHandler(EditPropertiesItem(i),
-                           [bridge, i] { bridge->Edit([&] { bridge->cells().mnuEditProperties_Click(i); }); });
+    main.SetCommandHandler(EditPropertiesItem(i), [bridge, m, &ctx, i] {
+      if (!CellItemsFitSelection(m->commands(), CellMenuInputOf(ctx))) return;
+      bridge->Edit([&] { bridge->cells().mnuEditProperties_Click(i); });
+    });
   }
   // The used marks follow every program check.
   QObject::connect(&main.checker(), &ProgramCheckScheduler::checked, box, &FunctionToolbox::MarkUsedNumbersInToolbox);

@@ -507,7 +507,13 @@ void frmMain::Unload() {
 // ------------------------------------------------------- program view
 
 void frmMain::SetLadderAreaEnabled(bool enabled) {
-  if (ladderSub_) ladderSub_->setEnabled(enabled);
+  if (!ladderSub_) return;
+  // Disabling moves the focus out of the ladder (onto the toolbox, or
+  // nowhere); it goes back to the selected cell when the ladder is enabled.
+  const QWidget* f = QApplication::focusWidget();
+  const bool hadFocus = !enabled && ladderSub_->isEnabled() && f && ladderSub_->isAncestorOf(f);
+  ladderSub_->setEnabled(enabled);
+  if (hadFocus && ladder_) ladder_->FocusSelectedCell();
 }
 
 void frmMain::StartReenableTimer() {

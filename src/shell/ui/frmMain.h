@@ -195,6 +195,7 @@ class frmMain : public QMainWindow, public ProgramView, private ToolboxPlacement
   void mnuSimulationEnd_Click();
   void UndoCommand();
   void RedoCommand();
+  void UndoRedoStep(bool undo);
 
   QMdiSubWindow* Host(QWidget* w, QPointer<QMdiSubWindow>& slot);
   void FollowLadderWindow();

@@ -3,7 +3,9 @@
 
 #include "check/ProgramCheckScheduler.h"
 #include "check/ui/ErrorListWindow.h"
+#include "editor/ToolboxClasses.h"
 #include "editor/ui/Form1.h"
+#include "editor/ui/FunctionToolbox.h"
 #include "model/Language.h"
 #include "model/ModelTable.h"
 #include "model/UndoRedo.h"
@@ -13,6 +15,7 @@
 #include "platform/Prompts.h"
 #include "shell/ModelSelection.h"
 #include "shell/StartupShutdown.h"
+#include "shell/ui/CellMenusHost.h"
 #include "shell/ui/config_form.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/opening_form.h"
@@ -155,16 +158,29 @@ void frmMain::mnuFileSend_Click() {
   });
 }
 
-void frmMain::UndoCommand() {
-  int cell = -1;
-  ctx_.document.Undo(&cell);
-  if (ladder_) ladder_->GoToCell(cell);
-}
+void frmMain::UndoCommand() { UndoRedoStep(true); }
 
-void frmMain::RedoCommand() {
+void frmMain::RedoCommand() { UndoRedoStep(false); }
+
+// Ends as a click on the restored cell, so the Edit menu, the right-click
+// menu and the keyboard focus are that cell's, not the one selected before.
+void frmMain::UndoRedoStep(bool undo) {
+  const int pressedClass = toolbox_ ? toolbox_->PressedToolboxButton() : 0;
+  if (ladder_) {
+    ladder_->SaveSelection();
+    ladder_->DeselectPresentCell();
+  }
   int cell = -1;
-  ctx_.document.Redo(&cell);
-  if (ladder_) ladder_->GoToCell(cell);
+  if (undo) ctx_.document.Undo(&cell);
+  else ctx_.document.Redo(&cell);
+  if (!ladder_) return;
+  ladder_->GoToCell(cell);
+  if (toolbox_ && pressedClass > 0) {
+    const QString key = toolbox_->ButtonKey(pressedClass);
+    if (ToolboxClassOfKey(key)) toolbox_->toolBarIOFunction_ButtonClick(key);
+  }
+  ladder_->Diselect_NumberBar();
+  ladder_->RestoreSelection();
 }
 
 // ------------------------------------------------------------------- Edit
@@ -174,7 +190,7 @@ void frmMain::mnuRetentive_Click(int menu, int index) {
   // The mode cell before the selected M coil's letter.
   const EditorState& e = ctx_.editor;
   if (e.CoilCellSelected != 1 || e.SelectedCell < 0 || e.SelectedCell >= kLadderCells ||
-      e.SelectedCell % kCellsPerLine != kColCoilElement)
+      e.SelectedCell % kCellsPerLine != kColCoilElement || !CellItemsFitSelection(commands_, CellMenuInputOf(ctx_)))
     return;
   const int cell = e.SelectedCell - 1;
   commands_.SetChecked(EditPropertiesItem(10), false);
