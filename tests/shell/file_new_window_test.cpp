@@ -14,6 +14,7 @@
 #include "shell/ui/frmMain.h"
 #include "support/CommandPrinters.h"
 #include "support/RealMainWindow.h"
+#include "support/ProgramBuilder.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedPrompts.h"
 #include "support/Screenshots.h"
@@ -237,6 +238,54 @@ TEST_P(FileNewWindowTest, NewShowsHoldsAndSavesNoCommentOfTheOldProgram) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
   for (const char* typed : kTypedTexts) EXPECT_FALSE(bytes.contains(typed)) << typed;
+}
+
+// A program that uses expansion A, opened, its module chosen in the toolbox
+// and J1 placed; then File > New: the toolbox offers the base unit only, as
+// the model dialog shows it, and shows its inputs.
+TEST_P(FileNewWindowTest, NewAfterAnExpansionModuleOffersTheBaseUnitOnly) {
+  using namespace mirvane::testing;
+  ProgramBuilder b;
+  b.line(0).contact(I(1)).coil(Q(1), CoilContactor);
+  ProgramData p = b.build();
+  p.DeviceModelIndex = 9;
+  p.ExtModuleSelected = {1, 0, 0};
+  const QString path = dir.filePath(QStringLiteral("expansion.kw6"));
+  ASSERT_TRUE(WriteProgramFile(p, path));
+  dialogs.QueueFile(path);
+  Menu(CommandId::mnuFileOpen);
+  ASSERT_EQ(ctx.program.ExtModuleSelected, (std::array<int, 3>{1, 0, 0}));
+  EXPECT_TRUE(box->ModulePictureVisible(1)) << "the opened program's expansion A";
+  Click(box->findChild<QLabel*>(QStringLiteral("Picture5_1")));
+  ASSERT_EQ(ShownLabels(), Labels("J", 8));
+
+  prompts.QueueAnswer(PromptAnswer::No);
+  Menu(CommandId::mnuFileNew);
+  EXPECT_EQ(ctx.program.ExtModuleSelected, (std::array<int, 3>{0, 0, 0}));
+  for (int m = 1; m <= 3; ++m) EXPECT_FALSE(box->ModulePictureVisible(m)) << "module " << m;
+  EXPECT_EQ(ctx.editor.ToolboxModule, 0);
+  EXPECT_EQ(ShownLabels(), Labels("I", 8));
+  ClassButton("Relay Outputs");
+  EXPECT_EQ(ShownLabels(), Labels("Q", 4));
+  for (int m = 1; m <= 3; ++m) EXPECT_FALSE(box->ModulePictureVisible(m)) << "outputs, module " << m;
+}
+
+// A comment longer than its box shows its beginning once a program opens.
+TEST_P(FileNewWindowTest, AnOpenedProgramsLongCommentShowsItsBeginning) {
+  using namespace mirvane::testing;
+  ProgramBuilder b;
+  b.line(0).contact(I(1)).coil(Q(1), CoilContactor);
+  ProgramData p = b.build();
+  p.Comment(ElementKind::I, 0) = QStringLiteral("Delay before the pump switches on at the far tank");
+  const QString path = dir.filePath(QStringLiteral("comment.kw6"));
+  ASSERT_TRUE(WriteProgramFile(p, path));
+  dialogs.QueueFile(path);
+  Menu(CommandId::mnuFileOpen);
+  QLineEdit* first = box->commentBox(0);
+  ASSERT_EQ(first->text(), p.Comment(ElementKind::I, 0));
+  ASSERT_LT(first->width(), first->fontMetrics().horizontalAdvance(first->text())) << "longer than its box";
+  EXPECT_EQ(first->cursorPosition(), 0);
+  test::Shot(*box, QStringLiteral("toolbox_long_comment_%1").arg(QLatin1String(GetParam().name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FileNewWindowTest, ::testing::ValuesIn(kAllUiLanguages),

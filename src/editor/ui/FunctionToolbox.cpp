@@ -144,6 +144,7 @@ FunctionToolbox::FunctionToolbox(const ToolboxContext& c, QWidget* parent)
   // this one's place (New, Open, an upload, Undo, Redo) is shown at once, and
   // so are comments changed elsewhere.
   connect(&c.document, &ProgramDocument::programReplaced, this, [this] {
+    ShowProgramModules();
     RefillComments();
     MarkUsedNumbersInToolbox();
   });
@@ -458,6 +459,21 @@ void FunctionToolbox::Form_Activate() {
   for (int i = 1; i < 4; ++i) ShowModulePicture(i, program_.ExtModuleSelected[static_cast<size_t>(i - 1)] != 0);
 }
 
+// The modules offered are the program's: a module the program no longer has
+// (New, an opened or undone program) is neither shown nor left chosen.
+void FunctionToolbox::ShowProgramModules() {
+  Form_Activate();
+  const int m = editor_.ToolboxModule;
+  if (m >= 1 && m <= 3 && program_.ExtModuleSelected[static_cast<size_t>(m - 1)] == 0) Picture5_Click(0);
+}
+
+// A comment box shows the start of its text, as every other box does (a
+// line edit given a text shows its end).
+void FunctionToolbox::ShowComment(QLineEdit* box, const QString& text) {
+  box->setText(text);
+  if (!box->hasFocus()) box->setCursorPosition(0);
+}
+
 void FunctionToolbox::ShowModulePicture(int module, bool shown) {
   if (module < 0 || module > 3) return;
   modulePics_[static_cast<size_t>(module)]->setVisible(shown);
@@ -497,7 +513,7 @@ void FunctionToolbox::ShowElementNumberPicker() {
     PaintRow(r, kWhite);
     w.label->setVisible(row.visible);
     w.label->setText(row.label);
-    w.text->setText(row.comment);
+    ShowComment(w.text, row.comment);
     w.text->setEnabled(row.visible);
   }
   editor_.CommentFillActive = false;
@@ -520,7 +536,7 @@ void FunctionToolbox::RefillComments() {
   const int first = PageBarVisible() ? 16 * Page() : 0;
   const int count = ToolboxClass(editor_.ToolboxCategory).rows;
   editor_.CommentFillActive = true;
-  for (int r = 0; r < count; ++r) rows_[static_cast<size_t>(r)].text->setText(program_.Comment(*kind, first + r));
+  for (int r = 0; r < count; ++r) ShowComment(rows_[static_cast<size_t>(r)].text, program_.Comment(*kind, first + r));
   editor_.CommentFillActive = false;
 }
 

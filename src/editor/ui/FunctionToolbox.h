@@ -136,6 +136,8 @@ class FunctionToolbox : public QWidget {
 
   void BuildToolbar();
   void BuildDetails();
+  void ShowProgramModules();
+  static void ShowComment(QLineEdit* box, const QString& text);
   void SelectToolCategory(const QString& key);
   void SetToggle(const QString& key);
   void PaintRow(int row, uint32_t bgr);

@@ -160,7 +160,7 @@ void transfer_form::SaveSelection() {
 }
 
 void transfer_form::SelectFirstContact() {
-  if (ctx_.ladder) ctx_.ladder->show_new_contact_selection(0);
+  if (ctx_.ladder) ctx_.ladder->SelectFirstContact();
 }
 
 void transfer_form::closeEvent(QCloseEvent* e) {
