@@ -13,6 +13,7 @@
 #include "shell/ui/frmMain.h"
 #include "blocks/ui/TimeSwitchGraph.h"
 #include "blocks/ui/frmTimeswitchBlock.h"
+#include "model/Language.h"
 #include "shell/AppContext.h"
 #include "support/ProgramBuilder.h"
 #include "support/Screenshots.h"
@@ -101,6 +102,32 @@ TEST_F(TimeSwitchDialogTest, DayMaskModelStoresWorkdaysAndShowsThemAgain) {
   again->OkButton->click();
   EXPECT_EQ(ctx.program.TimeSwitchTable[2][kTsColOnDays], 65);
   EXPECT_EQ(DecToBinary(65), QStringLiteral("1000001"));
+}
+
+TEST_F(TimeSwitchDialogTest, DayRowsAreNamedInTheDialogsLanguage) {
+  struct Case {
+    int language;
+    const char* name;
+    const char* rows;  // the ON days' row, then the OFF days' row
+  };
+  const Case cases[] = {
+      {kLanguageEnglish, "English", "On|OFF"},
+      {kLanguagePortuguese, "Portuguese", "Lig.|Desl."},
+      {kLanguagePolish, "Polish", "Wł.|Wył."},
+      {kLanguageSpanish, "Spanish", "Enc.|Apag."},
+  };
+  Build(9);  // days ticked one by one
+  for (const Case& c : cases) {
+    ctx.settings.LanguageOffset = c.language;
+    auto d = Open(2);
+    d->show();
+    QApplication::processEvents();
+    const auto* on = d->findChild<QLabel*>(QStringLiteral("lblON"));
+    const auto* off = d->findChild<QLabel*>(QStringLiteral("LBLoFF"));
+    ASSERT_TRUE(on && off);
+    EXPECT_EQ((on->text() + u'|' + off->text()).toStdString(), c.rows) << c.name;
+    test::Shot(*d, QStringLiteral("timeswitch_day_rows_") + QString::fromLatin1(c.name));
+  }
 }
 
 TEST_F(TimeSwitchDialogTest, TimeBoxesClampAtOnceAndTakeTwoDigitsWhenLeft) {

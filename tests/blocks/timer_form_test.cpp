@@ -5,6 +5,7 @@
 #include "shell/ui/BlockDialogHost.h"
 #include "blocks/ui/TimingDiagramView.h"
 #include "blocks/ui/timer_form.h"
+#include "model/Language.h"
 #include "editor/ui/Form1.h"
 #include "editor/ui/FunctionToolbox.h"
 #include "editor/ui/LadderCell.h"
@@ -247,6 +248,34 @@ TEST_F(TimerDialogTest, ModeRowShowsItsDescriptionAndDiagram) {
   EXPECT_FALSE(d->Frame2[3]->isEnabled()) << "one preset: the Off time display stays disabled";
 }
 
+TEST_F(TimerDialogTest, TimingDiagramNamesItsRowsInTheDialogsLanguage) {
+  struct Case {
+    int language;
+    const char* name;
+    const char* rows[3];  // trigger, reset, output
+  };
+  const Case cases[] = {
+      {kLanguageEnglish, "English", {"Trigger", "Reset", "Output"}},
+      {kLanguagePortuguese, "Portuguese", {"Disparo", "Reset", "Saída"}},
+      {kLanguagePolish, "Polish", {"Wyzwalanie", "Reset", "Wyjście"}},
+      {kLanguageSpanish, "Spanish", {"Disparo", "Reset", "Salida"}},
+  };
+  for (const Case& c : cases) {
+    ctx.settings.LanguageOffset = c.language;
+    auto d = Open(2);
+    d->show();
+    d->ChooseModeRow(4);  // a mode with an on and an off time
+    QApplication::processEvents();
+    QStringList shown, expected;
+    for (int row = 0; row < 3; ++row) {
+      shown << d->imgTimingDiag->rowName(row);
+      expected << QString::fromUtf8(c.rows[row]);
+    }
+    EXPECT_EQ(shown.join(u'|').toStdString(), expected.join(u'|').toStdString()) << c.name;
+    test::Shot(*d, QStringLiteral("timer_diagram_rows_") + QString::fromLatin1(c.name));
+  }
+}
+
 // --- run mode
 
 class TimerRunTest : public TimerDialogTest {
@@ -430,6 +459,7 @@ TEST_F(TimerDialogTest, Screenshots) {
   for (int m = 0; m < kTimerModes; ++m) {
     TimingDiagramView v;
     v.resize(296, 242);
+    v.SetRowNames(ResText(4102, kLanguageEnglish), ResText(4113, kLanguageEnglish), ResText(4141, kLanguageEnglish));
     v.ShowMode(m);
     test::Shot(v, QStringLiteral("diagram_%1").arg(m));
   }

@@ -1,10 +1,12 @@
 // Every window of the program in English, Portuguese, Polish and Spanish:
-// each label, frame title, button, option, check box, drop-down entry and
-// list entry has the room its control gives it, no label runs into the
-// control beside it, and each window fits a 1366 x 768 screen -- as each
-// window opens and after a user's steps change its captions (Find Next,
-// Connect and Disconnect, a run, a transfer, a device command under way).
+// each label, frame title, button, option, check box, drop-down entry, list
+// entry and timing-diagram row caption has the room its control gives it, no
+// label runs into the control beside it, and each window fits a 1366 x 768
+// screen -- as each window opens and after a user's steps change its
+// captions (Find Next, Connect and Disconnect, a run, a transfer, a device
+// command under way).
 #include "blocks/ui/HourMeterFrm.h"
+#include "blocks/ui/TimingDiagramView.h"
 #include "blocks/ui/analog_form.h"
 #include "blocks/ui/compare_form.h"
 #include "blocks/ui/counter_form.h"
@@ -110,6 +112,34 @@ ProgramData SampleProgram() {
   return b.build();
 }
 
+// The row captions a timing diagram draws: each inside its row and the view,
+// and together taking at most a third of the view's width from the signals.
+QStringList DiagramMisfits(const TimingDiagramView& v, const QString& window, const QString& language) {
+  QList<test::TextMisfit> out;
+  const QFontMetrics fm(v.font());
+  for (int row = 0; row < 3; ++row) {
+    const QString where = QStringLiteral("imgTimingDiag row %1").arg(row);
+    const QString& text = v.rowName(row);
+    const QRect room = v.NameRect(row);
+    const QRect ink = fm.boundingRect(room, Qt::AlignLeft | Qt::AlignVCenter, text);
+    if (text.isEmpty()) out.push_back({where, text, QStringLiteral("no caption")});
+    if (!room.contains(ink) || !v.rect().contains(room))
+      out.push_back({where, text,
+                     QStringLiteral("needs %1 x %2 px, has %3 x %4 inside %5 x %6")
+                         .arg(ink.width())
+                         .arg(ink.height())
+                         .arg(room.width())
+                         .arg(room.height())
+                         .arg(v.width())
+                         .arg(v.height())});
+  }
+  const int captions = v.NameRect(0).right() + 1;
+  if (3 * captions > v.width())
+    out.push_back({QStringLiteral("imgTimingDiag"), QString(),
+                   QStringLiteral("captions take %1 px of %2").arg(captions).arg(v.width())});
+  return test::DescribeMisfits(out, window, language);
+}
+
 // Shows windows in one language, measures every text and takes their pictures.
 class WindowLooks {
  public:
@@ -124,6 +154,9 @@ class WindowLooks {
     QApplication::processEvents();
     const QString language = QString::fromLatin1(Language().name);
     misfits << test::DescribeMisfits(test::TextMisfits(w), name, language);
+    // Texts drawn rather than carried by a control.
+    for (QWidget* c : w.findChildren<QWidget*>(QStringLiteral("imgTimingDiag")))
+      if (auto* diagram = dynamic_cast<TimingDiagramView*>(c)) misfits << DiagramMisfits(*diagram, name, language);
     test::Shot(w, QStringLiteral("textfit_%1_%2").arg(name, language));
   }
   void Look(std::unique_ptr<QWidget> w, const QString& name) {

@@ -7,14 +7,17 @@
 
 namespace mirvane {
 
+namespace {
+constexpr int kTop = 6;     // room above the first row
+constexpr int kMargin = 8;  // left of the captions and between them and the signals
+constexpr int kNameAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+}  // namespace
+
 TimingDiagramView::TimingDiagramView(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
-  names_[0] = QStringLiteral("Trigger");
-  names_[1] = QStringLiteral("Reset");
-  names_[2] = QStringLiteral("Output");
 }
 
 void TimingDiagramView::ShowMode(int mode) {
@@ -31,6 +34,27 @@ void TimingDiagramView::SetRowNames(const QString& trigger, const QString& reset
   update();
 }
 
+int TimingDiagramView::NameWidth() const {
+  // As wide as the drawn text, overhang of the last letter included.
+  const QFontMetrics fm(font());
+  int width = 0;
+  for (const QString& n : names_) width = std::max(width, fm.boundingRect(QRect(), kNameAlignment, n).width());
+  return width;
+}
+
+int TimingDiagramView::RowBase(int row) const {
+  const int rowHeight = (height() - kTop - 6) / 3;
+  return kTop + rowHeight * row + rowHeight - 6;
+}
+
+int TimingDiagramView::HighLevel() const { return std::max(8, (height() - kTop - 6) / 3 * 2 / 5); }
+
+QRect TimingDiagramView::NameRect(int row) const {
+  const int base = RowBase(row);
+  const int hi = base - HighLevel();
+  return QRect(kMargin, hi - 2, NameWidth(), base - hi + 4);
+}
+
 void TimingDiagramView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing, false);
@@ -40,23 +64,19 @@ void TimingDiagramView::paintEvent(QPaintEvent*) {
   if (mode_ < 0 || diagram_.length <= 0) return;
 
   const QFontMetrics fm(font());
-  int labelWidth = 0;
-  for (const QString& n : names_) labelWidth = std::max(labelWidth, fm.horizontalAdvance(n));
-  const int left = 8 + labelWidth + 8;
+  const int left = kMargin + NameWidth() + kMargin;
   const int right = width() - 10;
-  const int top = 6;
-  const int rowHeight = (height() - top - 6) / 3;
-  const int high = std::max(8, rowHeight * 2 / 5);  // height of a high level
+  const int high = HighLevel();
   const double scale = (right - left) / diagram_.length;
   auto x = [&](double t) { return left + static_cast<int>(t * scale + 0.5); };
 
   const QColor signal(0x00, 0x00, 0xC0);
   const QColor output(0xC0, 0x00, 0x00);
   for (int row = 0; row < 3; ++row) {
-    const int base = top + rowHeight * row + rowHeight - 6;  // low level
+    const int base = RowBase(row);
     const int hi = base - high;
     p.setPen(Qt::black);
-    p.drawText(QRect(8, hi - 2, labelWidth, base - hi + 4), Qt::AlignLeft | Qt::AlignVCenter, names_[row]);
+    p.drawText(NameRect(row), kNameAlignment, names_[row]);
     // A faint time axis under each signal.
     p.setPen(QPen(QColor(0xD0, 0xD0, 0xD0), 1, Qt::DotLine));
     p.drawLine(left, base + 3, right, base + 3);
@@ -75,7 +95,7 @@ void TimingDiagramView::paintEvent(QPaintEvent*) {
 
   // The set times, as double arrows above the output's high level, with their names.
   p.setPen(QPen(Qt::black, 1));
-  const int outBase = top + rowHeight * DiagramOutput + rowHeight - 6;
+  const int outBase = RowBase(DiagramOutput);
   const int arrowY = outBase - high - 6;
   for (const DiagramSpan& s : diagram_.spans) {
     const int a = x(s.from), b = x(s.to);

@@ -15,8 +15,11 @@ class TimingDiagramView : public QWidget {
   // Mode 0..13; any other value keeps the diagram shown.
   void ShowMode(int mode);
   int mode() const { return mode_; }
-  // Row captions, in the window's language.
+  // Row captions, in the window's language; none until the window gives them.
   void SetRowNames(const QString& trigger, const QString& reset, const QString& output);
+  const QString& rowName(int row) const { return names_[row]; }
+  // Where row 0..2's caption is drawn: left of the signals, as wide as the widest caption.
+  QRect NameRect(int row) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -25,6 +28,10 @@ class TimingDiagramView : public QWidget {
   int mode_ = -1;
   TimingDiagram diagram_;
   QString names_[3];
+  // Layout of the three rows, shared by the painting and NameRect.
+  int NameWidth() const;
+  int RowBase(int row) const;  // the low level of a row's signal
+  int HighLevel() const;       // height of a high level above the low one
 };
 
 }  // namespace mirvane

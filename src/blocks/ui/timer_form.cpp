@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kHelpTimers = 70;
 constexpr int kTimerKind = 1;  // embedded soft-text items of timers
+constexpr int kStrTimerOutput = 4141;  // "Output", a timer's output
 
 // Preset and display boxes: the first box is wide for SEC and narrow for the two-field bases.
 constexpr double kBoxLeft = 240, kBoxTop = 330, kBoxHeight = 315;
@@ -155,7 +156,8 @@ timer_form::timer_form(const BlockDialogContext& ctx, int timer, QWidget* parent
     gd1->setItem(m, 1, name);
   }
   txtDescription->setReadOnly(true);
-  imgTimingDiag->SetRowNames(ResText(4102, lang), ResText(4113, lang), QStringLiteral("Output"));
+  // The diagram's rows carry the input captions of the status frame and the timer's "Output".
+  imgTimingDiag->SetRowNames(ResText(4102, lang), ResText(4113, lang), ResText(kStrTimerOutput, lang));
 
   for (int d : {2, 3, 6, 7}) {
     Text1[static_cast<size_t>(d)]->setReadOnly(true);
