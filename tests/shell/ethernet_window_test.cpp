@@ -7,6 +7,9 @@
 #include "check/ProgramCheckScheduler.h"
 #include "support/CommandPrinters.h"
 #include "support/DeviceWindowFixture.h"
+#include "support/EditMenuItems.h"
+#include "editor/ui/Form1.h"
+#include "editor/ui/LadderCell.h"
 #include "comm/ui/ser_setting_form.h"
 #include "model/Config.h"
 #include "model/Language.h"
@@ -252,6 +255,40 @@ TEST_F(EthernetWindowTest, StoredEthernetConnectsOnTheFirstTransfer) {
     EXPECT_EQ(d->cmdConnect->text(), QStringLiteral("Disconnect"));
     d->Command1->click();
   });
+}
+
+// A program read from the device ends with its first contact selected,
+// focused and clicked: the Edit menu offers that contact's items, not those
+// of the coil selected before the transfer.
+TEST_F(EthernetWindowTest, AProgramReadFromTheDeviceOffersItsFirstContactsItems) {
+  StoreEthernet(emu.TcpPort());
+  Start();
+  LoadProgram(ProgramBuilder().line(0).contact(I(1)).coil(Q(1)));
+  auto* form = w->findChild<Form1*>();
+  ASSERT_TRUE(form);
+  QTest::mouseClick(form->cell(kKindCoil, 0), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(ctx.editor.CoilCellSelected, 1);
+  bool seen = false;
+  OnWindow<transfer_form>([&](transfer_form* d) {
+    seen = true;
+    prompts.QueueAnswer(PromptAnswer::Yes);  // the device may leave Run mode
+    prompts.QueueAnswer(PromptAnswer::Yes);  // ... and goes back to Run
+    d->pc_to_leg->click();
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    d->leg_to_pc->click();
+    EXPECT_EQ(d->Label1->text(), ResText(4306, 0));
+    d->Command2->click();
+  });
+  w->action(CommandId::mnuTransferProg)->trigger();
+  ASSERT_TRUE(seen);
+  QApplication::setActiveWindow(w.get());  // the dialog has closed
+  QApplication::processEvents();
+  LadderCell* first = form->cell(kKindContact, 0);
+  EXPECT_EQ(ctx.editor.SelectedCell, 0);
+  EXPECT_EQ(QApplication::focusWidget(), first);
+  const std::string offered = EditMenuItems(*w);
+  QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(offered, EditMenuItems(*w));
 }
 
 TEST_F(EthernetWindowTest, StoredEthernetConnectsOnTheFirstTransferAfterOkInTheDialog) {

@@ -17,6 +17,7 @@
 #include "shell/AppContext.h"
 #include "shell/ui/frmMain.h"
 #include "support/CommandPrinters.h"
+#include "support/EditMenuItems.h"
 #include "support/ProgramBuilder.h"
 #include "support/RealMainWindow.h"
 #include "support/ScriptedPrompts.h"
@@ -144,22 +145,7 @@ class MainWindowSelectionTest : public ::testing::Test {
     EXPECT_EQ(SelectedByValues(), expected.toStdString()) << step;
   }
 
-  // What the Edit menu offers for the cell: every shown cell item and
-  // retentive item with its caption, tick and state, and Cut, Copy, Paste.
-  std::string EditMenuItems() const {
-    QStringList out;
-    auto add = [&](CommandId id) {
-      const QAction* a = w->action(id);
-      if (!a->isVisible()) return;
-      out << QStringLiteral("%1%2%3").arg(a->text(), a->isChecked() ? QStringLiteral(" [x]") : QString(),
-                                           a->isEnabled() ? QString() : QStringLiteral(" (off)"));
-    };
-    for (CommandId id : {CommandId::mnuEditCut, CommandId::mnuEditCopy, CommandId::mnuEditPaste}) add(id);
-    for (int i = 0; i < kCellPropertyItems; ++i) add(EditPropertiesItem(i));
-    for (int m = 0; m < 3; ++m)
-      for (int i = 0; i < 2; ++i) add(RetentiveItem(m, i));
-    return out.join(QStringLiteral(" | ")).toStdString();
-  }
+  std::string EditMenuItems() const { return test::EditMenuItems(*w); }
 
   // After a step: exactly `expected` is shown selected, the Edit menu offers
   // what a fresh click on that cell builds, and (unless another window keeps
