@@ -560,6 +560,8 @@ TEST_P(EditMenuSelectionTest, AfterFileOpenTheKeysWorkAtOnce) {
   const QString path = dir.filePath(QStringLiteral("keys.kw6"));
   ASSERT_TRUE(WriteProgramFile(b.build(), path));
   Click(Coil(5));
+  Type(Qt::Key_PageDown);  // the old program scrolled away from its top
+  ASSERT_EQ(ctx.editor.TopLine, 10);
   test::ScopedScriptedFileDialogs dialogs;
   dialogs.QueueFile(path);
   Menu(CommandId::mnuFileOpen);

@@ -525,8 +525,10 @@ void frmMain::ProgramOpened() {
   if (toolbox_) toolbox_->OpenToolBar();
   if (ladder_) {
     ladder_->Diselect_NumberBar();
-    ladder_->SelectFirstContact();
+    // Scrolled to the top first: the contact selected is line 1's, not the
+    // first one of wherever the last program was scrolled to.
     ladder_->SetTopLine(0);
+    ladder_->SelectFirstContact();
   }
   ctx_.DstDialogState.fill(QStringLiteral("0"));
 }
