@@ -88,6 +88,18 @@ class MainWindowSelectionTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  // Edit > Find, the element typed in and Find pressed; the window stays open.
+  frmFind* FindElement(const char* category, const char* number) {
+    w->action(CommandId::mnuEditFind)->trigger();
+    QApplication::processEvents();
+    auto* find = w->findChild<frmFind*>();
+    if (!find) return nullptr;
+    find->categoryList()->setCurrentText(QLatin1String(category));
+    find->numberBox()->setText(QLatin1String(number));
+    Click(find->findButton());
+    return find;
+  }
+
   // Cells by the line number shown on the bar (1..250) and the column
   // heading's number (1..3), at the present top line.
   LadderCell* Contact(int line, int column) const {
@@ -311,12 +323,8 @@ TEST_F(MainWindowSelectionTest, KeysClipboardLinesUndoFindScrollAndRunLeaveOneCe
 
   // Find Q1, then close the dialog.
   Click(Contact(2, 1));
-  Menu(CommandId::mnuEditFind);
-  QPointer<frmFind> find = w->findChild<frmFind*>();
+  QPointer<frmFind> find = FindElement("Q", "1");
   ASSERT_TRUE(find);
-  find->categoryList()->setCurrentText(QStringLiteral("Q"));
-  find->numberBox()->setText(QStringLiteral("1"));
-  Click(find->findButton());
   ExpectSelected("line 1 Coil", "Find Q1");
   Click(find->closeButton());
   ExpectSelected("line 1 Coil", "Find closed");
@@ -484,12 +492,8 @@ TEST_P(EditMenuSelectionTest, FindKeysPasteLinesAndARunOfferTheSelectedCellsItem
   Click(Coil(4));
   Click(Contact(2, 2));
 
-  Menu(CommandId::mnuEditFind);
-  QPointer<frmFind> find = w->findChild<frmFind*>();
+  QPointer<frmFind> find = FindElement("Q", "1");
   ASSERT_TRUE(find);
-  find->categoryList()->setCurrentText(QStringLiteral("Q"));
-  find->numberBox()->setText(QStringLiteral("1"));
-  Click(find->findButton());
   ExpectMenuOf("line 1 Coil", "Find Q1, its window open", false);
   find->close();
   QApplication::setActiveWindow(w.get());  // as the window manager does when it closes
