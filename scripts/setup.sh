@@ -11,8 +11,10 @@ packages=(# build
           cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libgl-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev
-          # run: Qt's platform plugins (offscreen, xcb) and SVG image/icon plugins
+          # run: Qt's platform plugins (offscreen, xcb) and SVG image/icon plugins, and
+          # Qt's translations of its own dialogs (qtbase_pl.qm, qtbase_pt_BR.qm, qtbase_es.qm)
           libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6serialport6 libqt6network6 libqt6svg6
+          qt6-translations-l10n
           # fonts the windows and pictures name
           fontconfig fonts-liberation2 fonts-dejavu-core
           # desktop helpers, virtual display, PDF tools for printed pages

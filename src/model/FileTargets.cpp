@@ -51,9 +51,15 @@ QString WriteTarget(const QString& path) {
 
 QString NotAFileCause(const QString& path) {
   struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QString();  // nothing there: the open says why
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+    // A chain of links that never ends is there, but leads to no file.
+    if (errno == ELOOP) return LinkLoopCause();
+    return QString();  // nothing there: the open says why
+  }
   return S_ISREG(st.st_mode) ? QString() : KindCause(st.st_mode);
 }
+
+QString LinkLoopCause() { return QStringLiteral("Too many levels of symbolic links"); }
 
 int OpenRegularFileForReading(const QString& path, QString* cause) {
   // Looked at before the open: opening a device alone can act on it.

@@ -1,8 +1,9 @@
 #pragma once
 // What a path names before the program reads or writes it: the file a write
 // through a symbolic link lands in, and a path that is no file at all (a
-// folder, a named pipe, a socket, a device), which must never be opened as
-// one -- opening a named pipe waits for a writer that never comes.
+// folder, a named pipe, a socket, a device, links round in a loop), which must
+// never be opened as one -- opening a named pipe waits for a writer that never
+// comes.
 
 #include <QString>
 
@@ -18,8 +19,13 @@ QString WriteTarget(const QString& path);
 
 // Empty when `path` is a regular file (also through links) or names nothing;
 // otherwise why it cannot be read as a file, in English ("This is a named
-// pipe, not a file."), to be translated through the caption tables.
+// pipe, not a file.", LinkLoopCause for a chain of links that never ends), to
+// be translated through the caption tables.
 QString NotAFileCause(const QString& path);
+
+// "Too many levels of symbolic links": the system's own words for a loop of
+// links, given as ours so that the caption tables translate them.
+QString LinkLoopCause();
 
 // Opens `path` for reading without waiting on a pipe that a path swapped in
 // meanwhile might name. Returns the descriptor, or -1 with `cause` set: the

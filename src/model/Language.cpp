@@ -65,12 +65,14 @@ struct LanguageFiles {
   int offset;
   const char* texts;
   const char* captions;  // null: the captions are the English texts themselves
+  const char* qtLocale;  // Qt's translation of its own texts; empty: Qt's English
 };
+// The Portuguese texts are Brazilian, as the language question says.
 constexpr LanguageFiles kLanguages[] = {
-    {kLanguageEnglish, ":/strings/en.txt", nullptr},
-    {kLanguagePortuguese, ":/strings/pt.txt", ":/strings/captions_pt.txt"},
-    {kLanguagePolish, ":/strings/pl.txt", ":/strings/captions_pl.txt"},
-    {kLanguageSpanish, ":/strings/es.txt", ":/strings/captions_es.txt"},
+    {kLanguageEnglish, ":/strings/en.txt", nullptr, ""},
+    {kLanguagePortuguese, ":/strings/pt.txt", ":/strings/captions_pt.txt", "pt_BR"},
+    {kLanguagePolish, ":/strings/pl.txt", ":/strings/captions_pl.txt", "pl"},
+    {kLanguageSpanish, ":/strings/es.txt", ":/strings/captions_es.txt", "es"},
 };
 constexpr int kLanguageCount = static_cast<int>(std::size(kLanguages));
 
@@ -332,6 +334,11 @@ const QHash<QString, QString>& CaptionTable(int languageOffset) {
 int StringTableSize(int languageOffset) {
   const int index = LanguageIndex(languageOffset);
   return index < 0 ? 0 : Numbered(index).count;
+}
+
+QString QtTranslationLocale(int languageOffset) {
+  const int index = LanguageIndex(languageOffset);
+  return index < 0 ? QString() : QString::fromLatin1(kLanguages[index].qtLocale);
 }
 
 }  // namespace mirvane

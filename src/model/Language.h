@@ -36,6 +36,10 @@ int TextIdOf(const QString& property);
 // Number of entries loaded for one language block (0, 900, 1800, 2700).
 int StringTableSize(int languageOffset);
 
+// The locale of Qt's own translations for a language ("pt_BR", "pl", "es");
+// empty for English and for an offset that names no language: Qt's texts are English.
+QString QtTranslationLocale(int languageOffset);
+
 // Texts a window carries outside the numbered table (design-time captions of
 // labels, buttons, frames, tabs and titles, and texts of our own), keyed by the
 // exact English text; the language's text, or nullopt when it has none.

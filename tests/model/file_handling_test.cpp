@@ -215,6 +215,9 @@ const std::vector<NotAFileCase>& NotAFileCases() {
       {"a folder", [](const QString& p) { return QDir().mkdir(p); }, "This is a folder, not a file."},
       {"a device", [](const QString& p) { return QFile::link(QStringLiteral("/dev/null"), p); },
        "This is a device, not a file."},
+      {"a loop of links",
+       [](const QString& p) { return QFile::link(p + QStringLiteral(".other"), p) && QFile::link(p, p + ".other"); },
+       "Too many levels of symbolic links"},
   };
   return cases;
 }

@@ -2,12 +2,14 @@
 
 #include "model/Language.h"
 #include "model/LanguagePromptTexts.h"
+#include "platform/QtTranslations.h"
 #include "platform/ui/QtPrompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -129,6 +131,61 @@ TEST(PromptLanguages, BoxesFollowTheLanguageChosenLast) {
     EXPECT_EQ(shown, step.text);
     EXPECT_EQ(buttons, step.buttons);
   }
+}
+
+// Qt's translation of its own texts, installed at start-up, has words of its
+// own for the standard buttons ("Zignoruj", "Interrumpir"): the boxes keep the
+// program's, also in English after the language was changed to it from the
+// menu, while Qt's texts stay in the start's language until the next start.
+TEST(PromptLanguages, ButtonsKeepTheProgramsWordsUnderQtsTranslation) {
+  struct Case {
+    int language;
+    const char* qtLocale;
+    PromptButtons buttons;
+    QStringList texts;
+  } cases[] = {
+      {kLanguagePolish, "pl", PromptButtons::AbortRetryIgnore, {"Ignoruj", "Ponów", "Przerwij"}},
+      {kLanguagePortuguese, "pt_BR", PromptButtons::AbortRetryIgnore, {"Anular", "Ignorar", "Repetir"}},
+      {kLanguageSpanish, "es", PromptButtons::AbortRetryIgnore, {"Anular", "Omitir", "Reintentar"}},
+      {kLanguageSpanish, "es", PromptButtons::YesNoCancel, {"&No", "&Sí", "Cancelar"}},
+      {kLanguageEnglish, "pl", PromptButtons::YesNoCancel, {"&No", "&Yes", "Cancel"}},
+      {kLanguageEnglish, "es", PromptButtons::OkCancel, {"Cancel", "OK"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.language) + " under " + c.qtLocale);
+    if (!InstallQtTranslation(QString::fromLatin1(c.qtLocale)))
+      GTEST_SKIP() << "Qt's translations are not in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
+                   << ": Debian package qt6-translations-l10n is missing (scripts/setup.sh installs it)";
+    int language = c.language;
+    LanguagePromptTexts texts(language);
+    QtPrompts prompts;
+    prompts.SetTexts(&texts);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shown = ButtonTexts(box);
+      box->reject();
+    });
+    prompts.Message(QStringLiteral("?"), PromptIcon::Question, c.buttons, kProductTitle);
+    EXPECT_EQ(shown, c.texts) << shown.join(u'|').toStdString();
+  }
+  // The input box in English, under Qt's Polish.
+  int language = kLanguageEnglish;
+  LanguagePromptTexts texts(language);
+  QtPrompts prompts;
+  prompts.SetTexts(&texts);
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = ButtonTexts(box);
+    box->reject();
+  });
+  ASSERT_TRUE(InstallQtTranslation(QStringLiteral("pl")));
+  prompts.Input(QStringLiteral("Name"), QString(), QStringLiteral("x"));
+  EXPECT_EQ(shown, (QStringList{"Cancel", "OK"})) << shown.join(u'|').toStdString();
+  InstallQtTranslation(QString());
 }
 
 }  // namespace

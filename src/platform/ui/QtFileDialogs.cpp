@@ -1,16 +1,46 @@
 #include "platform/ui/QtFileDialogs.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace mirvane {
 namespace {
 
+// A name whose chain of symbolic links never ends at a file.
+bool IsLinkLoop(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ELOOP;
+}
+
+// Qt's dialog calls a link loop "File not found" and keeps it: the name is
+// handed on instead, so the open refuses it naming the real cause in the
+// chosen language, as it does a folder or a pipe.
+class ProgramFileDialog final : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    if (fileMode() == QFileDialog::ExistingFile) {
+      const QStringList files = selectedFiles();
+      if (files.size() == 1 && IsLinkLoop(files.constFirst())) {
+        QDialog::accept();
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
 std::optional<FileDialogResult> Run(const FileDialogRequest& r, bool save) {
   QWidget* owner = QApplication::activeModalWidget();
   if (!owner) owner = QApplication::activeWindow();
-  QFileDialog dialog(owner, r.title);
+  ProgramFileDialog dialog(owner, r.title);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : (r.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));

@@ -162,6 +162,23 @@ class TextsAsGiven final : public PromptTexts {
   std::optional<QString> OkButton() const override { return std::nullopt; }
 };
 
+// The English name of a standard button, looked up in our own tables: with
+// Qt's translation installed the button already carries Qt's word for it,
+// which is not the one the program's tables give.
+QString EnglishButtonText(QMessageBox::StandardButton button, const QString& shown) {
+  switch (button) {
+    case QMessageBox::Ok: return QStringLiteral("OK");
+    case QMessageBox::Cancel: return QStringLiteral("Cancel");
+    case QMessageBox::Yes: return QStringLiteral("&Yes");
+    case QMessageBox::No: return QStringLiteral("&No");
+    case QMessageBox::Retry: return QStringLiteral("Retry");
+    case QMessageBox::Abort: return QStringLiteral("Abort");
+    case QMessageBox::Ignore: return QStringLiteral("Ignore");
+    case QMessageBox::Help: return QStringLiteral("Help");
+    default: return shown;
+  }
+}
+
 QMessageBox::Icon ToIcon(PromptIcon icon) {
   switch (icon) {
     case PromptIcon::Information: return QMessageBox::Information;
@@ -218,11 +235,10 @@ PromptAnswer QtPrompts::MessageWithHelp(const QString& text, PromptIcon icon, Pr
   }
   box.setEscapeButton(escape);
   QAbstractButton* help = helpContextId > 0 ? box.addButton(QMessageBox::Help) : nullptr;
-  // Qt names its standard buttons in English.
   const std::optional<QString> ok = texts.OkButton();
   for (QAbstractButton* b : box.buttons()) {
     if (ok && box.standardButton(b) == QMessageBox::Ok) b->setText(*ok);
-    else b->setText(texts.Caption(b->text()));
+    else b->setText(texts.Caption(EnglishButtonText(box.standardButton(b), b->text())));
   }
   int r = box.exec();
   // Help shows the topic; the question stays to be answered.
@@ -251,7 +267,7 @@ std::optional<QString> QtPrompts::Input(const QString& prompt, const QString& ti
   box.setWindowTitle(title.isEmpty() ? kProductTitle : texts.Caption(title));
   box.setLabelText(texts.Message(prompt));
   box.setTextValue(defaultText);
-  box.setOkButtonText(texts.OkButton().value_or(texts.Caption(box.okButtonText())));
+  box.setOkButtonText(texts.OkButton().value_or(texts.Caption(EnglishButtonText(QMessageBox::Ok, QString()))));
   box.setCancelButtonText(texts.Caption(QStringLiteral("Cancel")));
   // As the message boxes: wide enough for the title, never beyond the screen.
   const QSize avail = AvailableSize(box);

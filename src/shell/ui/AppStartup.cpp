@@ -10,6 +10,7 @@
 #include "editor/ui/Form1.h"
 #include "model/CodePage.h"
 #include "model/Config.h"
+#include "model/Language.h"
 #include "model/LanguagePromptTexts.h"
 #include "model/ProgramFile.h"
 #include "model/ProgramOps.h"
@@ -17,6 +18,7 @@
 #include "platform/HelpService.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
+#include "platform/QtTranslations.h"
 #include "platform/TimingProfile.h"
 #include "platform/ui/DesktopHelp.h"
 #include "platform/ui/HelpKey.h"
@@ -70,6 +72,9 @@ void ShowMainWindowWithSplash(frmMain& w, AppContext& ctx, Prompts& prompts) {
   // The question comes first and may take any time: the splash's time runs
   // only from when it is on screen, in the chosen language.
   SelectAndApplyLanguage(&w, ctx.settings, SettingsFilePath(), prompts);
+  // Qt's own dialogs (open, save, print) speak the chosen language too; without
+  // Qt's translations installed they stay English and nothing else changes.
+  InstallQtTranslation(QtTranslationLocale(ctx.settings.LanguageOffset));
   // The language is known now; files read or written from here on (the
   // start-up program first) use its code page until the program ends.
   SetActiveCodePage(CodePageForLanguage(ctx.settings.LanguageOffset));

@@ -18,9 +18,9 @@ struct AppContext;
 // the main window through this too, so they drive what the program runs.
 void InstallChildWindows(frmMain& w, AppContext& ctx);
 
-// The language question of a first run, the process's code page set for the
-// language, then the main window shown with the splash over it; returns when
-// the splash has closed.
+// The language question of a first run, Qt's own texts and the process's code
+// page set for the language, then the main window shown with the splash over
+// it; returns when the splash has closed.
 void ShowMainWindowWithSplash(frmMain& w, AppContext& ctx, Prompts& prompts);
 
 // The program's start from the settings file to the idle main window: the
