@@ -270,8 +270,9 @@ bool ExecuteTransaction(DeviceLink& link, QByteArray& query, QByteArray& reply, 
         // When the port itself would not open, say which port and why first.
         const bool notOpened = !link.state.EthernetLink && !driver.OpenFailure().isEmpty() &&
                                link.state.LastTryCode == kLinkRefused;
-        AppPrompts().Message(notOpened ? driver.OpenFailure() + QStringLiteral("\r\n\r\n") + step.text : step.text,
-                             step.icon, PromptButtons::Ok, kProductTitle);
+        AppPrompts().Message(
+            notOpened ? PortFailureMessage(driver.OpenFailure(), step.text, link.settings.LanguageOffset) : step.text,
+            step.icon, PromptButtons::Ok, kProductTitle);
         step = engine.Resume();
         break;
       }

@@ -54,7 +54,7 @@ bool CheckPortReady(DeviceLink& link) {
     CloseCommPort(link);
     if (!opened) {
       // Which port and why, before the general advice.
-      Show(why.isEmpty() ? SerialFailureText() : why + QStringLiteral("\r\n\r\n") + SerialFailureText(),
+      Show(why.isEmpty() ? SerialFailureText() : PortFailureMessage(why, SerialFailureText(), s.LanguageOffset),
            PromptIcon::Critical);
       return false;
     }

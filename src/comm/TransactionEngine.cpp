@@ -2,6 +2,7 @@
 
 #include "comm/Crc.h"
 #include "comm/ModbusFrame.h"
+#include "model/Language.h"
 
 namespace mirvane {
 
@@ -29,11 +30,19 @@ QString EthernetClosedText() {
                         "Check that the device is on and its cable is connected, then try again.");
 }
 
+QString PortFailureMessage(const QString& why, const QString& advice, int languageOffset) {
+  return MessageText(why, languageOffset) + QStringLiteral("\r\n\r\n") + MessageText(advice, languageOffset);
+}
+
 namespace {
 
 // Why a TCP transaction failed: a connection that has gone says so, rather
 // than listing the causes of a device that does not answer.
 QString EthernetFailure(const LinkState& s) { return s.EthernetLost ? EthernetClosedText() : EthernetFailureText(); }
+// A closed connection keeps its one icon; the other link failures warn.
+PromptIcon FailureIcon(const LinkState& s) {
+  return s.EthernetLink && s.EthernetLost ? kEthernetClosedIcon : PromptIcon::Warning;
+}
 
 }  // namespace
 
@@ -122,7 +131,7 @@ LinkStep TransactionEngine::FinalFailure() {
       if (state_.EthernetLink) {
         s.action = LinkAction::Message;
         s.text = EthernetFailure(state_);
-        s.icon = PromptIcon::Warning;
+        s.icon = FailureIcon(state_);
       } else {
         s.action = LinkAction::ShowCommErrorDialog;
       }
@@ -133,7 +142,7 @@ LinkStep TransactionEngine::FinalFailure() {
   state_.CommErrorReported = true;
   s.action = LinkAction::Message;
   s.text = state_.EthernetLink ? EthernetFailure(state_) : SerialFailureText();
-  s.icon = PromptIcon::Warning;
+  s.icon = FailureIcon(state_);
   return s;
 }
 

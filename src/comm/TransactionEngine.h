@@ -37,6 +37,14 @@ QString SerialFailureText();
 QString EthernetFailureText();
 // A TCP connection that the device (or anything but this program) ended.
 QString EthernetClosedText();
+// The one icon of that text wherever it is shown: a connection error of the
+// socket, which the design shows with the error icon (also while idle).
+inline constexpr PromptIcon kEthernetClosedIcon = PromptIcon::Critical;
+
+// Which port would not open and why, then the general advice, each in the
+// language and joined into one message. The message box translates a text
+// only whole, so the two are translated before they are joined.
+QString PortFailureMessage(const QString& why, const QString& advice, int languageOffset);
 
 class TransactionEngine {
  public:

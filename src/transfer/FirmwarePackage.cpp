@@ -2,6 +2,7 @@
 
 #include "comm/LinkState.h"
 #include "model/FileTargets.h"
+#include "model/ProgramFile.h"
 #include "platform/Prompts.h"
 
 #include <QDir>
@@ -151,69 +152,71 @@ bool HasFirmwareMakerTag(const QByteArray& package) { return package.startsWith(
 
 bool IsSupportedProtocolLevel(std::uint8_t c0) { return c0 >= 1 && c0 <= 244; }
 
-std::optional<QByteArray> ReadFirmwarePackage(const QString& path) {
+std::optional<QByteArray> ReadFirmwarePackage(const QString& path, int languageOffset) {
   // Only a regular file: a named pipe would hold the window until something writes to it.
   QFile file;
   QString cause;
-  if (!OpenRegularFile(file, path, &cause)) {
-    AppPrompts().Message(cause, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
-    return std::nullopt;
+  QByteArray bytes;
+  if (OpenRegularFile(file, path, &cause)) {
+    bytes = file.read(kFirmwarePackageReadCap);
+    if (file.error() == QFileDevice::NoError) return bytes;
+    cause = file.errorString();
   }
-  QByteArray bytes = file.read(kFirmwarePackageReadCap);
-  if (file.error() != QFileDevice::NoError) {
-    AppPrompts().Message(file.errorString(), PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
-    return std::nullopt;
-  }
-  return bytes;
+  // As File > Open says it: the sentence and the path, then the cause on its own line, in the language.
+  AppPrompts().Message(UnableToOpenText(path, cause, languageOffset), PromptIcon::Critical, PromptButtons::Ok,
+                       kProductTitle);
+  return std::nullopt;
 }
 
-QString ReadFirmwareVersionText(const QString& path, FirmwarePackageState& state) {
-  const auto bytes = ReadFirmwarePackage(path);
-  state.PackageVersionText = bytes ? FirmwareVersionText(*bytes) : QString();
-  return state.PackageVersionText;
-}
-
-QString ReadFirmwareBuildDate(const QString& path) {
-  const auto bytes = ReadFirmwarePackage(path);
-  return bytes ? FormatFirmwareBuildDate(*bytes) : QString();
-}
-
-bool CheckFirmwareFileSupported(const QString& path, FirmwarePackageState& state) {
-  const auto bytes = ReadFirmwarePackage(path);
-  if (!bytes) return false;
-  if (bytes->size() < kFirmwareCommonHeaderSize) {
+bool CheckFirmwarePackageSupported(const QByteArray& package, FirmwarePackageState& state) {
+  state.PackageVersionText = FirmwareVersionText(package);
+  if (package.size() < kFirmwareCommonHeaderSize) {
     // Too short to hold the compatibility bytes: not a package at all.
     AppPrompts().Message(kInvalidFirmwarePackageText, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
     return false;
   }
-  for (int i = 0; i < 4; ++i) state.Compatibility[i] = ByteAt(*bytes, kFirmwareCompatOffset + i);
+  for (int i = 0; i < 4; ++i) state.Compatibility[i] = ByteAt(package, kFirmwareCompatOffset + i);
   if (!IsSupportedProtocolLevel(state.Compatibility[0])) {
     AppPrompts().MessageWithHelp(QStringLiteral("Selected .QOVX files's Firmware Version is ") + state.PackageVersionText +
-                             QStringLiteral(". Current software does not support ") + Crlf() +
-                             QStringLiteral("this firmware version. ") + Crlf() +
-                             QStringLiteral("Please select proper .QOVX file and try again.") + Crlf() + Crlf() +
-                             QStringLiteral("See help for more detail."),
-                         PromptIcon::Critical, PromptButtons::Ok, kProductTitle, kFirmwareHelpTopic);
+                                     QStringLiteral(". Current software does not support ") + Crlf() +
+                                     QStringLiteral("this firmware version. ") + Crlf() +
+                                     QStringLiteral("Please select proper .QOVX file and try again.") + Crlf() + Crlf() +
+                                     QStringLiteral("See help for more detail."),
+                                 PromptIcon::Critical, PromptButtons::Ok, kProductTitle, kFirmwareHelpTopic);
     return false;
   }
   return true;
+}
+
+QString ReadFirmwareVersionText(const QString& path, FirmwarePackageState& state, int languageOffset) {
+  const auto bytes = ReadFirmwarePackage(path, languageOffset);
+  state.PackageVersionText = bytes ? FirmwareVersionText(*bytes) : QString();
+  return state.PackageVersionText;
+}
+
+QString ReadFirmwareBuildDate(const QString& path, int languageOffset) {
+  const auto bytes = ReadFirmwarePackage(path, languageOffset);
+  return bytes ? FormatFirmwareBuildDate(*bytes) : QString();
+}
+
+bool CheckFirmwareFileSupported(const QString& path, FirmwarePackageState& state, int languageOffset) {
+  const auto bytes = ReadFirmwarePackage(path, languageOffset);
+  return bytes && CheckFirmwarePackageSupported(*bytes, state);
 }
 
 QString FirmwareImagePath(const QString& folder) { return QDir(folder).filePath(kFirmwareImageFileName); }
 
 void DeleteFirmwarePayload(const QString& folder) { QFile::remove(FirmwareImagePath(folder)); }
 
-FirmwarePayload ExtractFirmwarePayload(const QString& path, const QString& folder) {
+FirmwarePayload UnpackFirmwarePayload(const QByteArray& package, const QString& folder) {
   DeleteFirmwarePayload(folder);
-  const auto bytes = ReadFirmwarePackage(path);
-  if (!bytes) return FirmwarePayload::Invalid;
-  switch (CheckFirmwarePackage(*bytes)) {
+  switch (CheckFirmwarePackage(package)) {
     case FirmwareLayout::Invalid: return FirmwarePayload::Invalid;
     // A generation-2 package read as length fields would give a random image.
     case FirmwareLayout::Generation2: return FirmwarePayload::Generation2;
     case FirmwareLayout::Generation1: break;
   }
-  const auto image = WalkGeneration1Records(*bytes);
+  const auto image = WalkGeneration1Records(package);
   if (!image) return FirmwarePayload::Invalid;
   QDir().mkpath(folder);
   QFile out(FirmwareImagePath(folder));
@@ -227,9 +230,18 @@ FirmwarePayload ExtractFirmwarePayload(const QString& path, const QString& folde
   return FirmwarePayload::Generation1;
 }
 
+FirmwarePayload ExtractFirmwarePayload(const QString& path, const QString& folder, int languageOffset) {
+  DeleteFirmwarePayload(folder);
+  const auto bytes = ReadFirmwarePackage(path, languageOffset);
+  if (!bytes) return FirmwarePayload::Invalid;
+  return UnpackFirmwarePayload(*bytes, folder);
+}
+
 bool ValidateFirmwareImage(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  // Silent, and like every reader never waits on a named pipe.
+  QFile file;
+  QString cause;
+  if (!OpenRegularFile(file, path, &cause)) return false;
   if (file.size() != kGen2PackageSize) return false;
   return CheckFirmwarePackage(file.read(kGen2PackageSize + 1)) == FirmwareLayout::Generation2;
 }

@@ -12,6 +12,8 @@
 // header: damage there cannot be told from a real value. Only a
 // generation-2 device compares the compatibility bytes with its own.
 
+#include "model/Language.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -108,15 +110,26 @@ bool IsSupportedProtocolLevel(std::uint8_t c0);
 
 // ---- file readers (messages through AppPrompts) --------------------------
 
-// Reads at most kFirmwarePackageReadCap bytes; on failure shows the error's own
-// description (error icon) and returns nullopt.
-std::optional<QByteArray> ReadFirmwarePackage(const QString& path);
+// Reads at most kFirmwarePackageReadCap bytes of a regular file (a named pipe
+// or a folder is refused at once, never waited on); on failure shows one box
+// that names the path and the cause (error icon) and returns nullopt.
+std::optional<QByteArray> ReadFirmwarePackage(const QString& path, int languageOffset = kLanguageEnglish);
 
+// What the header of one package read says, and whether this program takes
+// it: fills state (compatibility bytes, version text) from `package` and
+// refuses, with its message, a package too short for the compatibility bytes
+// or whose protocol level lies outside 1..244.
+bool CheckFirmwarePackageSupported(const QByteArray& package, FirmwarePackageState& state);
+
+// The same readers over a path, each reading the file (and each saying once
+// why it cannot). The dialog reads a package once and uses the byte forms.
 // The 9-character version text ("" when the file cannot be read); kept in state.
-QString ReadFirmwareVersionText(const QString& path, FirmwarePackageState& state);
-QString ReadFirmwareBuildDate(const QString& path);
+QString ReadFirmwareVersionText(const QString& path, FirmwarePackageState& state,
+                                int languageOffset = kLanguageEnglish);
+QString ReadFirmwareBuildDate(const QString& path, int languageOffset = kLanguageEnglish);
 // Fills state.Compatibility; refuses a protocol level outside 1..244 with its message.
-bool CheckFirmwareFileSupported(const QString& path, FirmwarePackageState& state);
+bool CheckFirmwareFileSupported(const QString& path, FirmwarePackageState& state,
+                                int languageOffset = kLanguageEnglish);
 
 // The unpacked generation-1 image lives in the per-user writable folder.
 QString FirmwareImagePath(const QString& folder);
@@ -130,7 +143,10 @@ enum class FirmwarePayload {
 // Deletes the previous image, then unpacks a generation-1 package's image.
 // Only a package that passes CheckFirmwarePackage is taken; a generation-2
 // package is recognised and never unpacked.
-FirmwarePayload ExtractFirmwarePayload(const QString& path, const QString& folder);
+FirmwarePayload UnpackFirmwarePayload(const QByteArray& package, const QString& folder);
+// The same after reading the package at `path`.
+FirmwarePayload ExtractFirmwarePayload(const QString& path, const QString& folder,
+                                       int languageOffset = kLanguageEnglish);
 
 // The whole generation-2 check: true only for a package with an intact header
 // and exactly 768 records, every one carrying the right check bytes.

@@ -5,14 +5,11 @@
 #include "platform/Prompts.h"
 #include "platform/TimingProfile.h"
 
-#include <QFile>
-
 namespace mirvane {
 namespace {
 
 constexpr int kGen1Start = 1024;
 constexpr int kRegionSize = 32768;
-constexpr qint64 kImageReadCap = 128 * 1024;
 
 const QString kCrlf = QStringLiteral("\r\n");
 const QString kSeeHelp = QStringLiteral("See help for more detail.");
@@ -256,27 +253,37 @@ bool EraseGen2(FirmwareUpdateContext& ctx) {
   return true;
 }
 
-bool UpdateFirmwareGen1(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QString& packagePath) {
+std::optional<QByteArray> ReadPackageForUpdate(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host,
+                                               const QString& packagePath) {
+  ctx.PackageRefused = false;
+  auto refused = [&ctx]() -> std::optional<QByteArray> {
+    ctx.PackageRefused = true;
+    return std::nullopt;
+  };
+  const auto package = ReadFirmwarePackage(packagePath, ctx.languageOffset);
+  if (!package) return refused();
+  // The header is taken from these bytes, whatever Browse read before.
+  if (!CheckFirmwarePackageSupported(*package, ctx.package)) return refused();
+  if (CheckFirmwarePackage(*package) == FirmwareLayout::Invalid) {
+    Error(kInvalidFirmwarePackageText);
+    return refused();
+  }
+  host.ShowPackageHeader(ctx.package.PackageVersionText, FormatFirmwareBuildDate(*package));
+  return package;
+}
+
+bool UpdateFirmwareGen1(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QByteArray& package) {
   host.InitProgress();
-  const auto package = ReadFirmwarePackage(packagePath);
-  if (!package || !HasFirmwareMakerTag(*package)) return false;
-  // The image is unpacked afresh from this package, checked whole, and removed after use.
+  // The image Browse unpacked is not needed after the update.
   struct RemoveImage {
     const QString& folder;
     ~RemoveImage() { DeleteFirmwarePayload(folder); }
   } removeImage{ctx.imageFolder};
-  if (ExtractFirmwarePayload(packagePath, ctx.imageFolder) != FirmwarePayload::Generation1) {
-    Error(kInvalidFirmwarePackageText);
-    return false;
-  }
-  QFile file(FirmwareImagePath(ctx.imageFolder));
-  if (!file.open(QIODevice::ReadOnly)) {
-    Plain(file.errorString());
-    return false;
-  }
-  const QByteArray image = file.read(kImageReadCap);
-  file.close();
-  if (image.size() != kGen1ImageSize) {
+  // The image sent is the walk of the bytes that were checked; a generation-2
+  // package has none.
+  std::optional<QByteArray> image;
+  if (CheckFirmwarePackage(package) == FirmwareLayout::Generation1) image = Generation1Image(package);
+  if (!image || image->size() != kGen1ImageSize) {
     Error(kInvalidFirmwarePackageText);
     return false;
   }
@@ -294,7 +301,7 @@ bool UpdateFirmwareGen1(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
     return false;
   }
   for (int address = kGen1Start; address < kGen1ImageSize; address += kGen1PacketSize) {
-    const QByteArray data = image.mid(address, kGen1PacketSize);
+    const QByteArray data = image->mid(address, kGen1PacketSize);
     if (!WriteAndVerify(ctx, bootcmd::kWriteGen1, bootcmd::kReadGen1, data, address, verify)) return false;
     host.StepProgress();
   }
@@ -303,15 +310,20 @@ bool UpdateFirmwareGen1(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
   return true;  // every packet is in the device even when the reboot was not answered
 }
 
-bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QString& packagePath) {
-  host.InitProgress();
-  // The whole package is checked before anything reaches the device.
-  if (!ValidateFirmwareImage(packagePath)) {
-    Error(kInvalidFirmwarePackageText);
+bool UpdateFirmwareGen1(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QString& packagePath) {
+  const auto package = ReadPackageForUpdate(ctx, host, packagePath);
+  if (!package) {
+    DeleteFirmwarePayload(ctx.imageFolder);
     return false;
   }
-  const auto package = ReadFirmwarePackage(packagePath);
-  if (!package || CheckFirmwarePackage(*package) != FirmwareLayout::Generation2) {
+  return UpdateFirmwareGen1(ctx, host, verify, *package);
+}
+
+bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QByteArray& package) {
+  host.InitProgress();
+  // The whole package was checked before anything reaches the device; the
+  // records sent are these bytes' records.
+  if (CheckFirmwarePackage(package) != FirmwareLayout::Generation2) {
     Error(kInvalidFirmwarePackageText);
     return false;
   }
@@ -348,7 +360,7 @@ bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
   int record = 0;
   for (int region = 0; region < 3; ++region) {
     for (int address = 0; address < kRegionSize; address += kGen2RecordData, ++record) {
-      const QByteArray data = package->mid(kGen2HeaderSize + qint64(record) * kGen2RecordSize, kGen2RecordData);
+      const QByteArray data = package.mid(kGen2HeaderSize + qint64(record) * kGen2RecordSize, kGen2RecordData);
       if (!WriteAndVerify(ctx, writeCmds[region], readCmds[region], data, address, verify)) return false;
       host.StepProgress();
     }
@@ -361,16 +373,28 @@ bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bo
   return true;
 }
 
+bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QString& packagePath) {
+  const auto package = ReadPackageForUpdate(ctx, host, packagePath);
+  if (!package) return false;
+  return UpdateFirmwareGen2(ctx, host, verify, *package);
+}
+
 bool StartFirmwareUpdate(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QString& packagePath) {
   ctx.link.ClearError();
+  // The file may have changed since Browse: it is read and checked again, and
+  // nothing reaches the device when it is refused.
+  const auto package = ReadPackageForUpdate(ctx, host, packagePath);
+  if (!package) {
+    DeleteFirmwarePayload(ctx.imageFolder);
+    return false;
+  }
   const int g = DetectFirmwareGeneration(ctx);
   // Stop while a step waits ends the update there, with nothing more to say:
   // an unanswered step after Stop is not the device's silence.
   if (ctx.link.ErrorShown() || ctx.link.StopAsked()) return false;
   if (g != 0) {
     ctx.link.FirmwareGeneration = g;
-    return g == 1 ? UpdateFirmwareGen1(ctx, host, verify, packagePath)
-                  : UpdateFirmwareGen2(ctx, host, verify, packagePath);
+    return g == 1 ? UpdateFirmwareGen1(ctx, host, verify, *package) : UpdateFirmwareGen2(ctx, host, verify, *package);
   }
   // No application: the device may already wait in its boot loader.
   ctx.link.ReportTimeout = false;
@@ -384,8 +408,8 @@ bool StartFirmwareUpdate(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, b
     ctx.link.ReportTimeout = true;
     return false;
   }
-  const bool result = ctx.link.FirmwareGeneration == 2 ? UpdateFirmwareGen2(ctx, host, verify, packagePath)
-                                                       : UpdateFirmwareGen1(ctx, host, verify, packagePath);
+  const bool result = ctx.link.FirmwareGeneration == 2 ? UpdateFirmwareGen2(ctx, host, verify, *package)
+                                                       : UpdateFirmwareGen1(ctx, host, verify, *package);
   ctx.link.ReportTimeout = true;
   return result;
 }

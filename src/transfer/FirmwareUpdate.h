@@ -7,7 +7,10 @@
 #include "transfer/BootLink.h"
 #include "transfer/FirmwarePackage.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace mirvane {
 
@@ -19,6 +22,11 @@ class FirmwareUpdateHost {
   virtual void StepProgress() {}
   virtual void FillProgress() {}
   virtual void SetNote(const QString& text) { (void)text; }
+  // The header of the package Start read and checked, the one the update sends.
+  virtual void ShowPackageHeader(const QString& version, const QString& buildDate) {
+    (void)version;
+    (void)buildDate;
+  }
 };
 
 struct FirmwareUpdateContext {
@@ -28,12 +36,24 @@ struct FirmwareUpdateContext {
   QString imageFolder;        // where the unpacked generation-1 image lives
   int languageOffset = 0;
   bool ApplicationAnswered = false;
+  // Set when the package, read again at Start, failed its checks (unreadable,
+  // damaged, a protocol level this program does not take): the message has
+  // been shown and nothing went to the device.
+  bool PackageRefused = false;
 };
 
 // Compatibility codes of both checks.
 enum CompatCode : int { kCompatOk = 0, kCompatNotSupported = 1, kCompatOtherType = 2, kCompatVersion = 3, kCompatNoReply = 4 };
 
+// Reads the package at `packagePath` once and checks it whole before the
+// device is asked anything; everything the update sends (the compatibility
+// bytes, the version it names, the image or the records) comes from those bytes.
 bool StartFirmwareUpdate(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QString& packagePath);
+// The package as Start takes it: read once, refused with its message (and
+// ctx.PackageRefused set) when it fails a check; otherwise ctx.package holds
+// its compatibility bytes and version text and the host is shown its header.
+std::optional<QByteArray> ReadPackageForUpdate(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host,
+                                               const QString& packagePath);
 int DetectFirmwareGeneration(FirmwareUpdateContext& ctx);
 int BCL_Device_Compatibility_CheckFirmware(FirmwareUpdateContext& ctx);
 int BCL_Device_Compatibility_CheckBoot(FirmwareUpdateContext& ctx, const CompatibilityBytes& bytes);
@@ -41,6 +61,10 @@ bool CompareFirmwareVersions(FirmwareUpdateContext& ctx);
 int BCL_GetDeviceType(FirmwareUpdateContext& ctx);
 bool ConfirmOverwrite(FirmwareUpdateContext& ctx);
 bool EraseGen2(FirmwareUpdateContext& ctx);
+// The two updates from a package already read and checked by ReadPackageForUpdate...
+bool UpdateFirmwareGen1(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QByteArray& package);
+bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QByteArray& package);
+// ... and from the file, which they read and check first.
 bool UpdateFirmwareGen1(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QString& packagePath);
 bool UpdateFirmwareGen2(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, bool verify, const QString& packagePath);
 

@@ -179,7 +179,8 @@ TEST_F(LinkTcp, ExchangesRaiseNoSocketErrorAndKeepTheConnection) {
 // The device closes the connection while a request waits for its reply: the
 // wait ends at once, and the one message names the cause. It stays the
 // cause for the link until a new connection is made; a connection that we
-// closed ourselves keeps the design's text.
+// closed ourselves keeps the design's text. The box has the error icon, as
+// when the device closes the connection while the program is idle.
 TEST_F(LinkTcp, DeviceClosingTheConnectionIsTheFailuresCause) {
   UseTcp();
   QByteArray reply;
@@ -192,7 +193,7 @@ TEST_F(LinkTcp, DeviceClosingTheConnectionIsTheFailuresCause) {
   EXPECT_LT(clock.elapsed(), timing.ReplyTimeoutMs);  // no try waits for a reply that cannot come
   EXPECT_EQ(emu.Requests().size(), 1u);               // the other tries find no connection
   EXPECT_EQ(prompts.shown(), (std::vector<ShownPrompt>{
-                                 {EthernetClosedText(), PromptIcon::Warning, PromptButtons::Ok, kProductTitle}}));
+                                 {EthernetClosedText(), PromptIcon::Critical, PromptButtons::Ok, kProductTitle}}));
   EXPECT_FALSE(tcp.IsOpen());
 
   prompts.clear();

@@ -150,6 +150,35 @@ TEST_F(PortReady, ComPortIsTestOpenedAndLeftClosed) {
                         QStringLiteral("\r\n\r\n") + SerialFailureText()});
 }
 
+// In another language both parts are that language's: the message box
+// translates a text only whole, so they are translated before they are joined.
+TEST_F(PortReady, AComPortThatDoesNotOpenIsReportedWhollyInTheLanguage) {
+  qputenv("MIRVANE_COM7", "/nonexistent/tty");
+  settings.LanguageOffset = kLanguagePolish;
+  EXPECT_FALSE(CheckPortReady(link));
+  const QString polish = QString::fromUtf8(
+      "Nie można otworzyć portu szeregowego /nonexistent/tty: port nie istnieje.\r\n"
+      "Sprawdź, czy kabel jest podłączony i czy numer portu jest właściwy.\r\n\r\n"
+      "Komunikacja z urządzeniem nie powiodła się, ponieważ \r\n"
+      "1. kabel komunikacyjny może być uszkodzony lub niepodłączony ALBO \r\n"
+      "2. urządzenie może nie być zasilane.\r\n"
+      "Sprawdź połączenie i spróbuj ponownie. \r\n\r\n"
+      "Sprawdź także ustawienia ID MODBUS.");
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, polish);
+  EXPECT_EQ(MessageText(prompts.shown()[0].text, kLanguagePolish), polish);
+  EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+  for (const int language : {kLanguageEnglish, kLanguagePortuguese, kLanguageSpanish}) {
+    SCOPED_TRACE(language);
+    EXPECT_EQ(PortFailureMessage(QStringLiteral("why"), SerialFailureText(), language),
+              QStringLiteral("why\r\n\r\n") + MessageText(SerialFailureText(), language));
+    if (language != kLanguageEnglish) {
+      EXPECT_NE(MessageText(SerialFailureText(), language), SerialFailureText());
+      EXPECT_NE(MessageText(EthernetFailureText(), language), EthernetFailureText());
+    }
+  }
+}
+
 TEST_F(PortReady, UsbBridgeCountDecides) {
   struct Case {
     std::vector<UsbBridgeInfo> bridges;

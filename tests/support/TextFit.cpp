@@ -509,4 +509,30 @@ QList<TextMisfit> TableMisfits(const QTableWidget& grid) {
   return out;
 }
 
+QList<TextMisfit> FrameContentMisfits(QWidget& window) {
+  QList<TextMisfit> out;
+  for (QGroupBox* g : window.findChildren<QGroupBox*>()) {
+    if (!g->isVisibleTo(&window) || IsPartOfAnother(g, &window)) continue;
+    // QGroupBox keeps the style's contents rectangle as its contents margins.
+    const QRect inside = g->contentsRect();
+    for (QObject* o : g->children()) {
+      auto* c = qobject_cast<QWidget*>(o);
+      if (!c || c->isWindow() || !c->isVisibleTo(&window) || IsInternal(c) || PaintsNothing(c)) continue;
+      const QRect ink = InkOf(c);
+      if (ink.isEmpty() || inside.contains(ink)) continue;
+      QString text;
+      if (auto* l = qobject_cast<QLabel*>(c)) text = Plain(l->text());
+      else if (auto* b = qobject_cast<QAbstractButton*>(c)) text = b->text();
+      QStringList where;
+      if (ink.top() < inside.top()) where << QStringLiteral("%1 px above").arg(inside.top() - ink.top());
+      if (ink.bottom() > inside.bottom()) where << QStringLiteral("%1 px below").arg(ink.bottom() - inside.bottom());
+      if (ink.left() < inside.left()) where << QStringLiteral("%1 px left of").arg(inside.left() - ink.left());
+      if (ink.right() > inside.right()) where << QStringLiteral("%1 px right of").arg(ink.right() - inside.right());
+      out.push_back({PathOf(c, &window), text,
+                     where.join(QStringLiteral(", ")) + QStringLiteral(" the contents of ") + NameOf(g)});
+    }
+  }
+  return out;
+}
+
 }  // namespace mirvane::test

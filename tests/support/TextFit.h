@@ -31,6 +31,12 @@ struct TextMisfit {
 // a visible neighbour.
 QList<TextMisfit> TextMisfits(QWidget& window);
 
+// Each visible control in a frame (group box) of `window` that does not lie
+// wholly inside the frame's contents as its style lays them out -- below the
+// title and the top line, within the sides and the bottom line: a label by
+// the text it draws, any other control by its rectangle.
+QList<TextMisfit> FrameContentMisfits(QWidget& window);
+
 // One line per misfit: "<window> [<language>] <control> \"<text>\": <problem>".
 QStringList DescribeMisfits(const QList<TextMisfit>& misfits, const QString& window = QString(),
                             const QString& language = QString());

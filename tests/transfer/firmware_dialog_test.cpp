@@ -5,6 +5,7 @@
 #include "comm/LinkFixture.h"
 #include "model/Config.h"
 #include "model/Language.h"
+#include "support/FifoWatchdog.h"
 #include "support/FirmwarePackages.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/Screenshots.h"
@@ -596,7 +597,15 @@ TEST_F(FirmwareDialogTest, DamagedPackagesAreRefusedBeforeTheDeviceIsErased) {
       EXPECT_FALSE(device.bootLoader);
       for (const auto& f : emu.Requests())  // at most the application's queries
         EXPECT_EQ(static_cast<uint8_t>(f.bytes[0]), device.slaveId);
-      ExpectIdle(dlg, c.damagedAfterBrowse || c.message != invalid);
+      // Refused by Browse or by Start, the package is gone from the dialog;
+      // refused by the device, it stays for another try.
+      const bool packageRefused = c.message == invalid;
+      if (c.damagedAfterBrowse) {
+        EXPECT_TRUE(emu.Requests().empty());
+      }
+      ExpectIdle(dlg, !packageRefused);
+      EXPECT_EQ(dlg.lblVersion->text().isEmpty(), packageRefused);
+      EXPECT_EQ(dlg.txtBinFile->text().isEmpty(), packageRefused);
     }
 
     // The intact package flashes.
@@ -621,5 +630,242 @@ TEST_F(FirmwareDialogTest, DamagedPackagesAreRefusedBeforeTheDeviceIsErased) {
   }
 }
 
+
+// Browse onto something that is no file (a named pipe called x.qovx, a
+// folder): one box, which names the path and the cause in the chosen
+// language, as File > Open does; nothing waits on the pipe, and the dialog
+// holds no package afterwards.
+TEST_F(FirmwareDialogTest, BrowseOntoANamedPipeSaysOnceWhichPathAndWhy) {
+  const QString good = WritePackage(MakeGen1Package(RandomBytes(kGen1ImageSize, 3)));
+  const QString pipe = dir.filePath(QStringLiteral("x.qovx"));
+  ASSERT_TRUE(MakeFifo(pipe));
+  const QString folder = dir.filePath(QStringLiteral("folder.qovx"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  struct Case {
+    int language;
+    const char* pipe;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {kLanguageEnglish, "Unable to open file. %1\r\nThis is a named pipe, not a file.",
+       "Unable to open file. %1\r\nThis is a folder, not a file."},
+      {kLanguagePortuguese, "Não foi possível abrir o arquivo. %1\r\nIsto é um pipe nomeado, não um arquivo.",
+       "Não foi possível abrir o arquivo. %1\r\nIsto é uma pasta, não um arquivo."},
+      {kLanguagePolish, "Nie można otworzyć pliku. %1\r\nTo jest potok nazwany, a nie plik.",
+       "Nie można otworzyć pliku. %1\r\nTo jest folder, a nie plik."},
+      {kLanguageSpanish, "No se puede abrir el archivo. %1\r\nEsto es una tubería con nombre, no un archivo.",
+       "No se puede abrir el archivo. %1\r\nEsto es una carpeta, no un archivo."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    settings.LanguageOffset = c.language;
+    frmUpdateFirmware dlg(dialogCtx);
+    dlg.show();
+    for (const auto& [path, text] : {std::pair{pipe, c.pipe}, std::pair{folder, c.folder}}) {
+      SCOPED_TRACE(path.toStdString());
+      Choose(dlg, good);
+      ASSERT_TRUE(dlg.WriteHexFileButton->isEnabled());
+      prompts.clear();
+      FifoWatchdog watchdog(pipe, std::chrono::seconds(5));
+      Choose(dlg, path);
+      EXPECT_FALSE(watchdog.Release()) << "Browse waited on the pipe";
+      ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join("\n").toStdString();
+      EXPECT_EQ(prompts.shown()[0].text, QString::fromUtf8(text).arg(path));
+      EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+      EXPECT_EQ(prompts.shown()[0].title, kProductTitle);
+      EXPECT_TRUE(dlg.txtBinFile->text().isEmpty());
+      EXPECT_TRUE(dlg.lblVersion->text().isEmpty());
+      EXPECT_TRUE(dlg.lblDateTime->text().isEmpty());
+      ExpectIdle(dlg, false);
+      EXPECT_FALSE(QFile::exists(FirmwareImagePath(dialogCtx.imageFolder)));
+    }
+    if (c.language == kLanguagePolish) Shot(dlg, QStringLiteral("firmware-pipe-refused-pl"));
+  }
+  EXPECT_TRUE(emu.Requests().empty());
+}
+
+// The package changes on disk between Browse and Start. Start reads it again
+// and checks the bytes it read: a package that now fails its checks is
+// refused as Browse refuses one (its message, the labels and the path box
+// cleared, Start disabled) and nothing reaches the device; a valid package
+// with other compatibility bytes, another version or other data is what
+// Start shows and sends, whatever Browse read.
+TEST_F(FirmwareDialogTest, APackageChangedAfterBrowseIsCheckedAndSentAsStartReadsIt) {
+  EmulatedDevice& device = emu.device();
+  device.SetBootGeneration(2);  // the application answers and names generation 2
+  const auto records = RandomGen2Records(kGen2RecordCount, 21);
+  const QByteArray browsed = MakeGen2Package(records);  // 07.02.015, compatibility 1,4,1,3
+  FirmwareHeaderFields typeFive;                         // a device type the device is not
+  typeFive.version = "08.00.001";
+  typeFive.date = {1, 2, 25};
+  typeFive.time = {10, 20, 30};
+  typeFive.compat = {1, 5, 1, 3};
+  FirmwareHeaderFields levelZero;
+  levelZero.compat = {0, 4, 1, 3};
+  const QString path = dir.filePath(QStringLiteral("fw.qovx"));
+  const QString invalid = QStringLiteral("Invalid QOVX file selected.");
+  auto itemFourteen = [this] {
+    std::vector<QByteArray> out;
+    for (const auto& f : emu.Requests())
+      if (f.bytes.size() >= 10 && static_cast<uint8_t>(f.bytes[0]) == emu.device().slaveId &&
+          static_cast<uint8_t>(f.bytes[1]) == 100 && static_cast<uint8_t>(f.bytes[3]) == 14)
+        out.push_back(f.bytes.mid(6, 4));
+    return out;
+  };
+  auto bootCompat = [this] {
+    std::vector<QByteArray> out;
+    for (const auto& f : emu.Requests())
+      if (f.bytes.size() >= 8 && static_cast<uint8_t>(f.bytes[0]) == bootcmd::kCompatibility)
+        out.push_back(f.bytes.mid(4, 4));
+    return out;
+  };
+  const QByteArray before(3 * 32768, '\x5A');
+
+  struct Refusal {
+    const char* name;
+    std::function<void()> change;
+    QString message;
+    int help;
+  };
+  const Refusal refusals[] = {
+      {"its last byte cut", [&] { ASSERT_TRUE(WriteFileBytes(path, browsed.chopped(1))); }, invalid, 0},
+      {"a record's check byte damaged",
+       [&] {
+         QByteArray b = browsed;
+         b[Gen2RecordOffset(700) + 129] = static_cast<char>(b[Gen2RecordOffset(700) + 129] ^ 4);
+         ASSERT_TRUE(WriteFileBytes(path, b));
+       },
+       invalid, 0},
+      {"a protocol level this program does not take",
+       [&] { ASSERT_TRUE(WriteFileBytes(path, MakeGen2Package(records, levelZero))); },
+       QStringLiteral("Selected .QOVX files's Firmware Version is 07.02.015. Current software does not support \r\n"
+                      "this firmware version. \r\nPlease select proper .QOVX file and try again.\r\n\r\n"
+                      "See help for more detail."),
+       15},
+      {"replaced by a named pipe",
+       [&] {
+         ASSERT_TRUE(QFile::remove(path));
+         ASSERT_TRUE(MakeFifo(path));
+       },
+       QStringLiteral("Unable to open file. ") + path + QStringLiteral("\r\nThis is a named pipe, not a file."), 0},
+  };
+  frmUpdateFirmware dlg(dialogCtx);
+  dlg.show();
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    QFile::remove(path);
+    ASSERT_TRUE(WriteFileBytes(path, browsed));
+    device.bootLoader = false;
+    device.bootMemory = before;
+    device.eraseCount = 0;
+    Choose(dlg, path);
+    ASSERT_TRUE(dlg.WriteHexFileButton->isEnabled());
+    ASSERT_EQ(dlg.lblVersion->text(), QStringLiteral("07.02.015"));
+    r.change();
+    prompts.clear();
+    prompts.QueueAnswer(PromptAnswer::Ok);  // answers that would let a flawed update go on
+    prompts.QueueAnswer(PromptAnswer::Yes);
+    emu.ClearLog();
+    FifoWatchdog watchdog(path, std::chrono::seconds(5));
+    dlg.WriteHexFileButton->click();
+    EXPECT_FALSE(watchdog.Release()) << "Start waited on the pipe";
+    ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join("\n").toStdString();
+    EXPECT_EQ(prompts.shown()[0].text, r.message);
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Critical);
+    EXPECT_EQ(prompts.shown()[0].helpContextId, r.help);
+    EXPECT_TRUE(emu.Requests().empty()) << "the refused package reached the device";
+    EXPECT_EQ(device.eraseCount, 0);
+    EXPECT_EQ(device.bootMemory, before);
+    EXPECT_TRUE(dlg.txtBinFile->text().isEmpty());
+    EXPECT_TRUE(dlg.lblVersion->text().isEmpty());
+    EXPECT_TRUE(dlg.lblDateTime->text().isEmpty());
+    ExpectIdle(dlg, false);
+    if (std::string(r.name) == "its last byte cut") Shot(dlg, QStringLiteral("firmware-refused-at-start"));
+    // A disabled Start sends nothing more.
+    dlg.WriteHexFileButton->click();
+    EXPECT_EQ(prompts.shown().size(), 1u);
+  }
+
+  // Valid, but for another device type and of another version: the labels
+  // show what Start read, and the device is asked with those bytes, refuses
+  // them, and nothing is erased. The package stays for another try.
+  QFile::remove(path);
+  ASSERT_TRUE(WriteFileBytes(path, browsed));
+  device.bootLoader = false;
+  Choose(dlg, path);
+  ASSERT_TRUE(WriteFileBytes(path, MakeGen2Package(records, typeFive)));
+  prompts.clear();
+  emu.ClearLog();
+  dlg.WriteHexFileButton->click();
+  ASSERT_EQ(prompts.shown().size(), 1u) << prompts.texts().join("\n").toStdString();
+  EXPECT_EQ(prompts.shown()[0].text,
+            QStringLiteral("The connected device type and selected 'QOVX' file types are different."));
+  // The device's refusal fails the exchange's check, so the query goes out on every try.
+  const std::vector<QByteArray> asked = itemFourteen();
+  ASSERT_FALSE(asked.empty());
+  for (const QByteArray& bytes : asked) EXPECT_EQ(bytes, QByteArray("\x01\x05\x01\x03", 4));
+  EXPECT_TRUE(bootCompat().empty());
+  EXPECT_EQ(device.eraseCount, 0);
+  EXPECT_EQ(dlg.lblVersion->text(), QStringLiteral("08.00.001"));
+  EXPECT_EQ(dlg.lblDateTime->text(), QStringLiteral("1/2/25 10:20:30"));
+  EXPECT_EQ(dlg.txtBinFile->text(), path);
+  ExpectIdle(dlg, true);
+
+  // The other way round: Browse reads the package for type 5, the file then
+  // becomes a package for the device's type 4 with other records and another
+  // version. Both compatibility queries carry the new bytes, the overwrite
+  // question names the new version, and the device holds the new records.
+  FirmwareHeaderFields fitting;
+  fitting.version = "07.03.000";
+  const auto newRecords = RandomGen2Records(kGen2RecordCount, 22);
+  ASSERT_TRUE(WriteFileBytes(path, MakeGen2Package(records, typeFive)));
+  Choose(dlg, path);
+  ASSERT_EQ(dlg.lblVersion->text(), QStringLiteral("08.00.001"));
+  ASSERT_TRUE(WriteFileBytes(path, MakeGen2Package(newRecords, fitting)));
+  device.bootLoader = false;
+  device.bootMemory = before;
+  prompts.clear();
+  prompts.QueueAnswer(PromptAnswer::Ok);   // hold the key
+  prompts.QueueAnswer(PromptAnswer::Yes);  // overwrite
+  emu.ClearLog();
+  dlg.WriteHexFileButton->click();
+  ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join("\n").toStdString();
+  EXPECT_TRUE(prompts.shown()[1].text.startsWith(QStringLiteral("Firmware version - 07.03.000 will overwrite")));
+  EXPECT_EQ(prompts.shown()[2].text, QStringLiteral("Successful!"));
+  const QByteArray fourType4("\x01\x04\x01\x03", 4);
+  EXPECT_EQ(itemFourteen(), std::vector<QByteArray>{fourType4});
+  EXPECT_EQ(bootCompat(), std::vector<QByteArray>{fourType4});
+  QByteArray expected;
+  for (const auto& rec : newRecords) expected += rec;
+  EXPECT_EQ(device.bootMemory, expected);
+  EXPECT_EQ(dlg.lblVersion->text(), QStringLiteral("07.03.000"));
+  ExpectIdle(dlg, true);
+}
+
+// Generation 1: the image Start sends is the walk of the bytes it read, not
+// the image Browse unpacked from the file as it was then.
+TEST_F(FirmwareDialogTest, AGeneration1PackageChangedAfterBrowseSendsTheImageStartRead) {
+  emu.device().SetBootGeneration(1);
+  const QByteArray first = RandomBytes(kGen1ImageSize, 31);
+  const QByteArray second = RandomBytes(kGen1ImageSize, 32);
+  FirmwareHeaderFields later;
+  later.version = "07.04.002";
+  const QString path = WritePackage(MakeGen1Package(first));
+  frmUpdateFirmware dlg(dialogCtx);
+  dlg.show();
+  Choose(dlg, path);
+  ASSERT_TRUE(dlg.WriteHexFileButton->isEnabled());
+  ASSERT_TRUE(WriteFileBytes(path, MakeGen1Package(second, 200, later)));
+  prompts.QueueAnswer(PromptAnswer::Ok);   // hold the OK key
+  prompts.QueueAnswer(PromptAnswer::Yes);  // overwrite
+  emu.ClearLog();
+  dlg.WriteHexFileButton->click();
+  ASSERT_EQ(prompts.shown().size(), 3u) << prompts.texts().join("\n").toStdString();
+  EXPECT_TRUE(prompts.shown()[1].text.startsWith(QStringLiteral("Firmware version - 07.04.002 will overwrite")));
+  EXPECT_EQ(prompts.shown()[2].text, QStringLiteral("Successful!"));
+  EXPECT_EQ(emu.device().bootMemory.mid(1024), second.mid(1024));
+  EXPECT_EQ(dlg.lblVersion->text(), QStringLiteral("07.04.002"));
+  ExpectIdle(dlg, true);
+}
 }  // namespace
 }  // namespace mirvane::test

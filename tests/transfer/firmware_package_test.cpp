@@ -3,6 +3,7 @@
 // from random payloads.
 
 #include "comm/LinkState.h"
+#include "model/Language.h"
 #include "support/FifoWatchdog.h"
 #include "support/FirmwarePackages.h"
 #include "support/ScriptedPrompts.h"
@@ -102,9 +103,54 @@ TEST_F(FirmwarePackageTest, NamedPipeIsRefusedWithoutWaiting) {
   EXPECT_EQ(ReadFirmwareVersionText(path, state), QString());
   EXPECT_FALSE(CheckFirmwareFileSupported(path, state));
   EXPECT_EQ(ExtractFirmwarePayload(path, dir.path()), FirmwarePayload::Invalid);
+  EXPECT_FALSE(ValidateFirmwareImage(path));  // silent
   EXPECT_FALSE(watchdog.Release()) << "a read waited on the pipe";
-  ASSERT_GE(prompts.shown().size(), 2u);
-  for (const auto& shown : prompts.shown()) EXPECT_EQ(shown.text, QStringLiteral("This is a named pipe, not a file."));
+  // Each reader says once why, naming the path, as File > Open does.
+  ASSERT_EQ(prompts.shown().size(), 3u);
+  for (const auto& shown : prompts.shown()) {
+    EXPECT_EQ(shown.text,
+              QStringLiteral("Unable to open file. ") + path + QStringLiteral("\r\nThis is a named pipe, not a file."));
+    EXPECT_EQ(shown.icon, PromptIcon::Critical);
+  }
+}
+
+// The reader's one refusal in the chosen language: the string table's
+// sentence, the path, and the cause from the caption table on its own line.
+TEST_F(FirmwarePackageTest, UnreadablePackageIsNamedInTheLanguage) {
+  const QString pipe = dir.filePath(QStringLiteral("x.qovx"));
+  ASSERT_TRUE(test::MakeFifo(pipe));
+  test::FifoWatchdog watchdog(pipe, std::chrono::seconds(5));
+  const QString folder = dir.filePath(QStringLiteral("folder.qovx"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  struct Case {
+    int language;
+    const char* pipe;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {kLanguageEnglish, "Unable to open file. %1\r\nThis is a named pipe, not a file.",
+       "Unable to open file. %1\r\nThis is a folder, not a file."},
+      {kLanguagePortuguese, "Não foi possível abrir o arquivo. %1\r\nIsto é um pipe nomeado, não um arquivo.",
+       "Não foi possível abrir o arquivo. %1\r\nIsto é uma pasta, não um arquivo."},
+      {kLanguagePolish, "Nie można otworzyć pliku. %1\r\nTo jest potok nazwany, a nie plik.",
+       "Nie można otworzyć pliku. %1\r\nTo jest folder, a nie plik."},
+      {kLanguageSpanish, "No se puede abrir el archivo. %1\r\nEsto es una tubería con nombre, no un archivo.",
+       "No se puede abrir el archivo. %1\r\nEsto es una carpeta, no un archivo."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    prompts.clear();
+    EXPECT_FALSE(ReadFirmwarePackage(pipe, c.language));
+    EXPECT_FALSE(ReadFirmwarePackage(folder, c.language));
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[0].text, QString::fromUtf8(c.pipe).arg(pipe));
+    EXPECT_EQ(prompts.shown()[1].text, QString::fromUtf8(c.folder).arg(folder));
+    for (const auto& shown : prompts.shown()) {
+      EXPECT_EQ(shown.icon, PromptIcon::Critical);
+      EXPECT_EQ(shown.title, kProductTitle);
+    }
+  }
+  EXPECT_FALSE(watchdog.Release()) << "a read waited on the pipe";
 }
 
 TEST_F(FirmwarePackageTest, HeaderTooShortForCompatibilityBytesIsRefused) {

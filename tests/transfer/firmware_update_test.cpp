@@ -340,9 +340,8 @@ TEST_F(FirmwareUpdateTest, Generation1ImageLargerThanTheDeviceIsRefusedBeforeAny
     emu.ClearLog();
     EXPECT_FALSE(StartFirmwareUpdate(ctx, host, true, WritePackage(c.package)));
     EXPECT_EQ(Shown(), Boxes({Box(kInvalidFirmwarePackageText, PromptIcon::Critical)}));
-    // Only the generation query reached the device: no boot loader, no erase.
-    ASSERT_EQ(emu.Requests().size(), 1u);
-    EXPECT_EQ(emu.Requests()[0].bytes.left(4).toHex(' '), QByteArray("09 64 00 01"));
+    // Start checks the package before it asks the device anything.
+    EXPECT_TRUE(emu.Requests().empty());
     EXPECT_EQ(emu.device().eraseCount, 0);
     EXPECT_FALSE(emu.device().bootLoader);
     EXPECT_EQ(emu.device().bootMemory, before);

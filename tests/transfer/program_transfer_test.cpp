@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -440,6 +443,85 @@ TEST(UploadLosses, AreNamedInTheChosenLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     EXPECT_EQ(UnpackLosses(image, decoded, true, c.language), c.losses);
+  }
+}
+
+// The device is pulled out while PC > Device writes the ladder (and while
+// Device > PC reads it): the box that says so names the port and why, then
+// gives the general advice, all of it in the chosen language -- the message
+// box translates a text only whole, so the link translates both parts before
+// it joins them. The box as recorded and as the message box shows it.
+TEST_F(ProgramTransfer, APulledDeviceIsReportedWhollyInTheLanguage) {
+  struct Texts {
+    int language;
+    const char* portGone;
+    const char* advice;
+  };
+  const Texts all[] = {
+      {kLanguageEnglish,
+       "The serial port %1 could not be opened: it does not exist.\r\n"
+       "Check that the cable is plugged in and that the port number is the right one.",
+       "The communication with the device was unsuccessful because \r\n"
+       "1. The communication cable may be faulty or not connected OR \r\n"
+       "2. The device may not be powered ON.\r\n"
+       "Please verify the proper connection and try again. \r\n\r\n"
+       "Please also verify the MODBUS ID settings."},
+      {kLanguagePortuguese,
+       "Não foi possível abrir a porta serial %1: ela não existe.\r\n"
+       "Verifique se o cabo está conectado e se o número da porta está correto.",
+       "A comunicação com o dispositivo falhou porque \r\n"
+       "1. O cabo de comunicação pode estar com defeito ou desconectado OU \r\n"
+       "2. O dispositivo pode não estar ligado.\r\n"
+       "Verifique a conexão e tente de novo. \r\n\r\n"
+       "Verifique também as configurações de ID MODBUS."},
+      {kLanguagePolish,
+       "Nie można otworzyć portu szeregowego %1: port nie istnieje.\r\n"
+       "Sprawdź, czy kabel jest podłączony i czy numer portu jest właściwy.",
+       "Komunikacja z urządzeniem nie powiodła się, ponieważ \r\n"
+       "1. kabel komunikacyjny może być uszkodzony lub niepodłączony ALBO \r\n"
+       "2. urządzenie może nie być zasilane.\r\n"
+       "Sprawdź połączenie i spróbuj ponownie. \r\n\r\n"
+       "Sprawdź także ustawienia ID MODBUS."},
+      {kLanguageSpanish,
+       "No se pudo abrir el puerto serie %1: no existe.\r\n"
+       "Compruebe que el cable esté conectado y que el número de puerto sea el correcto.",
+       "La comunicación con el dispositivo falló porque \r\n"
+       "1. El cable de comunicación puede estar dañado o desconectado O \r\n"
+       "2. El dispositivo puede no estar encendido.\r\n"
+       "Verifique la conexión e inténtelo de nuevo. \r\n\r\n"
+       "Verifique también la configuración del ID MODBUS."},
+  };
+  for (const Texts& t : all) {
+    for (const bool download : {true, false}) {
+      SCOPED_TRACE(std::to_string(t.language) + (download ? " download" : " upload"));
+      auto device = std::make_unique<DeviceEmulator>();
+      ASSERT_TRUE(device->Start());
+      const QString path = device->PtyPath();
+      qputenv("MIRVANE_COM7", path.toLocal8Bit());
+      settings.ModbusId = device->device().slaveId;
+      settings.LanguageOffset = t.language;
+      rig.program = FullProgram();
+      rig.program.ProgramModified = false;
+      // Pulled once the device has taken (or sent) the ladder's first segment.
+      device->ReplyHook = [&](const QByteArray& req, const QByteArray& reply) {
+        if (B(req, 1) == (download ? kFnWriteItem : kFnReadItem) && B(req, 3) == kItemLadder)
+          QTimer::singleShot(0, [&device] { device.reset(); });
+        return reply;
+      };
+      box.clear();
+      box.QueueAnswer(PromptAnswer::Yes);  // the device leaves Run mode
+      EXPECT_EQ(download ? DownloadProgram(ctx, host) : UploadProgram(ctx, host), TransferOutcome::Failed);
+      EXPECT_FALSE(device);
+      const QString expected = QString::fromUtf8(t.portGone).arg(path) + QStringLiteral("\r\n\r\n") +
+                               QString::fromUtf8(t.advice);
+      const QString failed = ResText(download ? 4299 : 4307, t.language);
+      ASSERT_EQ(box.shown().size(), 3u) << box.texts().join(u'|').toStdString();
+      EXPECT_EQ(box.shown()[1].text, expected);
+      EXPECT_EQ(MessageText(box.shown()[1].text, t.language), expected);  // as the message box shows it
+      EXPECT_EQ(box.shown()[1].icon, PromptIcon::Warning);
+      EXPECT_EQ(box.shown()[2].text, failed);
+      EXPECT_EQ(host.statuses.last(), failed);
+    }
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include "model/Language.h"
 #include "support/Screenshots.h"
+#include "support/TextFit.h"
 #include "transfer/ui/transfer_form.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -76,6 +78,56 @@ TEST_F(TransferDialog, BusyWhileWritingAndStopEndsTheDownload) {
   EXPECT_FALSE(dlg.prgBar->isVisible());
   for (QPushButton* b : {dlg.pc_to_leg, dlg.leg_to_pc, dlg.Command2, dlg.Command3}) EXPECT_TRUE(b->isEnabled());
   Shot(dlg, QStringLiteral("transfer-stopped"));
+}
+
+// The status line and the bar lie inside the status frame, below its title
+// and top line as the style draws them, in every language: after a download
+// (the status line then says the data were written), while the bar shows,
+// and after an upload.
+TEST_F(TransferDialog, TheStatusLineStaysInsideItsFrameInEveryLanguage) {
+  const struct {
+    int offset;
+    const char* name;
+  } languages[] = {{kLanguageEnglish, "en"}, {kLanguagePortuguese, "pt"}, {kLanguagePolish, "pl"},
+                   {kLanguageSpanish, "es"}};
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.name);
+    settings.LanguageOffset = language.offset;
+    rig.program = FullProgram();
+    transfer_form dlg(dialogCtx);
+    dlg.show();
+    QStringList misfits;
+    auto look = [&](const QString& when) {
+      for (const TextMisfit& m : FrameContentMisfits(dlg))
+        misfits << when + QStringLiteral(": ") + m.control + QStringLiteral(" \"") + m.text + QStringLiteral("\": ") +
+                       m.problem;
+      // The line of text starts below the frame's top line and its title.
+      EXPECT_GE(dlg.Label1->y(), dlg.Frame1->contentsRect().top()) << when.toStdString();
+    };
+    look(QStringLiteral("idle"));
+    bool barChecked = false;
+    emu.ReplyHook = [&](const QByteArray& req, const QByteArray& reply) {
+      if (!barChecked && B(req, 1) == kFnWriteItem && B(req, 3) == kItemLadder && dlg.prgBar->isVisible()) {
+        barChecked = true;
+        look(QStringLiteral("writing"));
+      }
+      return reply;
+    };
+    box.QueueAnswer(PromptAnswer::Yes);  // the device leaves Run mode
+    box.QueueAnswer(PromptAnswer::No);   // ... and stays stopped
+    dlg.pc_to_leg->click();
+    emu.ReplyHook = nullptr;
+    EXPECT_TRUE(barChecked);
+    ASSERT_EQ(dlg.Label1->text(), ResText(4298, language.offset));
+    look(QStringLiteral("written"));
+    Shot(dlg, QStringLiteral("transfer-written_%1").arg(QLatin1String(language.name)));
+    rig.program.ProgramModified = false;
+    box.QueueAnswer(PromptAnswer::Yes);  // the device leaves Run mode
+    dlg.leg_to_pc->click();
+    ASSERT_EQ(dlg.Label1->text(), ResText(4306, language.offset));
+    look(QStringLiteral("read"));
+    EXPECT_EQ(misfits.join(u'\n').toStdString(), "");
+  }
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ TEST_F(UnsupportedFirmware, OnlyARealMismatchSaysTheFirmwareIsNotSupported) {
                             false, 15};
   const ShownPrompt serialFailure{SerialFailureText(), PromptIcon::Warning, PromptButtons::Ok, kProductTitle};
   const ShownPrompt tcpFailure{EthernetFailureText(), PromptIcon::Warning, PromptButtons::Ok, kProductTitle};
-  const ShownPrompt tcpClosed{EthernetClosedText(), PromptIcon::Warning, PromptButtons::Ok, kProductTitle};
+  // A closed connection has the error icon wherever it is reported.
+  const ShownPrompt tcpClosed{EthernetClosedText(), PromptIcon::Critical, PromptButtons::Ok, kProductTitle};
   struct Case {
     const char* name;
     bool upload;

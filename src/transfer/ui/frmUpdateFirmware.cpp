@@ -211,18 +211,21 @@ void frmUpdateFirmware::BrowseBinFile_Click() {
   DeleteFirmwarePayload(ctx_.imageFolder);
   lblVersion->clear();
   lblDateTime->clear();
-  lblVersion->setText(ReadFirmwareVersionText(packagePath_, package_));
-  lblDateTime->setText(ReadFirmwareBuildDate(packagePath_));
+  // The package is read once: a file that cannot be read is said once, with
+  // its path, and every check below looks at the same bytes.
   bool accepted = false;
-  if (CheckFirmwareFileSupported(packagePath_, package_)) {
-    // A package that fails any check its format carries is refused here
-    // rather than at Start.
-    const auto bytes = ReadFirmwarePackage(packagePath_);
-    if (bytes && CheckFirmwarePackage(*bytes) == FirmwareLayout::Invalid) {
-      AppPrompts().Message(kInvalidFirmwarePackageText, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
-    } else if (bytes && !lblVersion->text().isEmpty() && !lblDateTime->text().isEmpty() &&
-               ExtractFirmwarePayload(packagePath_, ctx_.imageFolder) != FirmwarePayload::Invalid) {
-      accepted = true;
+  if (const auto bytes = ReadFirmwarePackage(packagePath_, ctx_.link.settings.LanguageOffset)) {
+    lblVersion->setText(FirmwareVersionText(*bytes));
+    lblDateTime->setText(FormatFirmwareBuildDate(*bytes));
+    if (CheckFirmwarePackageSupported(*bytes, package_)) {
+      // A package that fails any check its format carries is refused here
+      // rather than at Start.
+      if (CheckFirmwarePackage(*bytes) == FirmwareLayout::Invalid) {
+        AppPrompts().Message(kInvalidFirmwarePackageText, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+      } else if (!lblVersion->text().isEmpty() && !lblDateTime->text().isEmpty() &&
+                 UnpackFirmwarePayload(*bytes, ctx_.imageFolder) != FirmwarePayload::Invalid) {
+        accepted = true;
+      }
     }
   }
   if (accepted) WriteHexFileButton->setEnabled(true);
@@ -282,6 +285,9 @@ void frmUpdateFirmware::RunUpdate() {
   const bool ok = StartFirmwareUpdate(update_, *this, true, txtBinFile->text());
   if (ok) AppPrompts().Message(QStringLiteral("Successful!"), PromptIcon::Information, PromptButtons::Ok, kProductTitle);
   SetUpdating(false);
+  // The package changed on disk since Browse and fails its checks now: it is
+  // refused as Browse refuses one, and Start waits for another package.
+  if (update_.PackageRefused) ClearPackage();
 }
 
 void frmUpdateFirmware::SetUpdating(bool updating) {
@@ -324,6 +330,12 @@ void frmUpdateFirmware::StepProgress() {
 void frmUpdateFirmware::FillProgress() { prgBar->setValue(prgBar->maximum()); }
 
 void frmUpdateFirmware::SetNote(const QString& text) { lblNote->setText(text); }
+
+void frmUpdateFirmware::ShowPackageHeader(const QString& version, const QString& buildDate) {
+  // What Start checked and sends, also when the file changed since Browse.
+  lblVersion->setText(version);
+  lblDateTime->setText(buildDate);
+}
 
 bool frmUpdateFirmware::QueryUnload() {
   if (!running_) return true;

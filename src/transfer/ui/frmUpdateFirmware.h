@@ -76,6 +76,7 @@ class frmUpdateFirmware : public QDialog, private FirmwareUpdateHost {
   void StepProgress() override;
   void FillProgress() override;
   void SetNote(const QString& text) override;
+  void ShowPackageHeader(const QString& version, const QString& buildDate) override;
 
   void RunUpdate();
   void SetUpdating(bool updating);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mirvane {
@@ -75,6 +77,9 @@ transfer_form::transfer_form(TransferDialogContext& ctx, QWidget* parent)
     ScaleFormToDPI(this, *ctx_.scale);
   }
   ApplyTwipGeometry(this);
+  designLabel_ = Label1->geometry();
+  designBar_ = prgBar->geometry();
+  KeepStatusInsideFrame();
   cmd_stop->hide();
   prgBar->hide();
   if (QScreen* screen = QApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
@@ -86,8 +91,35 @@ transfer_form::~transfer_form() {
 }
 
 void transfer_form::showEvent(QShowEvent* e) {
+  KeepStatusInsideFrame();  // with the font and style the frame is shown in
   QDialog::showEvent(e);
   Label1->clear();  // Activate
+}
+
+void transfer_form::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) KeepStatusInsideFrame();
+}
+
+void transfer_form::KeepStatusInsideFrame() {
+  // The layout table puts the status line where a title drawn into the
+  // frame's top line leaves room; a style that draws the title above that
+  // line takes more, and the text would run over the line. The frame's
+  // contents start where its style says, and the status line starts there
+  // at the earliest; the bar stays clear of it and inside the frame.
+  if (!designLabel_.isValid() || !designBar_.isValid()) return;  // not laid out yet
+  constexpr int kGap = 4;
+  const QRect inside = Frame1->contentsRect();
+  QRect label = designLabel_;
+  label.moveTop(std::max(label.top(), inside.top()));
+  QRect bar = designBar_;
+  bar.moveTop(std::max(bar.top(), label.bottom() + 1 + kGap));
+  if (bar.bottom() > inside.bottom()) bar.moveBottom(inside.bottom());
+  // The status line gives up height it would share with the bar, never its first line.
+  label.setBottom(std::max(std::min(label.bottom(), bar.top() - 1 - kGap),
+                           label.top() + Label1->fontMetrics().height() - 1));
+  Label1->setGeometry(label);
+  prgBar->setGeometry(bar);
 }
 
 void transfer_form::EnableControls(bool enable) {

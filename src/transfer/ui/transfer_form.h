@@ -9,6 +9,7 @@
 #include "transfer/ProgramTransfer.h"
 
 #include <QDialog>
+#include <QRect>
 
 #include <functional>
 
@@ -68,6 +69,7 @@ class transfer_form : public QDialog, private TransferHost {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void reject() override;
 
@@ -81,10 +83,15 @@ class transfer_form : public QDialog, private TransferHost {
   void SaveSelection() override;
   void SelectFirstContact() override;
   void Run(TransferOutcome (*transfer)(TransferContext&, TransferHost&));
+  // The status line and the bar inside the status frame, below its title and
+  // top line as the style draws them.
+  void KeepStatusInsideFrame();
   void Unload();
 
   TransferDialogContext& ctx_;
   TransferProgress progress_;
+  QRect designLabel_;  // the status line and the bar as the layout table places them
+  QRect designBar_;
   bool busy_ = false;
   bool running_ = false;
   int cursorDepth_ = 0;
