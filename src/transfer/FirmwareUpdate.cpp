@@ -38,8 +38,11 @@ QString WriteFailedText() { return QStringLiteral("Unable to write into program 
 QString ReadFailedText() { return QStringLiteral("Unable to read the programmed data. ") + kSeeHelp; }
 QString VerifyFailedText() { return QStringLiteral("Verification of the programmed data is failed. ") + kSeeHelp; }
 QString RebootFailedText() { return QStringLiteral("Unable to reboot. Reset the device manually by power ON.") + kSeeHelp; }
-QString OkKeyHintText(const LinkState& s) {
-  return LinkFailureText(s) + kCrlf + kCrlf + QStringLiteral("Also verify that OK key of device is pressed.");
+// The message box translates a text only whole: the link's failure text is
+// translated before it goes into the hint.
+QString OkKeyHintText(const LinkState& s, int languageOffset) {
+  return MessageText(QStringLiteral("%1\r\n\r\nAlso verify that OK key of device is pressed."), languageOffset)
+      .arg(MessageText(LinkFailureText(s), languageOffset));
 }
 
 // A reply the device really sent to this request: its CRC holds, it comes
@@ -94,7 +97,7 @@ bool EnterFromApplication(FirmwareUpdateContext& ctx) {
   ctx.link.ReportTimeout = false;
   ctx.link.EnterBootLoader();
   if (!ctx.link.PingBootLoader()) {
-    Error(ctx, OkKeyHintText(ctx.state));
+    Error(ctx, OkKeyHintText(ctx.state, ctx.languageOffset));
     return false;
   }
   ctx.link.ReportTimeout = true;
@@ -400,7 +403,7 @@ bool StartFirmwareUpdate(FirmwareUpdateContext& ctx, FirmwareUpdateHost& host, b
   ctx.link.ReportTimeout = false;
   ctx.link.EnterBootLoader();
   if (!ctx.link.PingBootLoader()) {
-    if (!ctx.link.StopAsked()) Error(ctx, OkKeyHintText(ctx.state));
+    if (!ctx.link.StopAsked()) Error(ctx, OkKeyHintText(ctx.state, ctx.languageOffset));
     return false;
   }
   ctx.link.FirmwareGeneration = ctx.link.QueryBootGeneration() ? 2 : 1;

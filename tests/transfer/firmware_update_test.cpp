@@ -475,6 +475,66 @@ TEST_F(FirmwareUpdateTest, FailedCompatibilityExchangeIsACommunicationError) {
   emu.ClearFaults();
 }
 
+// The boot loader does not answer once the application was told to start
+// it: the hint to check the OK key comes whole in the chosen language, the
+// link's own failure text inside it too.
+TEST_F(FirmwareUpdateTest, TheOkKeyHintIsWhollyInTheLanguage) {
+  const QString path = WritePackage(MakeGen2Package(RandomGen2Records()));
+  struct Case {
+    int language;
+    const char* hold;  // the request to hold the key, before the switch
+    const char* text;
+  };
+  const Case cases[] = {
+      {kLanguageEnglish, "Now Press and Hold the OK key on Device.....",
+       "The communication with the device was unsuccessful because \r\n"
+       "1. The communication cable may be faulty or not connected OR \r\n"
+       "2. The device may not be powered ON.\r\n"
+       "Please verify the proper connection and try again. \r\n\r\n"
+       "Please also verify the MODBUS ID settings.\r\n\r\n"
+       "Also verify that OK key of device is pressed."},
+      {kLanguagePortuguese, "Agora pressione e segure a tecla OK no dispositivo.....",
+       "A comunicação com o dispositivo falhou porque \r\n"
+       "1. O cabo de comunicação pode estar com defeito ou desconectado OU \r\n"
+       "2. O dispositivo pode não estar ligado.\r\n"
+       "Verifique a conexão e tente de novo. \r\n\r\n"
+       "Verifique também as configurações de ID MODBUS.\r\n\r\n"
+       "Verifique também se a tecla OK do dispositivo está pressionada."},
+      {kLanguagePolish, "Teraz naciśnij i przytrzymaj klawisz OK na urządzeniu.....",
+       "Komunikacja z urządzeniem nie powiodła się, ponieważ \r\n"
+       "1. kabel komunikacyjny może być uszkodzony lub niepodłączony ALBO \r\n"
+       "2. urządzenie może nie być zasilane.\r\n"
+       "Sprawdź połączenie i spróbuj ponownie. \r\n\r\n"
+       "Sprawdź także ustawienia ID MODBUS.\r\n\r\n"
+       "Sprawdź też, czy klawisz OK urządzenia jest wciśnięty."},
+      {kLanguageSpanish, "Ahora mantenga pulsada la tecla OK del dispositivo.....",
+       "La comunicación con el dispositivo falló porque \r\n"
+       "1. El cable de comunicación puede estar dañado o desconectado O \r\n"
+       "2. El dispositivo puede no estar encendido.\r\n"
+       "Verifique la conexión e inténtelo de nuevo. \r\n\r\n"
+       "Verifique también la configuración del ID MODBUS.\r\n\r\n"
+       "Compruebe también que la tecla OK del dispositivo esté pulsada."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ctx.languageOffset = c.language;
+    emu.ClearFaults();
+    emu.device().bootLoader = false;
+    emu.device().SetBootGeneration(2);
+    emu.device().eraseCount = 0;
+    emu.InjectFaultWhen([](const QByteArray& q) { return static_cast<uint8_t>(q[0]) == bootcmd::kConnect; },
+                        EmulatorFault::Silence, -1);
+    prompts.clear();
+    EXPECT_FALSE(StartFirmwareUpdate(ctx, host, true, path));
+    const QString expected = QString::fromUtf8(c.text);
+    EXPECT_EQ(Shown(),
+              Boxes({Box(QString::fromUtf8(c.hold), PromptIcon::Information), Box(expected, PromptIcon::Critical)}));
+    EXPECT_EQ(MessageText(expected, c.language), expected) << "as the message box shows it";
+    EXPECT_EQ(emu.device().eraseCount, 0);
+  }
+  emu.ClearFaults();
+}
+
 // What a user does with the standalone emulator: its package, written for its
 // device, taken by the update of either boot-loader generation.
 TEST_F(FirmwareUpdateTest, TheStandaloneDeviceTakesThePackageWrittenForIt) {

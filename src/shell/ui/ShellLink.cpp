@@ -76,7 +76,7 @@ void ShellLink::ConnectionLost() {
   if (dialog_) dialog_->ConnectionLost();
   // A transaction waiting on the connection reports the loss as its failure.
   if (!ctx_.Link.WaitActive)
-    AppPrompts().Message(EthernetClosedText(), PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+    AppPrompts().Message(EthernetClosedText(), kEthernetClosedIcon, PromptButtons::Ok, kProductTitle);
 }
 
 ShellLink* InstallShellLink(frmMain& main, AppContext& ctx, std::unique_ptr<UsbBridgeEnumerator> usb,
