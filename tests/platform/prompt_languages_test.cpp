@@ -25,6 +25,29 @@ QStringList ButtonTexts(QWidget* box) {
   return out;
 }
 
+// The buttons of the box `show` opens in `language`, read while it is up.
+template <class Box, class Show>
+QStringList ButtonsShown(int language, Show show) {
+  LanguagePromptTexts texts(language);
+  QtPrompts prompts;
+  prompts.SetTexts(&texts);
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = ButtonTexts(box);
+    box->reject();
+  });
+  show(prompts);
+  return shown;
+}
+
+QStringList MessageButtons(int language, PromptButtons buttons) {
+  return ButtonsShown<QMessageBox>(language, [buttons](QtPrompts& p) {
+    p.Message(QStringLiteral("?"), PromptIcon::Question, buttons, kProductTitle);
+  });
+}
+
 TEST(PromptLanguages, MessageBoxButtonsFollowTheLanguage) {
   struct Case {
     int language;
@@ -38,19 +61,7 @@ TEST(PromptLanguages, MessageBoxButtonsFollowTheLanguage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
-    int language = c.language;
-    LanguagePromptTexts texts(language);
-    QtPrompts prompts;
-    prompts.SetTexts(&texts);
-    QStringList shown;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
-      shown = ButtonTexts(box);
-      box->reject();
-    });
-    prompts.Message(QStringLiteral("?"), PromptIcon::Question, c.buttons, kProductTitle);
-    EXPECT_EQ(shown, c.texts);
+    EXPECT_EQ(MessageButtons(c.language, c.buttons), c.texts);
   }
 }
 
@@ -156,34 +167,13 @@ TEST(PromptLanguages, ButtonsKeepTheProgramsWordsUnderQtsTranslation) {
     if (!InstallQtTranslation(QString::fromLatin1(c.qtLocale)))
       GTEST_SKIP() << "Qt's translations are not in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
                    << ": Debian package qt6-translations-l10n is missing (scripts/setup.sh installs it)";
-    int language = c.language;
-    LanguagePromptTexts texts(language);
-    QtPrompts prompts;
-    prompts.SetTexts(&texts);
-    QStringList shown;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
-      shown = ButtonTexts(box);
-      box->reject();
-    });
-    prompts.Message(QStringLiteral("?"), PromptIcon::Question, c.buttons, kProductTitle);
+    const QStringList shown = MessageButtons(c.language, c.buttons);
     EXPECT_EQ(shown, c.texts) << shown.join(u'|').toStdString();
   }
   // The input box in English, under Qt's Polish.
-  int language = kLanguageEnglish;
-  LanguagePromptTexts texts(language);
-  QtPrompts prompts;
-  prompts.SetTexts(&texts);
-  QStringList shown;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    shown = ButtonTexts(box);
-    box->reject();
-  });
   ASSERT_TRUE(InstallQtTranslation(QStringLiteral("pl")));
-  prompts.Input(QStringLiteral("Name"), QString(), QStringLiteral("x"));
+  const QStringList shown = ButtonsShown<QInputDialog>(
+      kLanguageEnglish, [](QtPrompts& p) { p.Input(QStringLiteral("Name"), QString(), QStringLiteral("x")); });
   EXPECT_EQ(shown, (QStringList{"Cancel", "OK"})) << shown.join(u'|').toStdString();
   InstallQtTranslation(QString());
 }

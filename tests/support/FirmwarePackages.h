@@ -2,6 +2,7 @@
 // Makes firmware packages of both generations from random payloads, so the
 // tests never need a real firmware file.
 
+#include "model/Language.h"
 #include "transfer/FirmwarePackage.h"
 
 #include <QByteArray>
@@ -87,5 +88,23 @@ inline bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
+
+// What a package that cannot be read says, by language: a named pipe and a
+// folder (%1 is the path).
+struct UnreadablePackageTexts {
+  int language;
+  const char* pipe;
+  const char* folder;
+};
+inline constexpr UnreadablePackageTexts kUnreadablePackageTexts[] = {
+    {kLanguageEnglish, "Unable to open file. %1\r\nThis is a named pipe, not a file.",
+     "Unable to open file. %1\r\nThis is a folder, not a file."},
+    {kLanguagePortuguese, "Não foi possível abrir o arquivo. %1\r\nIsto é um pipe nomeado, não um arquivo.",
+     "Não foi possível abrir o arquivo. %1\r\nIsto é uma pasta, não um arquivo."},
+    {kLanguagePolish, "Nie można otworzyć pliku. %1\r\nTo jest potok nazwany, a nie plik.",
+     "Nie można otworzyć pliku. %1\r\nTo jest folder, a nie plik."},
+    {kLanguageSpanish, "No se puede abrir el archivo. %1\r\nEsto es una tubería con nombre, no un archivo.",
+     "No se puede abrir el archivo. %1\r\nEsto es una carpeta, no un archivo."},
+};
 
 }  // namespace mirvane::test

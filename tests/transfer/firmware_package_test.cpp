@@ -122,22 +122,7 @@ TEST_F(FirmwarePackageTest, UnreadablePackageIsNamedInTheLanguage) {
   test::FifoWatchdog watchdog(pipe, std::chrono::seconds(5));
   const QString folder = dir.filePath(QStringLiteral("folder.qovx"));
   ASSERT_TRUE(QDir().mkpath(folder));
-  struct Case {
-    int language;
-    const char* pipe;
-    const char* folder;
-  };
-  const Case cases[] = {
-      {kLanguageEnglish, "Unable to open file. %1\r\nThis is a named pipe, not a file.",
-       "Unable to open file. %1\r\nThis is a folder, not a file."},
-      {kLanguagePortuguese, "Não foi possível abrir o arquivo. %1\r\nIsto é um pipe nomeado, não um arquivo.",
-       "Não foi possível abrir o arquivo. %1\r\nIsto é uma pasta, não um arquivo."},
-      {kLanguagePolish, "Nie można otworzyć pliku. %1\r\nTo jest potok nazwany, a nie plik.",
-       "Nie można otworzyć pliku. %1\r\nTo jest folder, a nie plik."},
-      {kLanguageSpanish, "No se puede abrir el archivo. %1\r\nEsto es una tubería con nombre, no un archivo.",
-       "No se puede abrir el archivo. %1\r\nEsto es una carpeta, no un archivo."},
-  };
-  for (const Case& c : cases) {
+  for (const test::UnreadablePackageTexts& c : test::kUnreadablePackageTexts) {
     SCOPED_TRACE(c.language);
     prompts.clear();
     EXPECT_FALSE(ReadFirmwarePackage(pipe, c.language));
