@@ -188,6 +188,17 @@ bool CheckFirmwarePackageSupported(const QByteArray& package, FirmwarePackageSta
   return true;
 }
 
+std::optional<QByteArray> ReadCheckedFirmwarePackage(const QString& path, FirmwarePackageState& state,
+                                                     int languageOffset) {
+  auto package = ReadFirmwarePackage(path, languageOffset);
+  if (!package || !CheckFirmwarePackageSupported(*package, state)) return std::nullopt;
+  if (CheckFirmwarePackage(*package) == FirmwareLayout::Invalid) {
+    AppPrompts().Message(kInvalidFirmwarePackageText, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
+    return std::nullopt;
+  }
+  return package;
+}
+
 QString ReadFirmwareVersionText(const QString& path, FirmwarePackageState& state, int languageOffset) {
   const auto bytes = ReadFirmwarePackage(path, languageOffset);
   state.PackageVersionText = bytes ? FirmwareVersionText(*bytes) : QString();

@@ -121,6 +121,12 @@ std::optional<QByteArray> ReadFirmwarePackage(const QString& path, int languageO
 // or whose protocol level lies outside 1..244.
 bool CheckFirmwarePackageSupported(const QByteArray& package, FirmwarePackageState& state);
 
+// A package read once and checked whole (readable, supported, every check
+// its format carries), each refusal with its message; state holds its
+// compatibility bytes and version text. Browse and Start both take it so.
+std::optional<QByteArray> ReadCheckedFirmwarePackage(const QString& path, FirmwarePackageState& state,
+                                                     int languageOffset);
+
 // The same readers over a path, each reading the file (and each saying once
 // why it cannot). The dialog reads a package once and uses the byte forms.
 // The 9-character version text ("" when the file cannot be read); kept in state.

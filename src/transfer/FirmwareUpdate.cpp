@@ -263,14 +263,9 @@ std::optional<QByteArray> ReadPackageForUpdate(FirmwareUpdateContext& ctx, Firmw
     ctx.PackageRefused = true;
     return std::nullopt;
   };
-  const auto package = ReadFirmwarePackage(packagePath, ctx.languageOffset);
-  if (!package) return refused();
   // The header is taken from these bytes, whatever Browse read before.
-  if (!CheckFirmwarePackageSupported(*package, ctx.package)) return refused();
-  if (CheckFirmwarePackage(*package) == FirmwareLayout::Invalid) {
-    Error(kInvalidFirmwarePackageText);
-    return refused();
-  }
+  const auto package = ReadCheckedFirmwarePackage(packagePath, ctx.package, ctx.languageOffset);
+  if (!package) return refused();
   host.ShowPackageHeader(ctx.package.PackageVersionText, FormatFirmwareBuildDate(*package));
   return package;
 }

@@ -634,8 +634,7 @@ void Form1::ClickSelectedCell() {
 void Form1::SelectFirstContact() {
   show_new_contact_selection(0);
   SaveSelection();
-  FocusSelectedCell();
-  ClickSelectedCell();
+  RestoreSelection();
 }
 
 bool Form1::GoToCell(int cellIndex) {

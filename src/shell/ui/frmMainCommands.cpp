@@ -187,12 +187,11 @@ void frmMain::UndoRedoStep(bool undo) {
 
 void frmMain::mnuRetentive_Click(int menu, int index) {
   if (ctx_.RunMode) return;  // a run edits nothing
-  // The mode cell before the selected M coil's letter.
-  const EditorState& e = ctx_.editor;
-  if (e.CoilCellSelected != 1 || e.SelectedCell < 0 || e.SelectedCell >= kLadderCells ||
-      e.SelectedCell % kCellsPerLine != kColCoilElement || !CellItemsFitSelection(commands_, CellMenuInputOf(ctx_)))
+  // Only while the items are the selected coil's; its mode cell is the one before its letter.
+  if (commands_.CellItemsBuiltFor.kind != CommandSet::CellItemsTarget::Kind::Coil ||
+      !CellItemsFitSelection(commands_, CellMenuInputOf(ctx_)))
     return;
-  const int cell = e.SelectedCell - 1;
+  const int cell = ctx_.editor.SelectedCell - 1;
   commands_.SetChecked(EditPropertiesItem(10), false);
   for (int m = 0; m < 3; ++m)
     for (int i = 0; i < 2; ++i) commands_.SetChecked(RetentiveItem(m, i), m == menu && i == index);

@@ -213,20 +213,13 @@ void frmUpdateFirmware::BrowseBinFile_Click() {
   lblDateTime->clear();
   // The package is read once: a file that cannot be read is said once, with
   // its path, and every check below looks at the same bytes.
+  // A package that fails any check its format carries is refused here rather than at Start.
   bool accepted = false;
-  if (const auto bytes = ReadFirmwarePackage(packagePath_, ctx_.link.settings.LanguageOffset)) {
+  if (const auto bytes = ReadCheckedFirmwarePackage(packagePath_, package_, ctx_.link.settings.LanguageOffset)) {
     lblVersion->setText(FirmwareVersionText(*bytes));
     lblDateTime->setText(FormatFirmwareBuildDate(*bytes));
-    if (CheckFirmwarePackageSupported(*bytes, package_)) {
-      // A package that fails any check its format carries is refused here
-      // rather than at Start.
-      if (CheckFirmwarePackage(*bytes) == FirmwareLayout::Invalid) {
-        AppPrompts().Message(kInvalidFirmwarePackageText, PromptIcon::Critical, PromptButtons::Ok, kProductTitle);
-      } else if (!lblVersion->text().isEmpty() && !lblDateTime->text().isEmpty() &&
-                 UnpackFirmwarePayload(*bytes, ctx_.imageFolder) != FirmwarePayload::Invalid) {
-        accepted = true;
-      }
-    }
+    accepted = !lblVersion->text().isEmpty() && !lblDateTime->text().isEmpty() &&
+               UnpackFirmwarePayload(*bytes, ctx_.imageFolder) != FirmwarePayload::Invalid;
   }
   if (accepted) WriteHexFileButton->setEnabled(true);
   else ClearPackage();
